@@ -282,10 +282,8 @@ std::string dms_text(const std::string& degrees, std::int64_t steps, int precisi
   const std::int64_t rest = steps % perMinute;
   text += std::to_string(rest / secondScale);
   if (secondDecimals > 0) {
-    char decimals[16];
-    std::snprintf(decimals, sizeof decimals, ".%0*lld", secondDecimals,
-                  static_cast<long long>(rest % secondScale));
-    text += decimals;
+    const std::string decimals = std::to_string(rest % secondScale);
+    text += "." + std::string(static_cast<std::size_t>(secondDecimals) - decimals.size(), '0') + decimals;
   }
   return text + "\"";
 }

@@ -226,7 +226,9 @@ TEST(FormatDistance, RefusesBadSettingsAndValues) {
     SCOPED_TRACE(row.name);
     const auto text = formatDistance(row.value, row.format);
     EXPECT_EQ(text.has_value(), row.valid);
-    if (text) EXPECT_LT(text->size(), standin::kUnitTextSize);
+    if (text) {
+      EXPECT_LT(text->size(), standin::kUnitTextSize);
+    }
   }
   const auto limit = formatDistance(1e254, {2, 0, 0, 0});
   ASSERT_TRUE(limit.has_value());
@@ -433,7 +435,9 @@ TEST(FormatAngle, RefusesBadSettingsAndValues) {
     SCOPED_TRACE(row.name);
     const auto text = formatAngle(row.radians, row.format, row.reduction);
     EXPECT_EQ(text.has_value(), row.valid);
-    if (text) EXPECT_LT(text->size(), standin::kUnitTextSize);
+    if (text) {
+      EXPECT_LT(text->size(), standin::kUnitTextSize);
+    }
   }
 }
 
