@@ -1,10 +1,17 @@
-// Length and angle texts in every unit mode, without a drawing.
+// Length and angle texts in every unit mode, with explicit settings and
+// through the acdb* entry points that read the current drawing.
 #include "cad/ed/unit_format.h"
+
+#include "cad/base/ads_types.h"
+#include "cad/db/database.h"
+#include "cad/db/drawing_variables.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -439,6 +446,151 @@ TEST(FormatAngle, RefusesBadSettingsAndValues) {
       EXPECT_LT(text->size(), standin::kUnitTextSize);
     }
   }
+}
+
+// The entry points take unit, precision, DIMZIN, UNITMODE and ANGBASE from
+// the current drawing.
+class UnitFormatInDrawing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    standin::setCurrentDatabase(&m_drawing);
+    std::memset(m_buffer, 'x', sizeof m_buffer);
+  }
+  void TearDown() override { standin::setCurrentDatabase(nullptr); }
+
+  DrawingVariables& vars() { return m_drawing.variables(); }
+  std::string text() const { return std::string(m_buffer); }
+  bool bufferUntouched() const {
+    for (char c : m_buffer)
+      if (c != 'x') return false;
+    return true;
+  }
+
+  AcDbDatabase m_drawing;
+  // The 256 bytes a caller provides, then guard bytes.
+  char m_buffer[standin::kUnitTextSize + 8];
+};
+
+TEST_F(UnitFormatInDrawing, MinusOneTakesTheDrawingsUnitsAndPrecision) {
+  ASSERT_EQ(vars().setLunits(4), Acad::eOk);
+  ASSERT_EQ(vars().setLuprec(2), Acad::eOk);
+  ASSERT_EQ(vars().setAunits(1), Acad::eOk);
+  ASSERT_EQ(vars().setAuprec(4), Acad::eOk);
+  struct Row {
+    const char* name;
+    bool angle;
+    double value;
+    int unit;
+    int prec;
+    const char* expected;
+  };
+  static constexpr Row kRows[] = {
+      {"both from the drawing", false, 17.5, -1, -1, "1'-5 1/2\""},
+      {"explicit unit", false, 17.5, 2, -1, "17.50"},
+      {"explicit precision", false, 17.3, -1, 0, "1'-5\""},
+      {"angle from the drawing", true, kPi / 4, -1, -1, "45d0'0\""},
+      {"explicit angle unit", true, kPi / 4, 0, -1, "45.0000"},
+      {"explicit angle precision", true, kPi / 4, -1, 0, "45d"},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    const int status = row.angle ? acdbAngToS(row.value, row.unit, row.prec, m_buffer)
+                                 : acdbRToS(row.value, row.unit, row.prec, m_buffer);
+    EXPECT_EQ(status, RTNORM);
+    EXPECT_EQ(text(), row.expected);
+  }
+}
+
+TEST_F(UnitFormatInDrawing, HonoursTheDrawingsDimzinAndUnitmode) {
+  // Many DXF writers store DIMZIN 8: such drawings show "5", not "5.0000".
+  ASSERT_EQ(vars().setDimzin(8), Acad::eOk);
+  ASSERT_EQ(acdbRToS(5.0, -1, -1, m_buffer), RTNORM);
+  EXPECT_EQ(text(), "5");
+  ASSERT_EQ(acdbAngToS(kPi / 4, 2, 4, m_buffer), RTNORM);
+  EXPECT_EQ(text(), "50g");
+
+  ASSERT_EQ(vars().setDimzin(0), Acad::eOk);
+  ASSERT_EQ(vars().setUnitmode(1), Acad::eOk);
+  ASSERT_EQ(acdbRToS(17.5, 4, 2, m_buffer), RTNORM);
+  EXPECT_EQ(text(), "1'5-1/2\"");
+  ASSERT_EQ(acdbAngToS(kPi / 4, 4, 0, m_buffer), RTNORM);
+  EXPECT_EQ(text(), "N45dE");
+}
+
+TEST_F(UnitFormatInDrawing, AnglesAreRelativeToTheDrawingsAngbase) {
+  ASSERT_EQ(vars().setAngbase(0.5), Acad::eOk);
+  ASSERT_EQ(acdbAngToS(0.5, 0, 4, m_buffer), RTNORM);
+  EXPECT_EQ(text(), "0.0000");
+  // Assumed: the raw form ignores ANGBASE.
+  ASSERT_EQ(acdbRawAngToS(0.5, 0, 0, m_buffer), RTNORM);
+  EXPECT_EQ(text(), "29");
+}
+
+TEST_F(UnitFormatInDrawing, AssumedAngdirDoesNotChangeTheText) {
+  ASSERT_EQ(vars().setAngdir(1), Acad::eOk);
+  ASSERT_EQ(acdbAngToS(kPi / 4, 0, 0, m_buffer), RTNORM);
+  EXPECT_EQ(text(), "45");
+  ASSERT_EQ(acdbAngToS(kPi / 4, 4, 0, m_buffer), RTNORM);
+  EXPECT_EQ(text(), "N 45d E");
+}
+
+TEST_F(UnitFormatInDrawing, FailureLeavesTheBufferUntouched) {
+  enum class Call { kRToS, kAngToS, kRawAngToS };
+  struct Row {
+    const char* name;
+    Call call;
+    double value;
+    int unit;
+    int prec;
+  };
+  static constexpr Row kRows[] = {
+      {"length unit 0", Call::kRToS, 1.0, 0, 2},
+      {"length unit 6", Call::kRToS, 1.0, 6, 2},
+      {"length unit -2", Call::kRToS, 1.0, -2, 2},
+      {"length precision 9", Call::kRToS, 1.0, 2, 9},
+      {"length precision -2", Call::kRToS, 1.0, 2, -2},
+      {"length not a number", Call::kRToS, kNaN, 2, 2},
+      {"length too long for the buffer", Call::kRToS, 1e255, 2, 0},
+      {"angle unit 5", Call::kAngToS, 1.0, 5, 0},
+      {"angle unit -2", Call::kAngToS, 1.0, -2, 0},
+      {"angle precision 9", Call::kAngToS, 1.0, 0, 9},
+      {"angle infinite", Call::kAngToS, kInf, 0, 0},
+      {"raw angle unit 5", Call::kRawAngToS, 1.0, 5, 0},
+      {"raw angle too long", Call::kRawAngToS, 1e300, 0, 8},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    int status = RTNORM;
+    switch (row.call) {
+      case Call::kRToS:
+        status = acdbRToS(row.value, row.unit, row.prec, m_buffer);
+        break;
+      case Call::kAngToS:
+        status = acdbAngToS(row.value, row.unit, row.prec, m_buffer);
+        break;
+      case Call::kRawAngToS:
+        status = acdbRawAngToS(row.value, row.unit, row.prec, m_buffer);
+        break;
+    }
+    EXPECT_EQ(status, RTERROR);
+    EXPECT_TRUE(bufferUntouched());
+  }
+  EXPECT_EQ(acdbRToS(1.0, 2, 2, nullptr), RTERROR);
+  EXPECT_EQ(acdbAngToS(1.0, 0, 0, nullptr), RTERROR);
+}
+
+TEST_F(UnitFormatInDrawing, NoCurrentDrawingFails) {
+  standin::setCurrentDatabase(nullptr);
+  EXPECT_EQ(acdbRToS(1.0, 2, 2, m_buffer), RTERROR);
+  EXPECT_EQ(acdbAngToS(1.0, 0, 0, m_buffer), RTERROR);
+  EXPECT_EQ(acdbRawAngToS(1.0, 0, 0, m_buffer), RTERROR);
+  EXPECT_TRUE(bufferUntouched());
+}
+
+TEST_F(UnitFormatInDrawing, LongestTextFitsTheBuffer) {
+  ASSERT_EQ(acdbRToS(1e254, 2, 0, m_buffer), RTNORM);
+  EXPECT_EQ(std::strlen(m_buffer), standin::kUnitTextSize - 1);
+  for (std::size_t i = standin::kUnitTextSize; i < sizeof m_buffer; ++i) EXPECT_EQ(m_buffer[i], 'x');
 }
 
 }  // namespace
