@@ -1,0 +1,66 @@
+// The stand-in host's drawing reader: ASCII DXF files (R12 to R2018) into a
+// drawing database.
+//
+//   std::unique_ptr<AcDbDatabase> db;
+//   standin::DxfReadError error;
+//   if (standin::readDxfFile("plan.dxf", db, &error) != Acad::eOk) {
+//     acutPrintf("%s\n", error.message().c_str());   // plan.dxf:812: expected ...
+//   }
+//
+// The file is read whole into a database of its own, which is handed over
+// only when everything has been read: a file that fails leaves the caller's
+// database pointer and everything already open as they were.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "cad/base/error_status.h"
+#include "cad/dxf/dxf_error.h"
+
+class AcDbDatabase;
+
+namespace standin {
+
+struct DxfReadOptions {
+  // The code page the drawing's strings are converted to; 0 for the host's
+  // ANSI code page when the file is read.
+  unsigned targetCodePage = 0;
+};
+
+// What the reader learnt about the file beyond the database.
+struct DxfFileInfo {
+  // $ACADVER as the file gives it ("AC1015"); "AC1009" for a file without
+  // one (R12 and earlier).
+  std::string version;
+  // The code page of the file's strings (65001 for UTF-8), and the code
+  // page they were converted to.
+  unsigned sourceCodePage = 0;
+  unsigned targetCodePage = 0;
+  // $PICKSTYLE when the file has it (-1 otherwise): the host keeps it for
+  // the session, so the document applies it when the drawing is opened.
+  int pickstyle = -1;
+  // Entities and objects skipped because the reader does not know their
+  // type (proxy data of other applications).
+  std::size_t skippedRecords = 0;
+};
+
+// Reads the DXF file at `path`.
+// Success: eOk; `db` owns the new drawing (a database it held before is
+// deleted), `info` (when given) is filled, `error` untouched.
+// Failure: `db` and every open drawing untouched, `error` (when given) says
+// where and why: eFileNotFound / eFileAccessErr when the file cannot be
+// opened or mapped, eInvalidDwgVersion for a binary DXF or a version the
+// reader refuses, eBadDxfSequence for anything malformed in the file.
+Acad::ErrorStatus readDxfFile(const char* path, std::unique_ptr<AcDbDatabase>& db,
+                              DxfReadError* error, const DxfReadOptions& options = {},
+                              DxfFileInfo* info = nullptr);
+
+// As readDxfFile over bytes in memory; `name` stands for the file in error
+// texts.
+Acad::ErrorStatus readDxfMemory(std::string_view bytes, const char* name,
+                                std::unique_ptr<AcDbDatabase>& db, DxfReadError* error,
+                                const DxfReadOptions& options = {}, DxfFileInfo* info = nullptr);
+
+}  // namespace standin

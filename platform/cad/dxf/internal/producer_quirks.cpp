@@ -1,0 +1,73 @@
+// Producer quirks absorbed by the reader (see the header for where each is
+// seen).
+#include "cad/dxf/internal/producer_quirks.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace standin::internal {
+
+std::string_view quirk_skip_byte_order_mark(std::string_view bytes) {
+  if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF &&
+      static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF) {
+    return bytes.substr(3);
+  }
+  return bytes;
+}
+
+std::optional<double> quirk_parse_real(std::string_view trimmed) {
+  if (!trimmed.empty() && trimmed.front() == '+') trimmed.remove_prefix(1);
+  if (trimmed.empty() || trimmed.size() > 64) return std::nullopt;
+  std::string text(trimmed);
+  const std::size_t comma = text.find(',');
+  if (comma != std::string::npos) {
+    if (text.find(',', comma + 1) != std::string::npos || text.find('.') != std::string::npos) {
+      return std::nullopt;
+    }
+    text[comma] = '.';
+  }
+  double value = 0.0;
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<std::int64_t> quirk_parse_integer(std::string_view trimmed) {
+  double value = 0.0;
+  const char* last = trimmed.data() + trimmed.size();
+  auto [ptr, ec] = std::from_chars(trimmed.data(), last, value);
+  if (ec != std::errc() || ptr != last || !std::isfinite(value)) return std::nullopt;
+  if (value != std::floor(value) || std::fabs(value) > 9.0e15) return std::nullopt;
+  return static_cast<std::int64_t>(value);
+}
+
+namespace {
+std::optional<std::int64_t> unsigned_bits(std::string_view text, std::int64_t limit, std::int64_t wrap) {
+  std::string_view trimmed = text;
+  while (!trimmed.empty() && (trimmed.front() == ' ' || trimmed.front() == '\t')) trimmed.remove_prefix(1);
+  while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\t' || trimmed.back() == '\r')) {
+    trimmed.remove_suffix(1);
+  }
+  std::int64_t value = 0;
+  const char* last = trimmed.data() + trimmed.size();
+  auto [ptr, ec] = std::from_chars(trimmed.data(), last, value);
+  if (ec != std::errc() || ptr != last || trimmed.empty()) return std::nullopt;
+  if (value < wrap / 2 || value > limit) return std::nullopt;
+  return value - wrap;
+}
+}  // namespace
+
+std::optional<std::int64_t> quirk_unsigned_int16(std::string_view text) {
+  return unsigned_bits(text, 0xFFFF, 0x10000);
+}
+
+std::optional<std::int64_t> quirk_unsigned_int32(std::string_view text) {
+  return unsigned_bits(text, 0xFFFFFFFFLL, 0x100000000LL);
+}
+
+bool quirk_is_stray_header_endsec(int nextCode) { return nextCode == 9; }
+
+}  // namespace standin::internal

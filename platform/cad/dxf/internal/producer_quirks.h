@@ -1,0 +1,41 @@
+// The one place where the reader absorbs what known DXF writers get wrong.
+// Every stage stays strict; when a strict check fails it asks here whether
+// the input is a known quirk, and only then goes on. Each quirk names the
+// writers it was seen from.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace standin::internal {
+
+// A UTF-8 byte-order mark before the first group (editors that save DXF as
+// "UTF-8 with BOM"): the bytes after it.
+std::string_view quirk_skip_byte_order_mark(std::string_view bytes);
+
+// Reals with a decimal comma ("0,5", from writers that print with the
+// user's locale) or a leading plus sign.
+std::optional<double> quirk_parse_real(std::string_view trimmed);
+
+// Integers written as reals with no fraction ("1.0", "256.000000").
+std::optional<std::int64_t> quirk_parse_integer(std::string_view trimmed);
+
+// 16-bit flags written unsigned (32768..65535) and 32-bit values written
+// unsigned (true colours 0xFFxxxxxx as 4294967295): the same bits.
+std::optional<std::int64_t> quirk_unsigned_int16(std::string_view text);
+std::optional<std::int64_t> quirk_unsigned_int32(std::string_view text);
+
+// dxflib 2.0 writes "0 ENDSEC" in the middle of the HEADER and goes on with
+// "9 $NAME" groups: an ENDSEC followed by a 9 group does not end the HEADER.
+bool quirk_is_stray_header_endsec(int nextCode);
+
+// Files of R2007 and later are UTF-8, but some writers store the drawing's
+// ANSI code page there anyway: a string that is not UTF-8 is read in the
+// $DWGCODEPAGE code page instead.
+inline constexpr bool kQuirkAnsiTextInUtf8Drawing = true;
+
+// Releases before R12 (AC1006 R10, or no $ACADVER at all) have the R12 form.
+inline constexpr std::string_view kQuirkVersionWhenMissing = "AC1009";
+
+}  // namespace standin::internal
