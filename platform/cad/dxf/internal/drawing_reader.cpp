@@ -61,7 +61,7 @@ class DrawingReader {
       DXF_TRY(m_sections.nextHeaderVariable(record, end));
       if (end) break;
       DXF_TRY(load_header_variable(record, m_db->variables(), m_header));
-      if (record.type() == "$ACADVER") m_acadverLine = record.head.line;
+      if (record.type() == "$ACADVER" && !record.groups.empty()) m_acadverLine = record.groups.front().line;
     }
     return prepare_after_header();
   }

@@ -1,0 +1,126 @@
+// The tokenizer over untrusted bytes: line ends, blanks, line numbers and
+// the malformed code lines it refuses.
+#include "cad/dxf/internal/tokenizer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace standin::internal {
+namespace {
+
+struct Token {
+  int code;
+  std::string value;
+  std::uint32_t line;
+  bool operator==(const Token&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Token& t) {
+  return os << "{" << t.code << ", \"" << t.value << "\", line " << t.line << "}";
+}
+
+// Every group of `bytes`; stops at the first failure, which `failure` gets.
+std::vector<Token> tokens_of(std::string_view bytes, DxfFailure* failure = nullptr) {
+  DxfTokenizer tokenizer(bytes);
+  std::vector<Token> out;
+  for (;;) {
+    DxfGroup group;
+    DxfStatus status = tokenizer.next(group);
+    if (!status.isOk()) {
+      if (failure != nullptr) *failure = status.failureInfo();
+      return out;
+    }
+    if (group.code == kDxfEndOfInput) return out;
+    out.push_back({group.code, std::string(group.value), group.line});
+  }
+}
+
+struct WellFormedCase {
+  const char* name;
+  std::string_view bytes;
+  std::vector<Token> expected;
+};
+
+TEST(DxfTokenizer, ReadsGroupsWithTheirLines) {
+  const WellFormedCase cases[] = {
+      {"lf", "0\nSECTION\n2\nHEADER\n", {{0, "SECTION", 1}, {2, "HEADER", 3}}},
+      {"crlf", "  0\r\nLINE\r\n 10\r\n1.5\r\n", {{0, "LINE", 1}, {10, "1.5", 3}}},
+      // Files converted twice end lines in CR CR LF.
+      {"cr cr lf", "0\r\r\nEOF\r\r\n", {{0, "EOF", 1}}},
+      {"blanks around the code", " \t 8 \t\r\nWALLS\n", {{8, "WALLS", 1}}},
+      {"negative code", "-3\n\n1001\nAPP\n", {{-3, "", 1}, {1001, "APP", 3}}},
+      // A text may end in blanks (a single space hides a dimension's text).
+      {"value keeps its blanks", "1\n \n1\nA  \n", {{1, " ", 1}, {1, "A  ", 3}}},
+      {"last value without a line end", "0\nEOF", {{0, "EOF", 1}}},
+      {"empty value", "1\n\n0\nEOF\n", {{1, "", 1}, {0, "EOF", 3}}},
+      {"nine digits", "999999999\nx\n", {{999999999, "x", 1}}},
+      {"no bytes", "", {}},
+  };
+  for (const WellFormedCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    DxfFailure failure;
+    EXPECT_EQ(tokens_of(row.bytes, &failure), row.expected);
+    EXPECT_TRUE(failure.expected.empty()) << failure.expected;
+  }
+}
+
+struct MalformedCase {
+  const char* name;
+  std::string_view bytes;
+  std::size_t groupsBefore;
+  std::uint32_t line;
+  const char* expected;
+  const char* found;
+};
+
+TEST(DxfTokenizer, RefusesMalformedCodeLinesWithLineAndValue) {
+  const MalformedCase cases[] = {
+      {"text as code", "0\nSECTION\nabc\nx\n", 1, 3, "a group code (an integer)", "\"abc\""},
+      {"empty code line", "\n0\n", 0, 1, "a group code (an integer)", "\"\""},
+      {"ten digits", "1234567890\nx\n", 0, 1, "a group code (an integer)", "\"1234567890\""},
+      {"real as code", "1.5\nx\n", 0, 1, "a group code (an integer)", "\"1.5\""},
+      {"minus alone", "-\nx\n", 0, 1, "a group code (an integer)", "\"-\""},
+      {"code and garbage", "10 x\n1\n", 0, 1, "a group code (an integer)", "\"10 x\""},
+      {"control bytes are escaped", "\x01\xff\n1\n", 0, 1, "a group code (an integer)", "\"\\x01\\xFF\""},
+      {"truncated after a code", "0\nLINE\n10\n", 1, 3, "the value of group 10", "the end of the file"},
+      {"truncated code without line end", "0\nLINE\n10", 1, 3, "the value of group 10",
+       "the end of the file"},
+  };
+  for (const MalformedCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    DxfFailure failure;
+    EXPECT_EQ(tokens_of(row.bytes, &failure).size(), row.groupsBefore);
+    EXPECT_EQ(failure.line, row.line);
+    EXPECT_EQ(failure.expected, row.expected);
+    EXPECT_EQ(failure.found, row.found);
+  }
+}
+
+TEST(DxfTokenizer, StaysAtTheEndAndAtAFailure) {
+  DxfTokenizer tokenizer("0\nEOF\n");
+  DxfGroup group;
+  ASSERT_TRUE(tokenizer.next(group).isOk());
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(tokenizer.next(group).isOk());
+    EXPECT_EQ(group.code, kDxfEndOfInput);
+  }
+  DxfTokenizer broken("x\n1\n");
+  for (int i = 0; i < 2; ++i) {
+    DxfStatus status = broken.next(group);
+    ASSERT_FALSE(status.isOk());
+    EXPECT_EQ(status.failureInfo().line, 1u);
+  }
+}
+
+TEST(DxfTokenizer, ValuesAreViewsIntoTheBytes) {
+  const std::string bytes = "1\nhello\n";
+  DxfTokenizer tokenizer(bytes);
+  DxfGroup group;
+  ASSERT_TRUE(tokenizer.next(group).isOk());
+  EXPECT_EQ(group.value.data(), bytes.data() + 2);
+}
+
+}  // namespace
+}  // namespace standin::internal
