@@ -1,0 +1,24 @@
+// libFuzzer target: any bytes through the drawing reader. The reader must
+// answer every input with a status, never crash, read out of bounds or hang.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "cad/db/database.h"
+#include "cad/dxf/dxf_reader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::unique_ptr<AcDbDatabase> db;
+  standin::DxfReadError error;
+  standin::DxfReadOptions options;
+  // Both host code pages, so that the double-byte paths are fuzzed too.
+  options.targetCodePage = (size % 2 == 0) ? 1252 : 936;
+  const Acad::ErrorStatus es =
+      standin::readDxfMemory(std::string_view(reinterpret_cast<const char*>(data), size),
+                             "fuzz.dxf", db, &error, options);
+  // A refused input names what was expected; an accepted one gives a drawing.
+  if (es == Acad::eOk && db == nullptr) __builtin_trap();
+  if (es != Acad::eOk && (db != nullptr || error.expected.empty())) __builtin_trap();
+  return 0;
+}

@@ -1,0 +1,309 @@
+// Groups of a record into typed items and the extended-data chain.
+#include "cad/dxf/internal/record_items.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "cad/dxf/internal/group_value.h"
+#include "cad/dxf/internal/text_encoding.h"
+
+namespace standin::internal {
+
+namespace {
+
+constexpr int kXdataStart = -3;
+
+std::string code_text(int code) { return "group " + std::to_string(code); }
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+}  // namespace
+
+int point_y_code(int code) {
+  if ((code >= 10 && code <= 18) || (code >= 110 && code <= 112) || code == 210 ||
+      (code >= 1010 && code <= 1013)) {
+    return code + 10;
+  }
+  return 0;
+}
+
+DxfItemBuilder::DxfItemBuilder(DxfTextDecoder& text, DxfHandleResolver& handles)
+    : m_text(text), m_handles(handles) {}
+
+std::size_t DxfItemBuilder::keep_text(std::string_view text) {
+  const std::string_view decoded = m_text.decode(text, m_scratch);
+  const std::size_t offset = m_arena.size();
+  m_arena.insert(m_arena.end(), decoded.begin(), decoded.end());
+  m_arena.push_back('\0');
+  return offset;
+}
+
+std::size_t DxfItemBuilder::keep_binary(std::string_view hex, bool& ok) {
+  const std::string_view trimmed = trim_blanks(hex);
+  const std::size_t offset = m_arena.size();
+  ok = trimmed.size() % 2 == 0 && trimmed.size() / 2 <= 127;
+  for (std::size_t i = 0; ok && i < trimmed.size(); i += 2) {
+    const int high = hex_value(trimmed[i]);
+    const int low = hex_value(trimmed[i + 1]);
+    if (high < 0 || low < 0) {
+      ok = false;
+      break;
+    }
+    m_arena.push_back(static_cast<char>(high * 16 + low));
+  }
+  return offset;
+}
+
+DxfStatus DxfItemBuilder::convert(std::span<const DxfGroup> groups, std::size_t& index, DxfItem& item,
+                                  bool& keep) {
+  const DxfGroup& group = groups[index];
+  item.rb.rbnext = nullptr;
+  item.rb.restype = static_cast<short>(group.code);
+  item.line = group.line;
+  item.raw = group.value;
+  keep = true;
+
+  if (const int yCode = point_y_code(group.code); yCode != 0) {
+    double* point = item.rb.resval.rpoint;
+    DXF_TRY(read_real(group, point[0]));
+    if (index + 1 >= groups.size() || groups[index + 1].code != yCode) {
+      const std::string found =
+          index + 1 < groups.size()
+              ? std::to_string(groups[index + 1].code) + " " + quote_found(groups[index + 1].value)
+              : std::string("the end of the object");
+      return DxfStatus::failurePlain(index + 1 < groups.size() ? groups[index + 1].line : group.line,
+                                     code_text(yCode) + " after " + code_text(group.code), found);
+    }
+    ++index;
+    DXF_TRY(read_real(groups[index], point[1]));
+    point[2] = 0.0;
+    if (index + 1 < groups.size() && groups[index + 1].code == yCode + 10) {
+      ++index;
+      DXF_TRY(read_real(groups[index], point[2]));
+    }
+    return DxfStatus::ok();
+  }
+
+  switch (dxf_value_kind(group.code)) {
+    case DxfValueKind::kString:
+      item.rb.resval.rstring = nullptr;
+      m_stringItems.push_back(keep_text(group.value));
+      return DxfStatus::ok();
+    case DxfValueKind::kReal:
+      return read_real(group, item.rb.resval.rreal);
+    case DxfValueKind::kInt16:
+    case DxfValueKind::kBool: {
+      std::int16_t value = 0;
+      if (dxf_value_kind(group.code) == DxfValueKind::kBool) {
+        bool flag = false;
+        DXF_TRY(read_bool(group, flag));
+        value = flag ? 1 : 0;
+      } else {
+        DXF_TRY(read_int16(group, value));
+      }
+      item.rb.resval.rint = value;
+      return DxfStatus::ok();
+    }
+    case DxfValueKind::kInt32: {
+      std::int32_t value = 0;
+      DXF_TRY(read_int32(group, value));
+      item.rb.resval.rlong = value;
+      return DxfStatus::ok();
+    }
+    case DxfValueKind::kHandle: {
+      std::uint64_t handle = 0;
+      DXF_TRY(read_handle(group, handle));
+      if (group.code == 5 || group.code == 105 || group.code == 1005) {
+        // The object's own handle, kept as the text acdbEntGet shows.
+        m_stringItems.push_back(keep_text(trim_blanks(group.value)));
+        return DxfStatus::ok();
+      }
+      const AcDbObjectId id = handle != 0 ? m_handles.idOfHandle(handle) : AcDbObjectId();
+      if (id.isNull()) {
+        keep = false;
+        return DxfStatus::ok();
+      }
+      item.rb.resval.rlname[0] = id.asOldId();
+      item.rb.resval.rlname[1] = 0;
+      return DxfStatus::ok();
+    }
+    case DxfValueKind::kBinary: {
+      bool ok = false;
+      const std::size_t offset = keep_binary(group.value, ok);
+      if (!ok) {
+        return DxfStatus::failure(group.line,
+                                  "hexadecimal bytes (at most 127) for " + code_text(group.code),
+                                  group.value);
+      }
+      item.rb.resval.rbinary.clen = static_cast<short>(m_arena.size() - offset);
+      item.rb.resval.rbinary.buf = nullptr;
+      m_binaryItems.push_back(offset);
+      return DxfStatus::ok();
+    }
+    case DxfValueKind::kInt64:
+    case DxfValueKind::kUnknown:
+      keep = false;
+      return DxfStatus::ok();
+  }
+  keep = false;
+  return DxfStatus::ok();
+}
+
+DxfStatus DxfItemBuilder::build(std::span<const DxfGroup> groups, std::vector<DxfItem>& items,
+                                UniqueResbuf* xdata) {
+  items.clear();
+  m_arena.clear();
+  m_stringItems.clear();
+  m_binaryItems.clear();
+  if (xdata != nullptr) xdata->reset();
+  // Which item each arena offset belongs to, in the same order.
+  std::vector<std::size_t>& stringOwners = m_stringOwners;
+  std::vector<std::size_t>& binaryOwners = m_binaryOwners;
+  stringOwners.clear();
+  binaryOwners.clear();
+
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    const int code = groups[i].code;
+    if (code == kXdataStart) {
+      DXF_TRY(build_xdata(groups, i + 1, xdata));
+      break;
+    }
+    // Extended-data codes outside extended data, and the other negative
+    // pseudo-codes, are not object data.
+    if (code >= 1000 || code < 0) continue;
+    DxfItem item;
+    bool keep = false;
+    const std::size_t stringsBefore = m_stringItems.size();
+    const std::size_t binariesBefore = m_binaryItems.size();
+    DXF_TRY(convert(groups, i, item, keep));
+    if (!keep) continue;
+    if (m_stringItems.size() != stringsBefore) stringOwners.push_back(items.size());
+    if (m_binaryItems.size() != binariesBefore) binaryOwners.push_back(items.size());
+    items.push_back(item);
+  }
+  // The arena has stopped growing: point the items at their bytes.
+  for (std::size_t k = 0; k < stringOwners.size(); ++k) {
+    items[stringOwners[k]].rb.resval.rstring = m_arena.data() + m_stringItems[k];
+  }
+  for (std::size_t k = 0; k < binaryOwners.size(); ++k) {
+    items[binaryOwners[k]].rb.resval.rbinary.buf = m_arena.data() + m_binaryItems[k];
+  }
+  return DxfStatus::ok();
+}
+
+DxfStatus DxfItemBuilder::build_xdata(std::span<const DxfGroup> groups, std::size_t index,
+                                      UniqueResbuf* xdata) {
+  resbuf* head = nullptr;
+  resbuf* tail = nullptr;
+  UniqueResbuf owner;
+  int depth = 0;
+  bool sawApplication = false;
+  for (std::size_t i = index; i < groups.size(); ++i) {
+    const DxfGroup& group = groups[i];
+    if (group.code < 1000 || group.code > 1071) {
+      return DxfStatus::failurePlain(group.line, "an extended-data group (1000 to 1071)",
+                                     std::to_string(group.code) + " " + quote_found(group.value));
+    }
+    if (group.code == 1001) {
+      if (depth != 0) return DxfStatus::failure(group.line, "1002 \"}\" closing the list", group.value);
+      sawApplication = true;
+    } else if (!sawApplication) {
+      return DxfStatus::failurePlain(group.line, "1001 and the application name",
+                                     std::to_string(group.code) + " " + quote_found(group.value));
+    }
+    resbuf* rb = acutNewRb(group.code);
+    if (rb == nullptr) throw std::bad_alloc();
+    if (tail == nullptr) {
+      head = rb;
+      owner.reset(head);
+    } else {
+      tail->rbnext = rb;
+    }
+    tail = rb;
+    if (const int yCode = point_y_code(group.code); yCode != 0) {
+      DXF_TRY(read_real(group, rb->resval.rpoint[0]));
+      if (i + 1 >= groups.size() || groups[i + 1].code != yCode) {
+        return DxfStatus::failurePlain(group.line, code_text(yCode) + " after " + code_text(group.code),
+                                       i + 1 < groups.size() ? std::to_string(groups[i + 1].code)
+                                                             : std::string("the end of the object"));
+      }
+      DXF_TRY(read_real(groups[++i], rb->resval.rpoint[1]));
+      if (i + 1 < groups.size() && groups[i + 1].code == yCode + 10) {
+        DXF_TRY(read_real(groups[++i], rb->resval.rpoint[2]));
+      }
+      continue;
+    }
+    switch (resvalKindOf(group.code)) {
+      case ResvalKind::kString: {
+        std::string_view value = group.value;
+        if (group.code == 1002) {
+          value = trim_blanks(value);
+          if (value == "{") {
+            ++depth;
+          } else if (value == "}" && depth > 0) {
+            --depth;
+          } else {
+            return DxfStatus::failure(group.line, "1002 \"{\" or \"}\"", group.value);
+          }
+        } else if (group.code == 1005) {
+          value = trim_blanks(value);
+          if (!parse_handle(value)) {
+            return DxfStatus::failure(group.line, "a handle (hexadecimal) for group 1005", group.value);
+          }
+        }
+        const std::string_view decoded = group.code == 1002 || group.code == 1005
+                                             ? value
+                                             : m_text.decode(value, m_scratch);
+        rb->resval.rstring = acutNewString(std::string(decoded).c_str());
+        if (rb->resval.rstring == nullptr) throw std::bad_alloc();
+        break;
+      }
+      case ResvalKind::kReal:
+        DXF_TRY(read_real(group, rb->resval.rreal));
+        break;
+      case ResvalKind::kShort:
+        DXF_TRY(read_int16(group, rb->resval.rint));
+        break;
+      case ResvalKind::kLong: {
+        std::int32_t value = 0;
+        DXF_TRY(read_int32(group, value));
+        rb->resval.rlong = value;
+        break;
+      }
+      case ResvalKind::kBinary: {
+        const std::size_t before = m_arena.size();
+        bool ok = false;
+        const std::size_t offset = keep_binary(group.value, ok);
+        if (!ok) {
+          return DxfStatus::failure(group.line, "hexadecimal bytes (at most 127) for group 1004",
+                                    group.value);
+        }
+        const std::size_t length = m_arena.size() - offset;
+        rb->resval.rbinary.clen = static_cast<short>(length);
+        rb->resval.rbinary.buf = static_cast<char*>(std::malloc(length == 0 ? 1 : length));
+        if (rb->resval.rbinary.buf == nullptr) throw std::bad_alloc();
+        std::memcpy(rb->resval.rbinary.buf, m_arena.data() + offset, length);
+        m_arena.resize(before);
+        break;
+      }
+      default:
+        // 1006..1009 and 1014..1039, 1043..1069: no such extended-data type.
+        return DxfStatus::failurePlain(group.line, "an extended-data group the format defines",
+                                       std::to_string(group.code));
+    }
+  }
+  if (depth != 0) {
+    return DxfStatus::failurePlain(groups.back().line, "1002 \"}\" closing the list",
+                                   "the end of the object");
+  }
+  if (xdata != nullptr) *xdata = std::move(owner);
+  return DxfStatus::ok();
+}
+
+}  // namespace standin::internal

@@ -1,0 +1,80 @@
+// The typed-value stage: the groups of one record become the items an
+// object reads with dxfInFields, as acdbEntGet would list them: the three
+// coordinate groups of a point merged into one point item, numbers parsed
+// by the type of their code, strings in the host's code page, handles of
+// pointer groups turned into object ids, binary chunks decoded. Extended
+// data (from the -3 group on) becomes a result-buffer chain of its own.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "cad/base/ads_types.h"
+#include "cad/db/object_id.h"
+#include "cad/dxf/internal/read_status.h"
+#include "cad/dxf/internal/tokenizer.h"
+
+namespace standin::internal {
+
+class DxfTextDecoder;
+
+// One item: a result buffer (rbnext unused) whose strings and binary data
+// the builder owns, with where it came from in the file.
+struct DxfItem {
+  resbuf rb;
+  std::uint32_t line;
+  std::string_view raw;
+};
+
+// How pointer groups find their objects: the id of the object that has the
+// handle in the drawing being read, or the null id when none has.
+class DxfHandleResolver {
+ public:
+  virtual AcDbObjectId idOfHandle(std::uint64_t handle) = 0;
+
+ protected:
+  ~DxfHandleResolver() = default;
+};
+
+class DxfItemBuilder {
+ public:
+  DxfItemBuilder(DxfTextDecoder& text, DxfHandleResolver& handles);
+
+  // Converts `groups`. The items stay valid until the next build. Groups
+  // the format does not define (kUnknown codes) are left out. A pointer
+  // group whose handle names nothing is left out too (a dangling pointer,
+  // which some writers leave behind). `xdata` receives the extended data
+  // chain (nullptr when there is none); when `xdata` is nullptr extended
+  // data is dropped.
+  // Failure: a value that does not parse for its code, a point without its
+  // Y group, extended data that is not led by a 1001 group or has
+  // unbalanced 1002 braces; with the line and value of the group.
+  DxfStatus build(std::span<const DxfGroup> groups, std::vector<DxfItem>& items,
+                  UniqueResbuf* xdata);
+
+ private:
+  DxfStatus convert(std::span<const DxfGroup> groups, std::size_t& index, DxfItem& item, bool& keep);
+  DxfStatus build_xdata(std::span<const DxfGroup> groups, std::size_t index, UniqueResbuf* xdata);
+  // Keeps text (with a trailing NUL) in the arena; returns its offset.
+  std::size_t keep_text(std::string_view text);
+  std::size_t keep_binary(std::string_view hex, bool& ok);
+
+  DxfTextDecoder& m_text;
+  DxfHandleResolver& m_handles;
+  std::string m_scratch;
+  std::vector<char> m_arena;
+  // Items whose rstring / rbinary.buf still hold an arena offset.
+  std::vector<std::size_t> m_stringItems;
+  std::vector<std::size_t> m_binaryItems;
+  // The items those offsets belong to.
+  std::vector<std::size_t> m_stringOwners;
+  std::vector<std::size_t> m_binaryOwners;
+};
+
+// The code of the Y group of a point whose X group is `code`, or 0 when the
+// code is not the X of a point (10..18, 110..112, 210, 1010..1013).
+int point_y_code(int code);
+
+}  // namespace standin::internal
