@@ -1,12 +1,47 @@
-// The reader's driver: sections in file order, each through its stage.
+// The reader's driver. A drawing is read in two passes over the same bytes:
+//
+// 1. The index pass reads the HEADER and CLASSES, and for every record of
+//    TABLES, BLOCKS, ENTITIES and OBJECTS makes the empty object of its
+//    class and adds it to the new database under the record's handle, so
+//    that every object of the file has an id before any is loaded.
+// 2. The load pass reads each record's groups into its object (dxfInFields)
+//    with every pointer group already an id, and binds the structure:
+//    owners, table records, block contents, vertices, attributes,
+//    extension dictionaries and extended data.
+//
+// Records the stand-in has no class for are skipped in both passes, as the
+// host keeps proxy data out. The database is handed over only when both
+// passes are through.
 #include "cad/dxf/internal/drawing_reader.h"
 
+#include <strings.h>
+
+#include <new>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 #include "cad/db/database.h"
+#include "cad/db/entities/block_reference.h"
+#include "cad/db/entities/polyline_2d.h"
+#include "cad/db/entities/polyline_3d.h"
+#include "cad/db/objects/dictionary.h"
+#include "cad/db/tables/block_table.h"
+#include "cad/db/tables/layer_table.h"
+#include "cad/db/tables/linetype_table.h"
+#include "cad/db/tables/regapp_table.h"
+#include "cad/db/tables/symbol_table.h"
+#include "cad/dxf/internal/class_loaders.h"
 #include "cad/dxf/internal/dxf_version.h"
+#include "cad/dxf/internal/group_value.h"
 #include "cad/dxf/internal/header_loader.h"
 #include "cad/dxf/internal/producer_quirks.h"
+#include "cad/dxf/internal/record_filer.h"
+#include "cad/dxf/internal/record_items.h"
 #include "cad/dxf/internal/sections.h"
 #include "cad/dxf/internal/text_encoding.h"
+#include "cad/rx/rx_class.h"
+#include "cad/rx/rx_dictionary.h"
 
 namespace standin::internal {
 
@@ -14,10 +49,71 @@ namespace {
 
 constexpr std::string_view kBinaryDxfSentinel = "AutoCAD Binary DXF";
 
-class DrawingReader {
+// What the load pass does with a record the index pass made an object for.
+enum class EntryKind : std::uint8_t {
+  kSkip,         // no object: unknown type, or structure only (ENDTAB, ENDBLK, SEQEND)
+  kTable,        // a symbol table (its own groups are not kept)
+  kTableRecord,  // owner: its table
+  kBlockBegin,   // BLOCK: its groups go to the block record
+  kEntity,       // owner: a block record
+  kVertex,       // owner: a polyline
+  kAttribute,    // owner: a block reference
+  kObject,       // owner: from its 330 group
+};
+
+struct Entry {
+  AcDbObject* object = nullptr;
+  AcDbObject* owner = nullptr;
+  EntryKind kind = EntryKind::kSkip;
+};
+
+// Case-insensitive keys for symbol names, which the host compares without
+// regard to case.
+struct NameHash {
+  std::size_t operator()(const std::string& name) const {
+    std::size_t h = 1469598103934665603ull;
+    for (char c : name) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    return h;
+  }
+};
+struct NameEqual {
+  bool operator()(const std::string& a, const std::string& b) const {
+    return a.size() == b.size() && strcasecmp(a.c_str(), b.c_str()) == 0;
+  }
+};
+using NameMap = std::unordered_map<std::string, AcDbObject*, NameHash, NameEqual>;
+
+bool names_equal(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i];
+    char y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// R12 names its layout blocks "$MODEL_SPACE" and "$PAPER_SPACE"; later
+// files "*Model_Space" and "*Paper_Space" (written in any case).
+std::string layout_block_name(std::string name) {
+  if (names_equal(name, "$MODEL_SPACE") || names_equal(name, ACDB_MODEL_SPACE)) return ACDB_MODEL_SPACE;
+  if (names_equal(name, "$PAPER_SPACE") || names_equal(name, ACDB_PAPER_SPACE)) return ACDB_PAPER_SPACE;
+  return name;
+}
+
+std::string describe_group(int code, std::string_view value) {
+  return std::to_string(code) + " " + quote_found(value);
+}
+
+class DrawingReader final : private DxfHandleResolver {
  public:
   DrawingReader(std::string_view bytes, const DxfReadOptions& options, DxfFileInfo& info)
-      : m_bytes(bytes), m_sections(bytes), m_options(options), m_info(info) {}
+      : m_bytes(bytes), m_options(options), m_info(info) {}
 
   DrawingReadResult run(std::unique_ptr<AcDbDatabase>& db) {
     DrawingReadResult result;
@@ -26,8 +122,11 @@ class DrawingReader {
       result.failure = {1, "an ASCII DXF file", "a binary DXF file"};
       return result;
     }
-    m_db = std::make_unique<AcDbDatabase>();
-    DxfStatus status = read_sections();
+    m_db = std::make_unique<AcDbDatabase>(false);
+    DxfStatus status = index_pass();
+    if (status.isOk()) status = between_passes();
+    if (status.isOk()) status = load_pass();
+    if (status.isOk()) status = finish();
     if (!status.isOk()) {
       result.status = m_status;
       result.failure = status.failureInfo();
@@ -38,27 +137,41 @@ class DrawingReader {
   }
 
  private:
-  DxfStatus read_sections() {
+  // ---- The index pass.
+
+  DxfStatus index_pass() {
+    DxfSectionReader sections(m_bytes);
     bool sawHeader = false;
     for (;;) {
       std::string_view name;
-      DXF_TRY(m_sections.nextSection(name));
+      DXF_TRY(sections.nextSection(name));
       if (name.empty()) break;
       if (name == "HEADER" && !sawHeader) {
         sawHeader = true;
-        DXF_TRY(read_header());
+        DXF_TRY(read_header(sections));
         continue;
       }
       DXF_TRY(prepare_after_header());
-      DXF_TRY(m_sections.skipSection());
+      if (name == "CLASSES") {
+        DXF_TRY(read_classes(sections));
+      } else if (is_object_section(name)) {
+        m_section = name;
+        DXF_TRY(index_section(sections));
+      } else {
+        DXF_TRY(sections.skipSection());
+      }
     }
     return prepare_after_header();
   }
 
-  DxfStatus read_header() {
+  static bool is_object_section(std::string_view name) {
+    return name == "TABLES" || name == "BLOCKS" || name == "ENTITIES" || name == "OBJECTS";
+  }
+
+  DxfStatus read_header(DxfSectionReader& sections) {
     DxfRecord record;
     for (bool end = false;;) {
-      DXF_TRY(m_sections.nextHeaderVariable(record, end));
+      DXF_TRY(sections.nextHeaderVariable(record, end));
       if (end) break;
       DXF_TRY(load_header_variable(record, m_db->variables(), m_header));
       if (record.type() == "$ACADVER" && !record.groups.empty()) m_acadverLine = record.groups.front().line;
@@ -87,14 +200,742 @@ class DrawingReader {
     if (drawingCodePage == 0 || !is_supported_code_page(drawingCodePage)) drawingCodePage = target;
     const unsigned source = has_utf8_strings(m_version) ? kCodePageUtf8 : drawingCodePage;
     m_decoder = std::make_unique<DxfTextDecoder>(source, drawingCodePage, target);
+    m_items = std::make_unique<DxfItemBuilder>(*m_decoder, static_cast<DxfHandleResolver&>(*this));
     m_info.sourceCodePage = source;
     m_info.targetCodePage = target;
     m_info.pickstyle = m_header.pickstyle ? *m_header.pickstyle : -1;
     return DxfStatus::ok();
   }
 
+  DxfStatus read_classes(DxfSectionReader& sections) {
+    DxfRecord record;
+    for (bool end = false;;) {
+      DXF_TRY(sections.nextRecord(record, end));
+      if (end) return DxfStatus::ok();
+      if (record.type() != "CLASS") continue;
+      const std::string_view dxfName = trim_blanks(record_string(record, 1));
+      const std::string_view className = trim_blanks(record_string(record, 2));
+      if (!dxfName.empty() && !className.empty()) m_customClasses.emplace(dxfName, className);
+    }
+  }
+
+  DxfStatus index_section(DxfSectionReader& sections) {
+    m_inTable = false;
+    m_table = nullptr;
+    m_tableLoader = nullptr;
+    m_block = nullptr;
+    m_complex = Complex{};
+    DxfRecord& record = m_record;
+    for (bool end = false;;) {
+      DXF_TRY(sections.nextRecord(record, end));
+      if (end) break;
+      DXF_TRY(index_record(record));
+    }
+    if (m_complex.kind != ComplexKind::kNone) {
+      return DxfStatus::failurePlain(m_complex.line, "0 SEQEND closing the " + m_complex.type,
+                                     "the end of the section");
+    }
+    if (m_section == "BLOCKS" && m_block != nullptr) {
+      return DxfStatus::failurePlain(m_blockLine, "0 ENDBLK closing the block", "the end of the section");
+    }
+    return DxfStatus::ok();
+  }
+
+  DxfStatus index_record(const DxfRecord& record) {
+    if (m_section == "TABLES") return index_table_record(record);
+    if (m_section == "BLOCKS") {
+      const std::string_view type = record.type();
+      if (type == "BLOCK") return index_block(record);
+      if (type == "ENDBLK") {
+        if (m_complex.kind != ComplexKind::kNone) return unclosed_sequence(record);
+        if (m_block == nullptr) return DxfStatus::failure(record.head.line, "0 BLOCK before 0 ENDBLK", type);
+        m_block = nullptr;
+        m_entries.push_back({});
+        return DxfStatus::ok();
+      }
+      if (m_block == nullptr) {
+        return DxfStatus::failure(record.head.line, "0 BLOCK starting a block", type);
+      }
+      return index_entity(record, m_block);
+    }
+    if (m_section == "ENTITIES") return index_entity(record, nullptr);
+    return index_object(record);
+  }
+
+  // -- Handles.
+
+  // The record's own handle (5; 105 in DIMSTYLE records); 0 when it has
+  // none (R12 files without $HANDLING).
+  DxfStatus record_handle(const DxfRecord& record, std::uint64_t& handle, std::uint32_t& line) {
+    handle = 0;
+    for (const DxfGroup& group : record.groups) {
+      if (group.code == 100) break;
+      if (group.code == 5 || group.code == 105) {
+        line = group.line;
+        return read_handle(group, handle);
+      }
+    }
+    return DxfStatus::ok();
+  }
+
+  // Adds a new object to the database under the record's handle, or keeps
+  // it until the index pass is through when it has none (so that no handle
+  // the file gives later is taken by it).
+  DxfStatus adopt(AcDbObject* object, const DxfRecord& record) {
+    std::unique_ptr<AcDbObject> owned(object);
+    std::uint64_t handle = 0;
+    std::uint32_t line = record.head.line;
+    DXF_TRY(record_handle(record, handle, line));
+    if (handle == 0) {
+      m_unhandled.push_back(std::move(owned));
+      return DxfStatus::ok();
+    }
+    AcDbObjectId id;
+    const Acad::ErrorStatus es = m_db->addAcDbObjectWithHandle(id, object, AcDbHandle(handle));
+    if (es == Acad::eDuplicateKey) {
+      char text[17];
+      AcDbHandle(handle).getIntoAsciiBuffer(text, sizeof text);
+      return DxfStatus::failurePlain(line, "a handle no other object of the file has",
+                                     std::string("\"") + text + "\" a second time");
+    }
+    if (es != Acad::eOk) {
+      return DxfStatus::failurePlain(line, "an object the database accepts", "status " + std::to_string(es));
+    }
+    owned.release();
+    object->close();
+    return DxfStatus::ok();
+  }
+
+  // The block record the file calls `handle`, if it has been indexed.
+  AcDbObject* block_of_handle(std::uint64_t handle) const {
+    auto found = m_blocksByHandle.find(handle);
+    return found != m_blocksByHandle.end() ? found->second : nullptr;
+  }
+
+  AcDbObjectId idOfHandle(std::uint64_t handle) override {
+    AcDbObjectId id;
+    if (m_db->getAcDbObjectId(id, false, AcDbHandle(handle)) != Acad::eOk) return AcDbObjectId();
+    return id;
+  }
+
+  std::string decoded(std::string_view raw) {
+    std::string scratch;
+    return std::string(m_decoder->decode(raw, scratch));
+  }
+
+  // -- TABLES.
+
+  DxfStatus index_table_record(const DxfRecord& record) {
+    const std::string_view type = record.type();
+    if (type == "TABLE") {
+      m_inTable = true;
+      m_tableLoader = find_table_loader(trim_blanks(record_string(record, 2)));
+      m_table = nullptr;
+      if (m_tableLoader == nullptr) {
+        m_entries.push_back({});
+        return DxfStatus::ok();
+      }
+      // A second table of a kind adds its records to the first.
+      auto existing = m_tables.find(m_tableLoader->tableName);
+      if (existing != m_tables.end()) {
+        m_table = existing->second;
+        m_entries.push_back({});
+        return DxfStatus::ok();
+      }
+      AcDbObject* table = m_tableLoader->makeTable();
+      DXF_TRY(adopt(table, record));
+      m_table = table;
+      m_tables.emplace(m_tableLoader->tableName, table);
+      m_entries.push_back({table, nullptr, EntryKind::kTable});
+      return DxfStatus::ok();
+    }
+    if (type == "ENDTAB") {
+      m_inTable = false;
+      m_table = nullptr;
+      m_tableLoader = nullptr;
+      m_entries.push_back({});
+      return DxfStatus::ok();
+    }
+    if (!m_inTable) return DxfStatus::failure(record.head.line, "0 TABLE starting a table", type);
+    // Tables the stand-in does not keep, and records that do not belong to
+    // their table, are skipped.
+    if (m_table == nullptr || type != m_tableLoader->recordType) {
+      ++m_info.skippedRecords;
+      m_entries.push_back({});
+      return DxfStatus::ok();
+    }
+    AcDbObject* object = m_tableLoader->makeRecord();
+    auto* symbol = AcDbSymbolTableRecord::cast(object);
+    std::string name = decoded(record_string(record, 2));
+    if (m_tableLoader->tableName == "BLOCK_RECORD") name = layout_block_name(std::move(name));
+    symbol->standinSetName(name.c_str());
+    DXF_TRY(adopt(object, record));
+    if (m_tableLoader->tableName == "BLOCK_RECORD") {
+      m_blocksByName.emplace(name, object);
+      std::uint64_t handle = 0;
+      std::uint32_t line = 0;
+      if (record_handle(record, handle, line).isOk() && handle != 0) m_blocksByHandle.emplace(handle, object);
+    }
+    if (m_tableLoader->tableName == "LAYER") m_layersByName.emplace(name, object);
+    if (m_tableLoader->tableName == "LTYPE") m_linetypesByName.emplace(name, object);
+    if (m_tableLoader->tableName == "APPID") m_appsByName.emplace(name, object);
+    m_entries.push_back({object, m_table, EntryKind::kTableRecord});
+    return DxfStatus::ok();
+  }
+
+  // -- BLOCKS.
+
+  DxfStatus index_block(const DxfRecord& record) {
+    if (m_complex.kind != ComplexKind::kNone) return unclosed_sequence(record);
+    if (m_block != nullptr) {
+      return DxfStatus::failure(record.head.line, "0 ENDBLK before the next block", record.type());
+    }
+    std::string name = layout_block_name(decoded(trim_blanks(record_string(record, 2))));
+    if (name.empty()) {
+      return DxfStatus::failurePlain(record.head.line, "2 and the name of the block", "a block without one");
+    }
+    AcDbObject* block = nullptr;
+    // R13 on: the block record is named by the BLOCK's owner (330) and by
+    // its name; R12 has no block records, so the BLOCK makes one.
+    for (const DxfGroup& group : record.groups) {
+      if (group.code == 100) break;
+      if (group.code != 330) continue;
+      std::uint64_t owner = 0;
+      if (read_handle(group, owner).isOk()) block = block_of_handle(owner);
+      break;
+    }
+    if (block == nullptr) {
+      auto found = m_blocksByName.find(name);
+      if (found != m_blocksByName.end()) block = found->second;
+    }
+    if (block == nullptr) DXF_TRY(new_block_record(name, block));
+    m_block = block;
+    m_blockLine = record.head.line;
+    m_entries.push_back({block, nullptr, EntryKind::kBlockBegin});
+    return DxfStatus::ok();
+  }
+
+  DxfStatus new_block_record(const std::string& name, AcDbObject*& block) {
+    DXF_TRY(ensure_table("BLOCK_RECORD"));
+    auto* record = new AcDbBlockTableRecord();
+    record->standinSetName(name.c_str());
+    m_unhandled.emplace_back(record);
+    m_blocksByName.emplace(name, record);
+    m_lateRecords.push_back({record, m_tables["BLOCK_RECORD"]});
+    block = record;
+    return DxfStatus::ok();
+  }
+
+  // A table the file does not have (R12 has no BLOCK_RECORD table): made
+  // empty, with a new handle.
+  DxfStatus ensure_table(std::string_view tableName) {
+    if (m_tables.find(tableName) != m_tables.end()) return DxfStatus::ok();
+    const DxfTableLoader* loader = find_table_loader(tableName);
+    AcDbObject* table = loader->makeTable();
+    m_unhandled.emplace_back(table);
+    m_tables.emplace(loader->tableName, table);
+    return DxfStatus::ok();
+  }
+
+  // -- Entities.
+
+  enum class ComplexKind : std::uint8_t { kNone, kPolyline, kInsert };
+  struct Complex {
+    ComplexKind kind = ComplexKind::kNone;
+    AcDbObject* object = nullptr;  // nullptr when the head was skipped
+    PolylineKind polyline = PolylineKind::kNone;
+    bool attributesFollow = false;
+    std::uint32_t line = 0;
+    std::string type;
+  };
+
+  DxfStatus unclosed_sequence(const DxfRecord& record) {
+    return DxfStatus::failure(record.head.line,
+                              m_complex.kind == ComplexKind::kPolyline ? "0 VERTEX or 0 SEQEND"
+                                                                        : "0 ATTRIB or 0 SEQEND",
+                              record.type());
+  }
+
+  // The block record an entity of the ENTITIES section belongs to: the one
+  // its owner group names, else model space or (67 = 1) paper space.
+  DxfStatus layout_of(const DxfRecord& record, AcDbObject*& block) {
+    bool paperSpace = false;
+    bool beforeMarkers = true;
+    for (const DxfGroup& group : record.groups) {
+      if (group.code == 100) beforeMarkers = false;
+      if (group.code == 330 && beforeMarkers && block == nullptr) {
+        std::uint64_t owner = 0;
+        if (read_handle(group, owner).isOk()) block = block_of_handle(owner);
+      } else if (group.code == 67) {
+        paperSpace = trim_blanks(group.value) == "1";
+      }
+    }
+    if (block != nullptr) return DxfStatus::ok();
+    const std::string name = paperSpace ? ACDB_PAPER_SPACE : ACDB_MODEL_SPACE;
+    auto found = m_blocksByName.find(name);
+    if (found != m_blocksByName.end()) {
+      block = found->second;
+      return DxfStatus::ok();
+    }
+    return new_block_record(name, block);
+  }
+
+  const DxfClassLoader* loader_of(std::string_view type) {
+    if (m_lastLoader != nullptr && m_lastLoader->dxfName == type) return m_lastLoader;
+    const DxfClassLoader* loader = find_class_loader(type);
+    if (loader != nullptr) m_lastLoader = loader;
+    return loader;
+  }
+
+  // A record of a class the reader has no loader for: an add-on module's
+  // class (named in CLASSES, or known to the class dictionary by its DXF
+  // name) when one is loaded and constructible, else nothing.
+  AcDbObject* make_custom(std::string_view type, bool entity) {
+    AcDbObject* object = nullptr;
+    auto named = m_customClasses.find(type);
+    if (named != m_customClasses.end()) object = create_object_of_class(named->second.c_str());
+    if (object == nullptr) {
+      if (!m_classesByDxfName) build_class_index();
+      auto found = m_classesByDxfName->find(std::string(type));
+      if (found != m_classesByDxfName->end()) object = create_object_of_class(found->second.c_str());
+    }
+    if (object != nullptr && (AcDbEntity::cast(object) != nullptr) != entity) {
+      delete object;
+      object = nullptr;
+    }
+    return object;
+  }
+
+  void build_class_index() {
+    m_classesByDxfName.emplace();
+    AcRxDictionary* classes = acrxClassDictionary;
+    if (classes == nullptr) return;
+    std::unique_ptr<AcRxDictionaryIterator> it(classes->newIterator());
+    for (; it != nullptr && !it->done(); it->next()) {
+      AcRxClass* rxClass = AcRxClass::cast(it->object());
+      if (rxClass == nullptr || rxClass->dxfName() == nullptr || *rxClass->dxfName() == '\0') continue;
+      m_classesByDxfName->emplace(rxClass->dxfName(), rxClass->name());
+    }
+  }
+
+  DxfStatus index_entity(const DxfRecord& record, AcDbObject* block) {
+    const std::string_view type = record.type();
+    const DxfClassLoader* loader = loader_of(type);
+    const DxfRecordRole role = loader != nullptr ? loader->role : DxfRecordRole::kEntity;
+
+    if (m_complex.kind != ComplexKind::kNone) {
+      const bool fits = role == DxfRecordRole::kSequenceEnd ||
+                        (m_complex.kind == ComplexKind::kPolyline && role == DxfRecordRole::kVertex) ||
+                        (m_complex.kind == ComplexKind::kInsert && role == DxfRecordRole::kAttribute);
+      if (!fits) {
+        if (m_complex.kind == ComplexKind::kInsert && !m_complex.attributesFollow) {
+          m_complex = Complex{};  // an INSERT without attributes ends here
+        } else {
+          return unclosed_sequence(record);
+        }
+      }
+    }
+
+    switch (role) {
+      case DxfRecordRole::kSequenceEnd:
+        if (m_complex.kind == ComplexKind::kNone) {
+          return DxfStatus::failure(record.head.line, "0 SEQEND only after a POLYLINE or an INSERT", type);
+        }
+        m_complex = Complex{};
+        m_entries.push_back({});
+        return DxfStatus::ok();
+      case DxfRecordRole::kVertex:
+      case DxfRecordRole::kAttribute: {
+        if (m_complex.kind == ComplexKind::kNone) {
+          return DxfStatus::failure(record.head.line,
+                                    role == DxfRecordRole::kVertex ? "0 VERTEX only after a POLYLINE"
+                                                                   : "0 ATTRIB only after an INSERT",
+                                    type);
+        }
+        DxfLoadContext context;
+        context.polyline = m_complex.polyline;
+        AcDbObject* object = m_complex.object != nullptr ? loader->make(record, context) : nullptr;
+        if (object == nullptr) {
+          ++m_info.skippedRecords;
+          m_entries.push_back({});
+          return DxfStatus::ok();
+        }
+        DXF_TRY(adopt(object, record));
+        m_entries.push_back({object, m_complex.object,
+                             role == DxfRecordRole::kVertex ? EntryKind::kVertex : EntryKind::kAttribute});
+        return DxfStatus::ok();
+      }
+      default:
+        break;
+    }
+
+    if (block == nullptr) DXF_TRY(layout_of(record, block));
+    AcDbObject* object = nullptr;
+    if (loader != nullptr) {
+      object = loader->make(record, DxfLoadContext{});
+    } else {
+      object = make_custom(type, true);
+    }
+    if (role == DxfRecordRole::kPolyline) {
+      m_complex = Complex{ComplexKind::kPolyline, object,
+                          object != nullptr ? polyline_kind(record) : PolylineKind::kUnsupported, true,
+                          record.head.line, std::string(type)};
+    } else if (role == DxfRecordRole::kInsert) {
+      m_complex = Complex{ComplexKind::kInsert, object, PolylineKind::kNone,
+                          record_int16(record, 66, 0) == 1, record.head.line, std::string(type)};
+    }
+    if (object == nullptr) {
+      ++m_info.skippedRecords;
+      m_entries.push_back({});
+      return DxfStatus::ok();
+    }
+    DXF_TRY(adopt(object, record));
+    m_entries.push_back({object, block, EntryKind::kEntity});
+    return DxfStatus::ok();
+  }
+
+  // -- OBJECTS.
+
+  DxfStatus index_object(const DxfRecord& record) {
+    const std::string_view type = record.type();
+    const DxfClassLoader* loader = loader_of(type);
+    AcDbObject* object = nullptr;
+    if (loader != nullptr && loader->role == DxfRecordRole::kObject) {
+      object = loader->make(record, DxfLoadContext{});
+    } else if (loader == nullptr) {
+      object = make_custom(type, false);
+    }
+    if (object == nullptr) {
+      ++m_info.skippedRecords;
+      m_entries.push_back({});
+      return DxfStatus::ok();
+    }
+    DXF_TRY(adopt(object, record));
+    // The first dictionary of the section is the named-object dictionary.
+    if (m_namedObjects == nullptr && AcDbDictionary::cast(object) != nullptr) m_namedObjects = object;
+    m_entries.push_back({object, nullptr, EntryKind::kObject});
+    return DxfStatus::ok();
+  }
+
+  // ---- Between the passes: objects without handles get theirs, the tables
+  // a file lacks are made, and the database learns its tables.
+
+  DxfStatus between_passes() {
+    for (std::string_view table : {"BLOCK_RECORD", "LAYER", "LTYPE", "STYLE", "DIMSTYLE", "UCS", "VPORT",
+                                   "VIEW", "APPID"}) {
+      DXF_TRY(ensure_table(table));
+    }
+    for (std::unique_ptr<AcDbObject>& object : m_unhandled) {
+      AcDbObjectId id;
+      if (m_db->addAcDbObject(id, object.get()) != Acad::eOk) {
+        return DxfStatus::failurePlain(0, "an object the database accepts", "one it refused");
+      }
+      object.release()->close();
+    }
+    m_unhandled.clear();
+    // Block records the BLOCKS section made (R12) join their table now.
+    for (const auto& [record, table] : m_lateRecords) bind_table_record(record, table);
+    m_db->standinSetTableIds(id_of(m_tables["BLOCK_RECORD"]), id_of(m_tables["LAYER"]),
+                             id_of(m_tables["LTYPE"]), id_of(m_tables["STYLE"]), id_of(m_tables["DIMSTYLE"]),
+                             id_of(m_tables["UCS"]), id_of(m_tables["APPID"]), id_of(m_tables["VPORT"]),
+                             id_of(m_tables["VIEW"]), id_of(m_namedObjects));
+    return DxfStatus::ok();
+  }
+
+  static AcDbObjectId id_of(const AcDbObject* object) {
+    return object != nullptr ? object->objectId() : AcDbObjectId();
+  }
+
+  void bind_table_record(AcDbObject* record, AcDbObject* table) {
+    AcDbObject* opened = nullptr;
+    if (acdbOpenAcDbObject(opened, record->objectId(), AcDb::kForWrite) == Acad::eOk) {
+      opened->setOwnerId(table->objectId());
+      opened->close();
+    }
+    if (auto* symbols = AcDbSymbolTable::cast(table)) symbols->standinAddRecordId(record->objectId());
+  }
+
+  // ---- The load pass.
+
+  DxfStatus load_pass() {
+    DxfSectionReader sections(m_bytes);
+    std::size_t next = 0;
+    DxfRecord& record = m_record;
+    for (;;) {
+      std::string_view name;
+      DXF_TRY(sections.nextSection(name));
+      if (name.empty()) break;
+      if (!is_object_section(name)) {
+        DXF_TRY(sections.skipSection());
+        continue;
+      }
+      for (bool end = false;;) {
+        DXF_TRY(sections.nextRecord(record, end));
+        if (end) break;
+        // Both passes read the same bytes, so the records pair up.
+        const Entry& entry = m_entries[next++];
+        if (entry.object != nullptr) DXF_TRY(load_record(record, entry));
+      }
+    }
+    return DxfStatus::ok();
+  }
+
+  DxfStatus load_record(const DxfRecord& record, const Entry& entry) {
+    UniqueResbuf xdata;
+    DXF_TRY(m_items->build(record.groups, m_itemList, &xdata));
+    AcDbObject* object = nullptr;
+    if (acdbOpenAcDbObject(object, entry.object->objectId(), AcDb::kForWrite) != Acad::eOk) {
+      return DxfStatus::failurePlain(record.head.line, "an object the reader can open", "a locked one");
+    }
+    DxfStatus status = load_open_object(record, entry, *object, xdata);
+    object->close();
+    DXF_TRY(std::move(status));
+
+    switch (entry.kind) {
+      case EntryKind::kTableRecord:
+        if (auto* table = AcDbSymbolTable::cast(entry.owner)) table->standinAddRecordId(object->objectId());
+        break;
+      case EntryKind::kEntity:
+        if (auto* block = AcDbBlockTableRecord::cast(entry.owner)) block->standinAddEntityId(object->objectId());
+        break;
+      case EntryKind::kVertex:
+        if (auto* polyline = AcDb2dPolyline::cast(entry.owner)) {
+          polyline->standinAddVertexId(object->objectId());
+        } else if (auto* polyline3d = AcDb3dPolyline::cast(entry.owner)) {
+          polyline3d->standinAddVertexId(object->objectId());
+        }
+        break;
+      case EntryKind::kAttribute:
+        if (auto* reference = AcDbBlockReference::cast(entry.owner)) {
+          reference->standinAddAttributeId(object->objectId());
+        }
+        break;
+      default:
+        break;
+    }
+    return DxfStatus::ok();
+  }
+
+  DxfStatus load_open_object(const DxfRecord& record, const Entry& entry, AcDbObject& object,
+                             UniqueResbuf& xdata) {
+    if (entry.kind == EntryKind::kBlockBegin) return load_block_begin(record, object);
+    if (entry.kind == EntryKind::kTable) return DxfStatus::ok();
+
+    AcDbEntity* entity = entry.kind == EntryKind::kEntity || entry.kind == EntryKind::kVertex ||
+                                 entry.kind == EntryKind::kAttribute
+                             ? AcDbEntity::cast(&object)
+                             : nullptr;
+    AcDbObjectId layer;
+    AcDbObjectId linetype;
+    bool hasLinetype = false;
+    std::span<const DxfItem> items(m_itemList);
+    if (entity != nullptr) {
+      // Layer and linetype names are resolved here, through the reader's own
+      // index of the tables, and left out of what the entity reads.
+      m_entityItems.clear();
+      for (const DxfItem& item : m_itemList) {
+        if (item.rb.restype == 8) {
+          DXF_TRY(layer_named(item, layer));
+          continue;
+        }
+        if (item.rb.restype == 6) {
+          DXF_TRY(linetype_named(item, linetype));
+          hasLinetype = true;
+          continue;
+        }
+        m_entityItems.push_back(item);
+      }
+      items = m_entityItems;
+    }
+
+    DxfRecordFiler filer(m_db.get(), items);
+    const Acad::ErrorStatus es = object.dxfInFields(&filer);
+    if (es != Acad::eOk) return refused_by_class(record, filer, es);
+
+    if (entity != nullptr) {
+      if (!layer.isNull()) entity->standinSetLayerId(layer);
+      if (hasLinetype) entity->standinSetLinetypeId(linetype);
+    }
+    AcDbObjectId owner = id_of(entry.owner);
+    if (entry.kind == EntryKind::kObject) owner = object_level_owner();
+    if (!owner.isNull()) object.setOwnerId(owner);
+    const AcDbObjectId dictionary = extension_dictionary();
+    if (!dictionary.isNull()) object.setExtensionDictionary(dictionary);
+    if (xdata != nullptr) DXF_TRY(attach_xdata(record, object, xdata.get()));
+    return DxfStatus::ok();
+  }
+
+  DxfStatus refused_by_class(const DxfRecord& record, const DxfRecordFiler& filer, Acad::ErrorStatus es) {
+    const std::string type(record.type());
+    const DxfItem* item = filer.blamedItem();
+    if (item == nullptr) {
+      return DxfStatus::failurePlain(record.head.line, "the groups of " + type, "none");
+    }
+    if (es == Acad::eBadDxfSequence) {
+      return DxfStatus::failurePlain(item->line, "the groups of " + type + " in the order of its classes",
+                                     describe_group(item->rb.restype, item->raw));
+    }
+    return DxfStatus::failure(item->line,
+                              "a value " + type + " accepts for group " + std::to_string(item->rb.restype),
+                              item->raw);
+  }
+
+  // The owner an object of the OBJECTS section names (330 before its first
+  // subclass marker).
+  AcDbObjectId object_level_owner() const {
+    for (const DxfItem& item : m_itemList) {
+      if (item.rb.restype == 100) break;
+      if (item.rb.restype == 330) {
+        AcDbObjectId id;
+        id.setFromOldId(item.rb.resval.rlname[0]);
+        return id;
+      }
+    }
+    return AcDbObjectId();
+  }
+
+  // 102 {ACAD_XDICTIONARY / 360 handle / 102 }.
+  AcDbObjectId extension_dictionary() const {
+    bool inside = false;
+    for (const DxfItem& item : m_itemList) {
+      if (item.rb.restype == 102) {
+        inside = item.rb.resval.rstring != nullptr &&
+                 std::string_view(item.rb.resval.rstring) == "{ACAD_XDICTIONARY";
+        continue;
+      }
+      if (inside && item.rb.restype == 360) {
+        AcDbObjectId id;
+        id.setFromOldId(item.rb.resval.rlname[0]);
+        return id;
+      }
+    }
+    return AcDbObjectId();
+  }
+
+  // -- Layers, linetypes and applications by name, made when missing.
+
+  template <class Record>
+  DxfStatus record_named(const DxfItem& item, NameMap& names, std::string_view tableName,
+                         AcDbObjectId& id) {
+    const char* name = item.rb.resval.rstring;
+    if (name == nullptr || *name == '\0') {
+      return DxfStatus::failure(item.line, "a name for group " + std::to_string(item.rb.restype), item.raw);
+    }
+    m_nameKey.assign(name);
+    auto found = names.find(m_nameKey);
+    if (found != names.end()) {
+      id = found->second->objectId();
+      return DxfStatus::ok();
+    }
+    // A name the tables do not have, as minimal files of converters give:
+    // the host makes the record.
+    auto* record = new Record();
+    record->standinSetName(name);
+    AcDbSymbolTable* table = AcDbSymbolTable::cast(m_tables[tableName]);
+    AcDbObject* opened = nullptr;
+    Acad::ErrorStatus es = acdbOpenAcDbObject(opened, table->objectId(), AcDb::kForWrite);
+    if (es == Acad::eOk) {
+      es = table->add(id, record);
+      opened->close();
+    }
+    if (es != Acad::eOk) {
+      delete record;
+      return DxfStatus::failure(item.line, "a name the table accepts for group " + std::to_string(item.rb.restype),
+                                item.raw);
+    }
+    record->close();
+    names.emplace(m_nameKey, record);
+    return DxfStatus::ok();
+  }
+
+  DxfStatus layer_named(const DxfItem& item, AcDbObjectId& id) {
+    return record_named<AcDbLayerTableRecord>(item, m_layersByName, "LAYER", id);
+  }
+
+  DxfStatus linetype_named(const DxfItem& item, AcDbObjectId& id) {
+    // "ByLayer" is the linetype an entity has while none is set.
+    if (item.rb.resval.rstring != nullptr && names_equal(item.rb.resval.rstring, "BYLAYER")) {
+      id = AcDbObjectId();
+      return DxfStatus::ok();
+    }
+    return record_named<AcDbLinetypeTableRecord>(item, m_linetypesByName, "LTYPE", id);
+  }
+
+  DxfStatus attach_xdata(const DxfRecord& record, AcDbObject& object, const resbuf* xdata) {
+    for (const resbuf* rb = xdata; rb != nullptr; rb = rb->rbnext) {
+      if (rb->restype != 1001) continue;
+      DxfItem item{};
+      item.rb = *rb;
+      item.line = record.head.line;
+      item.raw = rb->resval.rstring != nullptr ? rb->resval.rstring : "";
+      // Applications the APPID table lacks are registered, so that no
+      // extended data is lost.
+      AcDbObjectId unused;
+      DXF_TRY(record_named<AcDbRegAppTableRecord>(item, m_appsByName, "APPID", unused));
+    }
+    const Acad::ErrorStatus es = object.setXData(xdata);
+    if (es != Acad::eOk) {
+      return DxfStatus::failurePlain(record.head.line, "extended data the object accepts",
+                                     "status " + std::to_string(es));
+    }
+    return DxfStatus::ok();
+  }
+
+  // BLOCK: its base point, flags, external-reference path and description
+  // belong to the block record.
+  DxfStatus load_block_begin(const DxfRecord& record, AcDbObject& object) {
+    auto* block = AcDbBlockTableRecord::cast(&object);
+    if (block == nullptr) return DxfStatus::ok();
+    const char* path = nullptr;
+    for (const DxfItem& item : m_itemList) {
+      switch (item.rb.restype) {
+        case 10:
+          block->setOrigin(AcGePoint3d(item.rb.resval.rpoint[0], item.rb.resval.rpoint[1],
+                                       item.rb.resval.rpoint[2]));
+          break;
+        case 70:
+          // 1 anonymous, 2 attribute definitions, 4 external reference, 8
+          // overlay belong to the block; 16, 32, 64 to the record.
+          block->standinSetBlockFlags(static_cast<Adesk::Int16>(item.rb.resval.rint & 0x0F));
+          block->standinSetFlags(static_cast<Adesk::Int16>(block->standinFlags() | (item.rb.resval.rint & 0x70)));
+          break;
+        case 1:
+          path = item.rb.resval.rstring;
+          break;
+        case 4:
+          block->setComments(item.rb.resval.rstring);
+          break;
+        default:
+          break;
+      }
+    }
+    if (path != nullptr && *path != '\0') {
+      const Adesk::Int16 flags = block->standinBlockFlags();
+      if (block->setPathName(path) != Acad::eOk) {
+        return DxfStatus::failurePlain(record.head.line, "an external-reference path", quote_found(path));
+      }
+      block->standinSetBlockFlags(static_cast<Adesk::Int16>(flags | 4));
+    }
+    return DxfStatus::ok();
+  }
+
+  // ---- After both passes.
+
+  DxfStatus finish() {
+    m_db->standinEnsureDefaults();
+    set_current(m_header.clayer, m_layersByName, &AcDbDatabase::setClayer);
+    set_current(m_header.celtype, m_linetypesByName, &AcDbDatabase::setCeltype);
+    return DxfStatus::ok();
+  }
+
+  void set_current(std::string_view raw, const NameMap& names,
+                   Acad::ErrorStatus (AcDbDatabase::*setter)(AcDbObjectId)) {
+    if (raw.empty()) return;
+    auto found = names.find(decoded(raw));
+    if (found != names.end()) (void)(m_db.get()->*setter)(found->second->objectId());
+  }
+
   std::string_view m_bytes;
-  DxfSectionReader m_sections;
   const DxfReadOptions& m_options;
   DxfFileInfo& m_info;
   std::unique_ptr<AcDbDatabase> m_db;
@@ -102,9 +943,38 @@ class DrawingReader {
   std::uint32_t m_acadverLine = 0;
   DxfVersion m_version = DxfVersion::kR12;
   std::unique_ptr<DxfTextDecoder> m_decoder;
+  std::unique_ptr<DxfItemBuilder> m_items;
   // The status a failure reports; malformed input unless a stage says
   // otherwise.
   Acad::ErrorStatus m_status = Acad::eBadDxfSequence;
+
+  // Index pass state.
+  std::string_view m_section;
+  AcDbObject* m_table = nullptr;
+  const DxfTableLoader* m_tableLoader = nullptr;
+  bool m_inTable = false;
+  AcDbObject* m_block = nullptr;
+  std::uint32_t m_blockLine = 0;
+  Complex m_complex;
+  const DxfClassLoader* m_lastLoader = nullptr;
+  std::vector<Entry> m_entries;
+  std::vector<std::unique_ptr<AcDbObject>> m_unhandled;
+  std::vector<std::pair<AcDbObject*, AcDbObject*>> m_lateRecords;
+  std::unordered_map<std::string_view, AcDbObject*> m_tables;
+  NameMap m_blocksByName;
+  std::unordered_map<std::uint64_t, AcDbObject*> m_blocksByHandle;
+  NameMap m_layersByName;
+  NameMap m_linetypesByName;
+  NameMap m_appsByName;
+  AcDbObject* m_namedObjects = nullptr;
+  std::unordered_map<std::string_view, std::string> m_customClasses;
+  std::optional<std::unordered_map<std::string, std::string>> m_classesByDxfName;
+
+  // Load pass scratch, reused from record to record.
+  DxfRecord m_record;
+  std::vector<DxfItem> m_itemList;
+  std::vector<DxfItem> m_entityItems;
+  std::string m_nameKey;
 };
 
 }  // namespace

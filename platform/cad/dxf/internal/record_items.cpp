@@ -13,6 +13,7 @@ namespace standin::internal {
 namespace {
 
 constexpr int kXdataStart = -3;
+constexpr int kEmbeddedObject = 101;
 
 std::string code_text(int code) { return "group " + std::to_string(code); }
 
@@ -177,6 +178,12 @@ DxfStatus DxfItemBuilder::build(std::span<const DxfGroup> groups, std::vector<Dx
     // Extended-data codes outside extended data, and the other negative
     // pseudo-codes, are not object data.
     if (code >= 1000 || code < 0) continue;
+    // 101 starts the data of an embedded object (R2018 MTEXT columns),
+    // which the stand-in does not keep: it runs to the extended data.
+    if (code == kEmbeddedObject) {
+      while (i + 1 < groups.size() && groups[i + 1].code != kXdataStart) ++i;
+      continue;
+    }
     DxfItem item;
     bool keep = false;
     const std::size_t stringsBefore = m_stringItems.size();
