@@ -5,38 +5,8 @@
 #include <algorithm>
 #include <array>
 
-#include "cad/db/entities/arc.h"
-#include "cad/db/entities/attribute.h"
-#include "cad/db/entities/attribute_definition.h"
-#include "cad/db/entities/block_reference.h"
-#include "cad/db/entities/circle.h"
-#include "cad/db/entities/dimension.h"
-#include "cad/db/entities/ellipse.h"
-#include "cad/db/entities/hatch.h"
-#include "cad/db/entities/line.h"
-#include "cad/db/entities/minsert_block.h"
-#include "cad/db/entities/mtext.h"
-#include "cad/db/entities/point.h"
-#include "cad/db/entities/polyline.h"
-#include "cad/db/entities/polyline_2d.h"
-#include "cad/db/entities/polyline_3d.h"
-#include "cad/db/entities/region.h"
-#include "cad/db/entities/solid_3d.h"
-#include "cad/db/entities/spline.h"
-#include "cad/db/entities/text.h"
-#include "cad/db/entities/vertex.h"
-#include "cad/db/entities/viewport.h"
-#include "cad/db/objects/dictionary.h"
-#include "cad/db/objects/xrecord.h"
+#include "cad/db/objects/object.h"
 #include "cad/db/optional_modules.h"
-#include "cad/db/tables/block_table.h"
-#include "cad/db/tables/dim_style_table.h"
-#include "cad/db/tables/layer_table.h"
-#include "cad/db/tables/linetype_table.h"
-#include "cad/db/tables/regapp_table.h"
-#include "cad/db/tables/text_style_table.h"
-#include "cad/db/tables/ucs_table.h"
-#include "cad/db/tables/viewport_table.h"
 #include "cad/dxf/internal/group_value.h"
 #include "cad/rx/rx_class.h"
 #include "cad/rx/rx_dictionary.h"
@@ -45,112 +15,148 @@ namespace standin::internal {
 
 namespace {
 
-template <class T>
+// Objects are made through the class dictionary, so that a class comes and
+// goes with the module that registers it (the optional modules, add-ons),
+// and a class without a constructor is simply not loadable.
+template <const char* kClassName>
 AcDbObject* make(const DxfRecord&, const DxfLoadContext&) {
-  return new T();
+  return create_object_of_class(kClassName);
 }
 
-template <class T>
+template <const char* kClassName>
 AcDbObject* make_plain() {
-  return new T();
+  return create_object_of_class(kClassName);
 }
 
 AcDbObject* make_none(const DxfRecord&, const DxfLoadContext&) { return nullptr; }
 
 AcDbObject* make_polyline(const DxfRecord& record, const DxfLoadContext&) {
   switch (polyline_kind(record)) {
-    case PolylineKind::k2d: return new AcDb2dPolyline();
-    case PolylineKind::k3d: return new AcDb3dPolyline();
+    case PolylineKind::k2d: return create_object_of_class("AcDb2dPolyline");
+    case PolylineKind::k3d: return create_object_of_class("AcDb3dPolyline");
     default: return nullptr;  // Meshes: the stand-in has no mesh classes.
   }
 }
 
 AcDbObject* make_vertex(const DxfRecord&, const DxfLoadContext& context) {
   switch (context.polyline) {
-    case PolylineKind::k2d: return new AcDb2dVertex();
-    case PolylineKind::k3d: return new AcDb3dPolylineVertex();
+    case PolylineKind::k2d: return create_object_of_class("AcDb2dVertex");
+    case PolylineKind::k3d: return create_object_of_class("AcDb3dPolylineVertex");
     default: return nullptr;
   }
 }
 
 AcDbObject* make_insert(const DxfRecord& record, const DxfLoadContext&) {
   // A block reference with more than one column or row is an array.
-  if (record_int16(record, 70, 1) > 1 || record_int16(record, 71, 1) > 1) return new AcDbMInsertBlock();
-  return new AcDbBlockReference();
+  if (record_int16(record, 70, 1) > 1 || record_int16(record, 71, 1) > 1) {
+    return create_object_of_class("AcDbMInsertBlock");
+  }
+  return create_object_of_class("AcDbBlockReference");
 }
 
 AcDbObject* make_dimension(const DxfRecord& record, const DxfLoadContext&) {
-  switch (record_int16(record, 70, 0) & 0x0F) {
-    case 0: return new AcDbRotatedDimension();
-    case 1: return new AcDbAlignedDimension();
-    case 2: return new AcDb2LineAngularDimension();
-    case 3: return new AcDbDiametricDimension();
-    case 4: return new AcDbRadialDimension();
-    case 5: return new AcDb3PointAngularDimension();
-    case 6: return new AcDbOrdinateDimension();
-    default: return nullptr;
-  }
+  static constexpr const char* kByType[] = {
+      "AcDbRotatedDimension",   "AcDbAlignedDimension", "AcDb2LineAngularDimension",
+      "AcDbDiametricDimension", "AcDbRadialDimension",  "AcDb3PointAngularDimension",
+      "AcDbOrdinateDimension"};
+  const int type = record_int16(record, 70, 0) & 0x0F;
+  return type < 7 ? create_object_of_class(kByType[type]) : nullptr;
 }
 
-AcDbObject* make_raster_image(const DxfRecord&, const DxfLoadContext&) {
-  return loadRasterImageModule() ? create_object_of_class("AcDbRasterImage") : nullptr;
-}
-AcDbObject* make_wipeout(const DxfRecord&, const DxfLoadContext&) {
-  return loadRasterImageModule() ? create_object_of_class("AcDbWipeout") : nullptr;
-}
-AcDbObject* make_raster_image_def(const DxfRecord&, const DxfLoadContext&) {
-  return loadRasterImageModule() ? create_object_of_class("AcDbRasterImageDef") : nullptr;
+// Images live in the raster-image module, loaded when a drawing needs it.
+template <const char* kClassName>
+AcDbObject* make_raster(const DxfRecord&, const DxfLoadContext&) {
+  return loadRasterImageModule() ? create_object_of_class(kClassName) : nullptr;
 }
 // Tables exist from release 16 on; a release-15 host keeps them out as
 // proxy data.
+template <const char* kClassName>
 AcDbObject* make_table(const DxfRecord&, const DxfLoadContext&) {
-  return loadTableModule() ? create_object_of_class("AcDbTable") : nullptr;
+  return loadTableModule() ? create_object_of_class(kClassName) : nullptr;
 }
-AcDbObject* make_table_style(const DxfRecord&, const DxfLoadContext&) {
-  return loadTableModule() ? create_object_of_class("AcDbTableStyle") : nullptr;
-}
+
+constexpr char kPoint[] = "AcDbPoint";
+constexpr char kLine[] = "AcDbLine";
+constexpr char kCircle[] = "AcDbCircle";
+constexpr char kArc[] = "AcDbArc";
+constexpr char kEllipse[] = "AcDbEllipse";
+constexpr char kSpline[] = "AcDbSpline";
+constexpr char kPolyline[] = "AcDbPolyline";
+constexpr char kText[] = "AcDbText";
+constexpr char kMText[] = "AcDbMText";
+constexpr char kAttributeDefinition[] = "AcDbAttributeDefinition";
+constexpr char kAttribute[] = "AcDbAttribute";
+constexpr char kViewport[] = "AcDbViewport";
+constexpr char kHatch[] = "AcDbHatch";
+constexpr char kRegion[] = "AcDbRegion";
+constexpr char k3dSolid[] = "AcDb3dSolid";
+constexpr char kRasterImage[] = "AcDbRasterImage";
+constexpr char kWipeout[] = "AcDbWipeout";
+constexpr char kRasterImageDef[] = "AcDbRasterImageDef";
+constexpr char kTable[] = "AcDbTable";
+constexpr char kTableStyle[] = "AcDbTableStyle";
+constexpr char kDictionary[] = "AcDbDictionary";
+constexpr char kXrecord[] = "AcDbXrecord";
+constexpr char kBlockTable[] = "AcDbBlockTable";
+constexpr char kBlockTableRecord[] = "AcDbBlockTableRecord";
+constexpr char kLayerTable[] = "AcDbLayerTable";
+constexpr char kLayerTableRecord[] = "AcDbLayerTableRecord";
+constexpr char kLinetypeTable[] = "AcDbLinetypeTable";
+constexpr char kLinetypeTableRecord[] = "AcDbLinetypeTableRecord";
+constexpr char kTextStyleTable[] = "AcDbTextStyleTable";
+constexpr char kTextStyleTableRecord[] = "AcDbTextStyleTableRecord";
+constexpr char kDimStyleTable[] = "AcDbDimStyleTable";
+constexpr char kDimStyleTableRecord[] = "AcDbDimStyleTableRecord";
+constexpr char kUcsTable[] = "AcDbUCSTable";
+constexpr char kUcsTableRecord[] = "AcDbUCSTableRecord";
+constexpr char kViewportTable[] = "AcDbViewportTable";
+constexpr char kViewportTableRecord[] = "AcDbViewportTableRecord";
+constexpr char kViewTable[] = "AcDbViewTable";
+constexpr char kViewTableRecord[] = "AcDbViewTableRecord";
+constexpr char kRegAppTable[] = "AcDbRegAppTable";
+constexpr char kRegAppTableRecord[] = "AcDbRegAppTableRecord";
 
 using R = DxfRecordRole;
 constexpr DxfClassLoader kClassLoaders[] = {
-    {"POINT", R::kEntity, make<AcDbPoint>},
-    {"LINE", R::kEntity, make<AcDbLine>},
-    {"CIRCLE", R::kEntity, make<AcDbCircle>},
-    {"ARC", R::kEntity, make<AcDbArc>},
-    {"ELLIPSE", R::kEntity, make<AcDbEllipse>},
-    {"SPLINE", R::kEntity, make<AcDbSpline>},
-    {"LWPOLYLINE", R::kEntity, make<AcDbPolyline>},
+    {"POINT", R::kEntity, make<kPoint>},
+    {"LINE", R::kEntity, make<kLine>},
+    {"CIRCLE", R::kEntity, make<kCircle>},
+    {"ARC", R::kEntity, make<kArc>},
+    {"ELLIPSE", R::kEntity, make<kEllipse>},
+    {"SPLINE", R::kEntity, make<kSpline>},
+    {"LWPOLYLINE", R::kEntity, make<kPolyline>},
     {"POLYLINE", R::kPolyline, make_polyline},
     {"VERTEX", R::kVertex, make_vertex},
     {"SEQEND", R::kSequenceEnd, make_none},
-    {"TEXT", R::kEntity, make<AcDbText>},
-    {"MTEXT", R::kEntity, make<AcDbMText>},
-    {"ATTDEF", R::kEntity, make<AcDbAttributeDefinition>},
+    {"TEXT", R::kEntity, make<kText>},
+    {"MTEXT", R::kEntity, make<kMText>},
+    {"ATTDEF", R::kEntity, make<kAttributeDefinition>},
     {"INSERT", R::kInsert, make_insert},
-    {"ATTRIB", R::kAttribute, make<AcDbAttribute>},
+    {"ATTRIB", R::kAttribute, make<kAttribute>},
     {"DIMENSION", R::kEntity, make_dimension},
-    {"VIEWPORT", R::kEntity, make<AcDbViewport>},
-    {"HATCH", R::kEntity, make<AcDbHatch>},
-    {"REGION", R::kEntity, make<AcDbRegion>},
-    {"3DSOLID", R::kEntity, make<AcDb3dSolid>},
-    {"IMAGE", R::kEntity, make_raster_image},
-    {"WIPEOUT", R::kEntity, make_wipeout},
-    {"ACAD_TABLE", R::kEntity, make_table},
-    {"DICTIONARY", R::kObject, make<AcDbDictionary>},
-    {"XRECORD", R::kObject, make<AcDbXrecord>},
-    {"IMAGEDEF", R::kObject, make_raster_image_def},
-    {"TABLESTYLE", R::kObject, make_table_style},
+    {"VIEWPORT", R::kEntity, make<kViewport>},
+    {"HATCH", R::kEntity, make<kHatch>},
+    {"REGION", R::kEntity, make<kRegion>},
+    {"3DSOLID", R::kEntity, make<k3dSolid>},
+    {"IMAGE", R::kEntity, make_raster<kRasterImage>},
+    {"WIPEOUT", R::kEntity, make_raster<kWipeout>},
+    {"ACAD_TABLE", R::kEntity, make_table<kTable>},
+    {"DICTIONARY", R::kObject, make<kDictionary>},
+    {"XRECORD", R::kObject, make<kXrecord>},
+    {"IMAGEDEF", R::kObject, make_raster<kRasterImageDef>},
+    {"TABLESTYLE", R::kObject, make_table<kTableStyle>},
 };
 
 constexpr DxfTableLoader kTableLoaders[] = {
-    {"BLOCK_RECORD", "BLOCK_RECORD", make_plain<AcDbBlockTable>, make_plain<AcDbBlockTableRecord>},
-    {"LAYER", "LAYER", make_plain<AcDbLayerTable>, make_plain<AcDbLayerTableRecord>},
-    {"LTYPE", "LTYPE", make_plain<AcDbLinetypeTable>, make_plain<AcDbLinetypeTableRecord>},
-    {"STYLE", "STYLE", make_plain<AcDbTextStyleTable>, make_plain<AcDbTextStyleTableRecord>},
-    {"DIMSTYLE", "DIMSTYLE", make_plain<AcDbDimStyleTable>, make_plain<AcDbDimStyleTableRecord>},
-    {"UCS", "UCS", make_plain<AcDbUCSTable>, make_plain<AcDbUCSTableRecord>},
-    {"VPORT", "VPORT", make_plain<AcDbViewportTable>, make_plain<AcDbViewportTableRecord>},
-    {"VIEW", "VIEW", make_plain<AcDbViewTable>, make_plain<AcDbViewTableRecord>},
-    {"APPID", "APPID", make_plain<AcDbRegAppTable>, make_plain<AcDbRegAppTableRecord>},
+    {"BLOCK_RECORD", "BLOCK_RECORD", make_plain<kBlockTable>, make_plain<kBlockTableRecord>},
+    {"LAYER", "LAYER", make_plain<kLayerTable>, make_plain<kLayerTableRecord>},
+    {"LTYPE", "LTYPE", make_plain<kLinetypeTable>, make_plain<kLinetypeTableRecord>},
+    {"STYLE", "STYLE", make_plain<kTextStyleTable>, make_plain<kTextStyleTableRecord>},
+    {"DIMSTYLE", "DIMSTYLE", make_plain<kDimStyleTable>, make_plain<kDimStyleTableRecord>},
+    {"UCS", "UCS", make_plain<kUcsTable>, make_plain<kUcsTableRecord>},
+    {"VPORT", "VPORT", make_plain<kViewportTable>, make_plain<kViewportTableRecord>},
+    {"VIEW", "VIEW", make_plain<kViewTable>, make_plain<kViewTableRecord>},
+    {"APPID", "APPID", make_plain<kRegAppTable>, make_plain<kRegAppTableRecord>},
 };
 
 // Each record type and table registers once.
