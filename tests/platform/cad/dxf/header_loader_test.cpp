@@ -20,9 +20,9 @@ using test::end_of_file;
 using test::header_section;
 
 // Reads `bytes`, makes the drawing current and keeps it for the test.
-class HeaderFixture : public ::testing::Test {
+class DxfHeader : public ::testing::Test {
  protected:
-  ~HeaderFixture() override { setCurrentDatabase(nullptr); }
+  ~DxfHeader() override { setCurrentDatabase(nullptr); }
 
   Acad::ErrorStatus read(const std::string& bytes) {
     const Acad::ErrorStatus es = readDxfMemory(bytes, "header.dxf", m_db, &m_error, {}, &m_info);
@@ -41,7 +41,7 @@ resbuf get_var(const char* name) {
   return rb;
 }
 
-TEST_F(HeaderFixture, VariablesBecomeTheDrawingsSystemVariables) {
+TEST_F(DxfHeader, VariablesBecomeTheDrawingsSystemVariables) {
   const std::string file = header_section(dxf_text({
                                {9, "$ACADVER"}, {1, "AC1015"},
                                {9, "$LUNITS"}, {70, "4"},
@@ -89,7 +89,7 @@ TEST_F(HeaderFixture, VariablesBecomeTheDrawingsSystemVariables) {
   EXPECT_EQ(m_info.pickstyle, 3);
 }
 
-TEST_F(HeaderFixture, AFileWithoutHeaderHasTheDefaults) {
+TEST_F(DxfHeader, AFileWithoutHeaderHasTheDefaults) {
   ASSERT_EQ(read(dxf_text({{0, "SECTION"}, {2, "ENTITIES"}, {0, "ENDSEC"}}) + end_of_file()),
             Acad::eOk)
       << m_error.message();
@@ -99,7 +99,7 @@ TEST_F(HeaderFixture, AFileWithoutHeaderHasTheDefaults) {
   EXPECT_EQ(m_info.pickstyle, -1);
 }
 
-TEST_F(HeaderFixture, UnknownVariablesAreSkipped) {
+TEST_F(DxfHeader, UnknownVariablesAreSkipped) {
   const std::string file = header_section(dxf_text({
                                {9, "$SOMETHINGNEW"}, {70, "not a number"}, {40, "x"},
                                {9, "$LUPREC"}, {70, "6"},
@@ -110,7 +110,7 @@ TEST_F(HeaderFixture, UnknownVariablesAreSkipped) {
 }
 
 // dxflib 2.0 writes an ENDSEC in the middle of its header.
-TEST_F(HeaderFixture, StrayEndsecInsideTheHeaderIsSkipped) {
+TEST_F(DxfHeader, StrayEndsecInsideTheHeaderIsSkipped) {
   const std::string file = dxf_text({{0, "SECTION"}, {2, "HEADER"}, {9, "$HANDSEED"}, {5, "FFFF"},
                                      {0, "ENDSEC"}, {9, "$LUPREC"}, {70, "1"}, {0, "ENDSEC"}}) +
                            end_of_file();
@@ -126,7 +126,7 @@ struct RefusedCase {
   const char* found;
 };
 
-TEST_F(HeaderFixture, RefusesBadValuesWithLineAndValue) {
+TEST_F(DxfHeader, RefusesBadValuesWithLineAndValue) {
   // The header's first variable is named on line 5; its value group is on
   // line 7.
   const RefusedCase cases[] = {

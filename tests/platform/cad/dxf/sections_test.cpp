@@ -25,7 +25,7 @@ struct RefusedFileCase {
   const char* found;
 };
 
-TEST(DxfFileStructure, RefusesFilesThatAreNotWholeDrawings) {
+TEST(DxfSections, RefusesFilesThatAreNotWholeDrawings) {
   const std::string entities = dxf_text({{0, "SECTION"}, {2, "ENTITIES"}});
   const RefusedFileCase cases[] = {
       {"empty file", "", Acad::eBadDxfSequence, 1, "0 SECTION or 0 EOF", "the end of the file"},
@@ -64,14 +64,14 @@ TEST(DxfFileStructure, RefusesFilesThatAreNotWholeDrawings) {
   }
 }
 
-TEST(DxfFileStructure, ErrorMessageNamesFileLineAndBothSides) {
+TEST(DxfSections, ErrorMessageNamesFileLineAndBothSides) {
   std::unique_ptr<AcDbDatabase> db;
   DxfReadError error;
   ASSERT_NE(readDxfMemory("0\nSECTION\nx\n", "site plan.dxf", db, &error), Acad::eOk);
   EXPECT_EQ(error.message(), "site plan.dxf:3: expected a group code (an integer), found \"x\"");
 }
 
-TEST(DxfFileStructure, AcceptsCommentsByteOrderMarkAndTextAfterEof) {
+TEST(DxfSections, AcceptsCommentsByteOrderMarkAndTextAfterEof) {
   const std::string file = "\xEF\xBB\xBF" + dxf_text({{999, "written by a test"}, {0, "SECTION"},
                                                       {2, "ENTITIES"}, {999, "inside"}, {0, "ENDSEC"},
                                                       {0, "EOF"}}) +
@@ -82,7 +82,7 @@ TEST(DxfFileStructure, AcceptsCommentsByteOrderMarkAndTextAfterEof) {
   EXPECT_NE(db, nullptr);
 }
 
-TEST(DxfFileStructure, SkipsSectionsItDoesNotKnow) {
+TEST(DxfSections, SkipsSectionsItDoesNotKnow) {
   const std::string file = dxf_text({{0, "SECTION"}, {2, "THUMBNAILIMAGE"}, {90, "4"}, {310, "00FF00FF"},
                                      {0, "ENDSEC"}, {0, "SECTION"}, {2, "ACDSDATA"}, {0, "ACDSRECORD"},
                                      {90, "1"}, {0, "ENDSEC"}, {0, "EOF"}});
@@ -91,7 +91,7 @@ TEST(DxfFileStructure, SkipsSectionsItDoesNotKnow) {
   EXPECT_EQ(readDxfMemory(file, "plan.dxf", db, &error), Acad::eOk) << error.message();
 }
 
-TEST(DxfFileStructure, AFailingFileLeavesTheCallersDrawing) {
+TEST(DxfSections, AFailingFileLeavesTheCallersDrawing) {
   auto previous = std::make_unique<AcDbDatabase>();
   AcDbDatabase* const before = previous.get();
   setCurrentDatabase(before);
@@ -110,7 +110,7 @@ struct OpenFailureCase {
   const char* found;
 };
 
-TEST(DxfFileStructure, ReportsFilesThatCannotBeOpened) {
+TEST(DxfSections, ReportsFilesThatCannotBeOpened) {
   const OpenFailureCase cases[] = {
       {"missing", "/nonexistent/plan.dxf", Acad::eFileNotFound, "No such file or directory"},
       {"directory", "/", Acad::eFileAccessErr, "Is a directory"},

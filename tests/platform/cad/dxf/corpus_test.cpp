@@ -1,0 +1,100 @@
+// Real drawings written by other programs (../shared/dxf beside the clone):
+// the reader opens what can be opened and refuses the rest with a clear
+// error. Skipped when the folder is not there.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "cad/db/database.h"
+#include "cad/dxf/dxf_reader.h"
+#include "drawing_queries.h"
+
+namespace standin {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CorpusCase {
+  const char* file;
+  // -1: the file is refused; else the entities model space holds.
+  int modelSpaceEntities;
+  // What a refusal names as expected.
+  const char* expected;
+};
+
+// Entity counts are those of the producers' files less the kinds the
+// stand-in has no class for (3DFACE, SOLID, polyface meshes: proxy data).
+constexpr CorpusCase kCorpus[] = {
+    {"acm__aircraft_f117.dxf", 0, nullptr},
+    {"assimp-testmodels__issue_2229.dxf", 0, nullptr},
+    {"dxsamples__x29.dxf", 0, nullptr},
+    {"freecad-common__Drawing_Templates_A3_Landscape.dxf", 134, nullptr},
+    {"freecad-common__OpenSCAD_OpenSCADTest_data_Square.dxf", 4, nullptr},
+    // Only an OBJECTS section that starts with its ENDSEC: not a drawing.
+    {"gdal-data__trailer.dxf", -1, "0 SECTION or 0 EOF"},
+    {"inkscape__color.dxf", 6, nullptr},
+    {"inkscape__dxf_polylines.dxf", 16, nullptr},
+    {"inkscape__no_block_section.dxf", 656, nullptr},
+    {"kicad__test_outlines.dxf", 243, nullptr},
+    {"librecad-data__elektro_connector_c4.dxf", 38, nullptr},
+    {"librecad-data__elektro_electro-vacuum_evd22.dxf", 21, nullptr},
+    {"librecad-data__elektro_relay_tn_3ph.dxf", 97, nullptr},
+    {"librecad-data__misc_a3.dxf", 132, nullptr},
+    {"librecad-data__patterns_paisley.dxf", 2616, nullptr},
+    {"librecad-data__plan_architect_Complete-Lib-E.dxf", 15, nullptr},
+    {"librecad-data__plan_vegetation_v21.dxf", 12, nullptr},
+    {"librecad-data__sheets_A0H.dxf", 4058, nullptr},
+    {"librecad-data__sheets_A4_1_draw.dxf", 114, nullptr},
+    {"librecad__screw2012ascii.DXF", 27, nullptr},
+    {"openscad__examples_Old_example009.dxf", 66, nullptr},
+    {"qgis__dxfexport.dxf", 9, nullptr},
+    {"wx3.2-examples__opengl_penguin_penguin.dxf", 0, nullptr},
+    {"z88-data__b22_x.dxf", 216, nullptr},
+    {"z88-data__b5_x.dxf", 204, nullptr},
+};
+
+TEST(DxfCorpus, OpensWhatCanBeOpenedAndNamesTheRest) {
+  const fs::path corpus = VISTAMERE_DXF_CORPUS;
+  if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  for (const CorpusCase& row : kCorpus) {
+    SCOPED_TRACE(row.file);
+    const fs::path path = corpus / row.file;
+    if (!fs::exists(path)) continue;
+    std::unique_ptr<AcDbDatabase> db;
+    DxfReadError error;
+    const Acad::ErrorStatus es = readDxfFile(path.c_str(), db, &error);
+    if (row.modelSpaceEntities < 0) {
+      EXPECT_NE(es, Acad::eOk);
+      EXPECT_EQ(error.expected, row.expected);
+      EXPECT_GT(error.line, 0u);
+      continue;
+    }
+    ASSERT_EQ(es, Acad::eOk) << error.message();
+    EXPECT_EQ(test::entities_of(db->modelSpaceId()).size(), static_cast<std::size_t>(row.modelSpaceEntities));
+  }
+}
+
+// Every file of the folder, listed or not: a status and, on failure, a text.
+TEST(DxfCorpus, NoFileCrashesOrFailsSilently) {
+  const fs::path corpus = VISTAMERE_DXF_CORPUS;
+  if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  for (const fs::directory_entry& entry : fs::directory_iterator(corpus)) {
+    const std::string extension = entry.path().extension().string();
+    if (extension != ".dxf" && extension != ".DXF") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    std::unique_ptr<AcDbDatabase> db;
+    DxfReadError error;
+    if (readDxfFile(entry.path().c_str(), db, &error) == Acad::eOk) {
+      EXPECT_NE(db, nullptr);
+    } else {
+      EXPECT_EQ(db, nullptr);
+      EXPECT_FALSE(error.expected.empty());
+      EXPECT_FALSE(error.found.empty());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace standin

@@ -1,0 +1,583 @@
+// Drawings read from the fixture files, asserted through the calls the
+// module makes: tables, blocks and external references, every entity
+// family, extended data, dictionaries, and what is kept out.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "cad/db/entities/arc.h"
+#include "cad/db/entities/attribute.h"
+#include "cad/db/entities/attribute_definition.h"
+#include "cad/db/entities/block_reference.h"
+#include "cad/db/entities/circle.h"
+#include "cad/db/entities/dimension.h"
+#include "cad/db/entities/ellipse.h"
+#include "cad/db/entities/hatch.h"
+#include "cad/db/entities/line.h"
+#include "cad/db/entities/minsert_block.h"
+#include "cad/db/entities/mtext.h"
+#include "cad/db/entities/point.h"
+#include "cad/db/entities/polyline.h"
+#include "cad/db/entities/polyline_2d.h"
+#include "cad/db/entities/polyline_3d.h"
+#include "cad/db/entities/region.h"
+#include "cad/db/entities/solid_3d.h"
+#include "cad/db/entities/spline.h"
+#include "cad/db/entities/text.h"
+#include "cad/db/entities/viewport.h"
+#include "cad/db/objects/dictionary.h"
+#include "cad/db/objects/xrecord.h"
+#include "cad/db/tables/layer_table.h"
+#include "cad/db/tables/linetype_table.h"
+#include "cad/db/tables/text_style_table.h"
+#include "cad/db/tables/ucs_table.h"
+#include "cad/db/tables/viewport_table.h"
+#include "drawing_queries.h"
+
+namespace standin {
+namespace {
+
+using test::block_named;
+using test::class_name;
+using test::class_names;
+using test::entities_of;
+using test::handle_text;
+using test::id_of_handle;
+using test::Opened;
+using test::read_fixture;
+using test::take;
+
+constexpr double kDegree = std::numbers::pi / 180.0;
+
+void expect_point(const AcGePoint3d& actual, double x, double y, double z) {
+  EXPECT_NEAR(actual.x, x, 1e-9);
+  EXPECT_NEAR(actual.y, y, 1e-9);
+  EXPECT_NEAR(actual.z, z, 1e-9);
+}
+
+class DxfR2000Drawing : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { s_db = read_fixture("r2000.dxf").release(); }
+  static void TearDownTestSuite() {
+    delete s_db;
+    s_db = nullptr;
+  }
+  void SetUp() override { ASSERT_NE(s_db, nullptr); }
+  AcDbDatabase& db() { return *s_db; }
+  AcDbObjectId handle(std::uint64_t value) { return id_of_handle(*s_db, value); }
+
+  static AcDbDatabase* s_db;
+};
+AcDbDatabase* DxfR2000Drawing::s_db = nullptr;
+
+TEST_F(DxfR2000Drawing, ModelSpaceHoldsEveryEntityInFileOrder) {
+  const std::vector<std::string> expected = {
+      "AcDbPoint", "AcDbLine", "AcDbCircle", "AcDbArc", "AcDbEllipse", "AcDbPolyline", "AcDbText",
+      "AcDbMText", "AcDb2dPolyline", "AcDbBlockReference", "AcDbMInsertBlock", "AcDbBlockReference",
+      "AcDbBlockReference", "AcDbRotatedDimension", "AcDbAlignedDimension", "AcDb2LineAngularDimension",
+      "AcDbDiametricDimension", "AcDbRadialDimension", "AcDb3PointAngularDimension", "AcDbOrdinateDimension",
+      "AcDbHatch", "AcDbHatch", "AcDbRegion", "AcDb3dSolid", "AcDbRasterImage"};
+  const std::vector<AcDbObjectId> ids = entities_of(db().modelSpaceId());
+  EXPECT_EQ(class_names(ids), expected);
+  // Entities keep the handles of the file and name their block as owner.
+  ASSERT_FALSE(ids.empty());
+  EXPECT_EQ(handle_text(ids[0]), "100");
+  EXPECT_EQ(handle_text(ids[1]), "101");
+  Opened<AcDbEntity> point(ids[0]);
+  EXPECT_EQ(point->ownerId(), db().modelSpaceId());
+}
+
+TEST_F(DxfR2000Drawing, ProxyDataIsKeptOut) {
+  // ACME_WIDGET (an entity) and ACME_DATA (an object) of an application
+  // that is not loaded.
+  EXPECT_TRUE(handle(0x123).isNull());
+  EXPECT_TRUE(handle(0x303).isNull());
+  Opened<AcDbDictionary> nod(db().namedObjectsDictionaryId());
+  EXPECT_FALSE(nod->has("ACME_DATA"));
+}
+
+TEST_F(DxfR2000Drawing, CommonEntityProperties) {
+  Opened<AcDbLine> line(handle(0x101));
+  ASSERT_TRUE(line);
+  EXPECT_EQ(take(line->layer()), "Walls");
+  EXPECT_EQ(line->colorIndex(), 5);
+  EXPECT_EQ(take(line->linetype()), "Continuous");
+  EXPECT_EQ(line->lineWeight(), AcDb::kLnWt035);
+  // Nothing given: by layer.
+  Opened<AcDbCircle> circle(handle(0x102));
+  ASSERT_TRUE(circle);
+  EXPECT_EQ(take(circle->layer()), "Walls");
+  EXPECT_EQ(circle->colorIndex(), 256);
+  EXPECT_EQ(take(circle->linetype()), "ByLayer");
+  EXPECT_EQ(circle->lineWeight(), AcDb::kLnWtByLayer);
+}
+
+TEST_F(DxfR2000Drawing, CurveGeometry) {
+  Opened<AcDbLine> line(handle(0x101));
+  expect_point(line->startPoint(), 0, 0, 0);
+  expect_point(line->endPoint(), 30, 40, 0);
+  Opened<AcDbCircle> circle(handle(0x102));
+  expect_point(circle->center(), 50, 50, 0);
+  EXPECT_DOUBLE_EQ(circle->radius(), 12.5);
+  // Angles are degrees in the file and radians in the drawing.
+  Opened<AcDbArc> arc(handle(0x103));
+  EXPECT_NEAR(arc->startAngle(), 30 * kDegree, 1e-12);
+  EXPECT_NEAR(arc->endAngle(), 120 * kDegree, 1e-12);
+  // Ellipse parameters are radians already.
+  Opened<AcDbEllipse> ellipse(handle(0x104));
+  EXPECT_DOUBLE_EQ(ellipse->radiusRatio(), 0.5);
+  EXPECT_NEAR(ellipse->endAngle(), 2 * std::numbers::pi, 1e-12);
+  EXPECT_NEAR(ellipse->majorAxis().x, 6.0, 1e-12);
+  Opened<AcDbPolyline> lwpolyline(handle(0x105));
+  ASSERT_EQ(lwpolyline->numVerts(), 3u);
+  AcGePoint2d third;
+  ASSERT_EQ(lwpolyline->getPointAt(2, third), Acad::eOk);
+  EXPECT_EQ(third, AcGePoint2d(10.0, 5.0));
+  double width = 0.0;
+  EXPECT_EQ(lwpolyline->getConstantWidth(width), Acad::eOk);
+  EXPECT_DOUBLE_EQ(width, 0.5);
+  // The old-style polyline owns its vertices, bulge included.
+  Opened<AcDb2dPolyline> polyline(handle(0x108));
+  const std::vector<AcDbObjectId> vertices = polyline->standinVertexIds();
+  ASSERT_EQ(vertices.size(), 3u);
+  Opened<AcDb2dVertex> first(vertices[0]);
+  EXPECT_DOUBLE_EQ(first->bulge(), 0.5);
+  EXPECT_EQ(first->ownerId(), handle(0x108));
+  Opened<AcDb2dVertex> last(vertices[2]);
+  expect_point(last->position(), 4, 4, 0);
+}
+
+TEST_F(DxfR2000Drawing, TextsInTheHostCodePage) {
+  Opened<AcDbText> text(handle(0x106));
+  // "\U+00E9" becomes the 1252 byte for e-acute.
+  EXPECT_STREQ(text->textString(), "Plan \xE9tage 1");
+  EXPECT_DOUBLE_EQ(text->height(), 3.5);
+  Opened<AcDbTextStyleTableRecord> style(text->textStyle());
+  const ACHAR* styleName = nullptr;
+  style->getName(styleName);
+  EXPECT_STREQ(styleName, "Notes");
+  Opened<AcDbMText> mtext(handle(0x107));
+  EXPECT_EQ(take(mtext->contents()), "{\\fArial|b1;Room}\\P12 m\xB2");
+}
+
+TEST_F(DxfR2000Drawing, BlockReferencesWithAttributes) {
+  Opened<AcDbBlockReference> door(handle(0x10D));
+  EXPECT_EQ(door->blockTableRecord(), block_named(db(), "Door"));
+  EXPECT_NEAR(door->rotation(), std::numbers::pi / 2, 1e-12);
+  const std::vector<AcDbObjectId> attributes = door->standinAttributeIds();
+  ASSERT_EQ(attributes.size(), 1u);
+  Opened<AcDbAttribute> number(attributes[0]);
+  EXPECT_STREQ(number->tag(), "NUMBER");
+  EXPECT_STREQ(number->textString(), "D7");
+  EXPECT_EQ(number->ownerId(), handle(0x10D));
+  Opened<AcDbMInsertBlock> array(handle(0x110));
+  EXPECT_EQ(array->columns(), 3);
+  EXPECT_EQ(array->rows(), 2);
+  EXPECT_DOUBLE_EQ(array->rowSpacing(), 3.0);
+}
+
+TEST_F(DxfR2000Drawing, BlocksNestedAndExternal) {
+  Opened<AcDbBlockTableRecord> door(block_named(db(), "Door"));
+  ASSERT_TRUE(door);
+  EXPECT_EQ(class_names(entities_of(door->objectId())),
+            (std::vector<std::string>{"AcDbLine", "AcDbArc", "AcDbBlockReference", "AcDbAttributeDefinition"}));
+  EXPECT_TRUE(door->hasAttributeDefinitions());
+  ACHAR* comments = nullptr;
+  ASSERT_EQ(door->comments(comments), Acad::eOk);
+  EXPECT_EQ(take(comments), "A door with its swing");
+  // The block inside the block.
+  Opened<AcDbBlockReference> frame(handle(0x59));
+  EXPECT_EQ(frame->blockTableRecord(), block_named(db(), "Frame"));
+
+  struct BlockCase {
+    const char* name;
+    bool external;
+    bool overlay;
+    bool anonymous;
+    const char* path;
+  };
+  constexpr BlockCase blocks[] = {
+      {"Door", false, false, false, ""},
+      {"Site", true, false, false, "..\\xrefs\\site.dwg"},
+      {"Survey", true, true, false, "C:\\survey\\points.dwg"},
+      {"*D1", false, false, true, ""},
+  };
+  for (const BlockCase& row : blocks) {
+    SCOPED_TRACE(row.name);
+    Opened<AcDbBlockTableRecord> block(block_named(db(), row.name));
+    ASSERT_TRUE(block);
+    EXPECT_EQ(block->isFromExternalReference(), row.external);
+    EXPECT_EQ(block->isFromOverlayReference(), row.overlay);
+    EXPECT_EQ(block->isAnonymous(), row.anonymous);
+    ACHAR* path = nullptr;
+    ASSERT_EQ(block->pathName(path), Acad::eOk);
+    EXPECT_EQ(take(path), row.path);
+  }
+}
+
+TEST_F(DxfR2000Drawing, DimensionsOfEveryType) {
+  struct DimensionCase {
+    std::uint64_t handle;
+    const char* className;
+    const char* text;
+  };
+  constexpr DimensionCase dimensions[] = {
+      {0x113, "AcDbRotatedDimension", ""},
+      {0x114, "AcDbAlignedDimension", "<> overall"},
+      {0x115, "AcDb2LineAngularDimension", ""},
+      {0x116, "AcDbDiametricDimension", ""},
+      // A single space hides the text: it must survive the reader.
+      {0x117, "AcDbRadialDimension", " "},
+      {0x118, "AcDb3PointAngularDimension", ""},
+      {0x119, "AcDbOrdinateDimension", ""},
+  };
+  for (const DimensionCase& row : dimensions) {
+    SCOPED_TRACE(row.className);
+    const AcDbObjectId id = handle(row.handle);
+    EXPECT_EQ(class_name(id), row.className);
+    Opened<AcDbDimension> dimension(id);
+    ASSERT_TRUE(dimension);
+    EXPECT_EQ(take(dimension->dimensionText()), row.text);
+    Opened<AcDbDimStyleTableRecord> style(dimension->dimensionStyle());
+    EXPECT_TRUE(style);
+  }
+}
+
+TEST_F(DxfR2000Drawing, HatchLoopsOfEveryEdgeType) {
+  Opened<AcDbHatch> solid(handle(0x11A));
+  EXPECT_STREQ(solid->patternName(), "SOLID");
+  EXPECT_TRUE(solid->isSolidFill());
+  ASSERT_EQ(solid->numLoops(), 2);
+  EXPECT_EQ(solid->loopTypeAt(0), AcDbHatch::kExternal | AcDbHatch::kPolyline);
+  AcGePoint2dArray vertices;
+  AcGeDoubleArray bulges;
+  Adesk::Int32 type = 0;
+  ASSERT_EQ(solid->getLoopAt(0, type, vertices, bulges), Acad::eOk);
+  EXPECT_EQ(vertices.length(), 4);
+  AcGeVoidPointerArray edges;
+  AcGeIntArray edgeTypes;
+  ASSERT_EQ(solid->getLoopAt(1, type, edges, edgeTypes), Acad::eOk);
+  ASSERT_EQ(edgeTypes.length(), 4);
+  EXPECT_EQ(edgeTypes[0], AcDbHatch::kLine);
+  EXPECT_EQ(edgeTypes[1], AcDbHatch::kCirArc);
+  EXPECT_EQ(edgeTypes[2], AcDbHatch::kEllArc);
+  EXPECT_EQ(edgeTypes[3], AcDbHatch::kSpline);
+  for (int i = 0; i < edges.length(); ++i) delete static_cast<AcGeCurve2d*>(edges[i]);
+
+  Opened<AcDbHatch> pattern(handle(0x11B));
+  EXPECT_STREQ(pattern->patternName(), "ANSI31");
+  EXPECT_FALSE(pattern->isSolidFill());
+  EXPECT_TRUE(pattern->associative());
+  EXPECT_NEAR(pattern->patternAngle(), 45 * kDegree, 1e-12);
+  EXPECT_EQ(pattern->numLoops(), 1);
+}
+
+TEST_F(DxfR2000Drawing, ModellerEntitiesAnswerWithAFailure) {
+  // Their ACIS data cannot be evaluated here: no made-up number.
+  Opened<AcDbRegion> region(handle(0x11C));
+  ASSERT_TRUE(region);
+  double area = -1.0;
+  EXPECT_NE(region->getArea(area), Acad::eOk);
+  EXPECT_EQ(area, -1.0);
+  Opened<AcDb3dSolid> solid(handle(0x11D));
+  ASSERT_TRUE(solid);
+  EXPECT_NE(solid->getArea(area), Acad::eOk);
+  EXPECT_EQ(area, -1.0);
+}
+
+TEST_F(DxfR2000Drawing, PaperSpaceViewports) {
+  const std::vector<AcDbObjectId> paper = entities_of(db().paperSpaceId());
+  EXPECT_EQ(class_names(paper), (std::vector<std::string>{"AcDbViewport", "AcDbViewport", "AcDbLine"}));
+  Opened<AcDbViewport> locked(handle(0x121));
+  ASSERT_TRUE(locked);
+  EXPECT_TRUE(locked->isLocked());
+  EXPECT_DOUBLE_EQ(locked->viewHeight(), 120.0);
+  EXPECT_DOUBLE_EQ(locked->height(), 60.0);
+  Opened<AcDbViewport> sheet(handle(0x120));
+  EXPECT_FALSE(sheet->isLocked());
+}
+
+TEST_F(DxfR2000Drawing, LayersWithTheirStates) {
+  struct LayerCase {
+    const char* name;
+    int color;
+    bool frozen;
+    bool off;
+    bool locked;
+    const char* linetype;
+  };
+  constexpr LayerCase layers[] = {
+      {"0", 7, false, false, false, "Continuous"},
+      {"Walls", 1, false, false, false, "DASHED"},
+      // A negative colour is a layer that is off.
+      {"Hidden", 5, true, true, false, "Continuous"},
+      {"Locked", 2, false, false, true, "Continuous"},
+  };
+  AcDbLayerTable* table = nullptr;
+  ASSERT_EQ(db().getLayerTable(table, AcDb::kForRead), Acad::eOk);
+  for (const LayerCase& row : layers) {
+    SCOPED_TRACE(row.name);
+    AcDbLayerTableRecord* layer = nullptr;
+    ASSERT_EQ(table->getAt(row.name, layer, AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(layer->color().colorIndex(), row.color);
+    EXPECT_EQ(layer->isFrozen(), row.frozen);
+    EXPECT_EQ(layer->isOff(), row.off);
+    EXPECT_EQ(layer->isLocked(), row.locked);
+    Opened<AcDbLinetypeTableRecord> linetype(layer->linetypeObjectId());
+    const ACHAR* linetypeName = nullptr;
+    if (linetype) linetype->getName(linetypeName);
+    EXPECT_STREQ(linetypeName, row.linetype);
+    layer->close();
+  }
+  table->close();
+  // $CLAYER names the current layer.
+  Opened<AcDbLayerTableRecord> current(db().clayer());
+  const ACHAR* currentName = nullptr;
+  current->getName(currentName);
+  EXPECT_STREQ(currentName, "Walls");
+}
+
+TEST_F(DxfR2000Drawing, UcsAndActiveView) {
+  AcDbUCSTable* ucss = nullptr;
+  ASSERT_EQ(db().getSymbolTable(ucss, AcDb::kForRead), Acad::eOk);
+  AcDbUCSTableRecord* tilted = nullptr;
+  ASSERT_EQ(ucss->getAt("Tilted", tilted, AcDb::kForRead), Acad::eOk);
+  expect_point(tilted->origin(), 10, 20, 0);
+  tilted->close();
+  ucss->close();
+  AcDbViewportTable* views = nullptr;
+  ASSERT_EQ(db().getSymbolTable(views, AcDb::kForRead), Acad::eOk);
+  AcDbViewportTableRecord* active = nullptr;
+  ASSERT_EQ(views->getAt("*Active", active, AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(active->centerPoint(), AcGePoint2d(100.0, 75.0));
+  EXPECT_DOUBLE_EQ(active->height(), 160.0);
+  active->close();
+  views->close();
+}
+
+TEST_F(DxfR2000Drawing, ExtendedDataAndExtensionDictionaries) {
+  Opened<AcDbLine> line(handle(0x101));
+  resbuf* xdata = line->xData("VISTAMERE_TEST");
+  ASSERT_NE(xdata, nullptr);
+  std::vector<int> codes;
+  for (const resbuf* rb = xdata; rb != nullptr; rb = rb->rbnext) codes.push_back(rb->restype);
+  EXPECT_EQ(codes, (std::vector<int>{1001, 1000, 1002, 1070, 1040, 1002, 1010, 1005}));
+  EXPECT_STREQ(xdata->rbnext->resval.rstring, "first line");
+  EXPECT_EQ(xdata->rbnext->rbnext->rbnext->resval.rint, 42);
+  acutRelRb(xdata);
+
+  Opened<AcDbText> text(handle(0x106));
+  resbuf* url = text->xData("PE_URL");
+  ASSERT_NE(url, nullptr);
+  EXPECT_STREQ(url->rbnext->resval.rstring, "http://example.invalid/plan");
+  acutRelRb(url);
+
+  Opened<AcDbCircle> circle(handle(0x102));
+  ASSERT_FALSE(circle->extensionDictionary().isNull());
+  Opened<AcDbDictionary> dictionary(circle->extensionDictionary());
+  EXPECT_EQ(dictionary->ownerId(), circle->objectId());
+  AcDbObjectId noteId;
+  ASSERT_EQ(dictionary->getAt("VISTAMERE_NOTE", noteId), Acad::eOk);
+  EXPECT_EQ(class_name(noteId), "AcDbXrecord");
+}
+
+TEST_F(DxfR2000Drawing, NamedObjectDictionary) {
+  Opened<AcDbDictionary> nod(db().namedObjectsDictionaryId());
+  ASSERT_TRUE(nod);
+  EXPECT_EQ(handle_text(nod->objectId()), "C");
+  for (const char* name : {"ACAD_GROUP", "ACAD_IMAGE_DICT", "VISTAMERE_SETTINGS"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(nod->has(name));
+  }
+  AcDbObjectId settings;
+  ASSERT_EQ(nod->getAt("VISTAMERE_SETTINGS", settings), Acad::eOk);
+  Opened<AcDbXrecord> xrecord(settings);
+  EXPECT_EQ(xrecord->ownerId(), nod->objectId());
+}
+
+// ---- R12: no handles, no subclass markers, $MODEL_SPACE.
+
+TEST(DxfR12Drawing, ReadsTheOldForm) {
+  DxfFileInfo info;
+  std::unique_ptr<AcDbDatabase> db = read_fixture("r12.dxf", 1252, &info);
+  ASSERT_NE(db, nullptr);
+  EXPECT_EQ(info.version, "AC1009");
+  EXPECT_EQ(db->variables().lunits(), 4);
+  EXPECT_NEAR(db->variables().angbase(), std::numbers::pi / 2, 1e-12);
+  EXPECT_EQ(db->variables().angdir(), 1);
+
+  // The polyface mesh (and its vertices) and the 3DFACE have no class here.
+  const std::vector<AcDbObjectId> model = entities_of(db->modelSpaceId());
+  EXPECT_EQ(class_names(model),
+            (std::vector<std::string>{"AcDbLine", "AcDbCircle", "AcDbArc", "AcDbPoint", "AcDbText",
+                                      "AcDb2dPolyline", "AcDb3dPolyline", "AcDbBlockReference",
+                                      "AcDbRotatedDimension", "AcDbCircle"}));
+  EXPECT_EQ(class_names(entities_of(db->paperSpaceId())), (std::vector<std::string>{"AcDbLine"}));
+  // Objects of a file without handles get handles of their own, all
+  // different.
+  std::vector<std::string> handles;
+  for (AcDbObjectId id : model) handles.push_back(handle_text(id));
+  std::sort(handles.begin(), handles.end());
+  EXPECT_EQ(std::adjacent_find(handles.begin(), handles.end()), handles.end());
+
+  Opened<AcDbCircle> circle(model[1]);
+  EXPECT_EQ(take(circle->layer()), "WALLS");
+  EXPECT_EQ(circle->colorIndex(), 3);
+  Opened<AcDb2dPolyline> polyline(model[5]);
+  EXPECT_TRUE(polyline->isClosed());
+  ASSERT_EQ(polyline->standinVertexIds().size(), 3u);
+  Opened<AcDb2dVertex> second(polyline->standinVertexIds()[1]);
+  EXPECT_DOUBLE_EQ(second->bulge(), 1.0);
+  Opened<AcDb3dPolyline> polyline3d(model[6]);
+  EXPECT_EQ(polyline3d->standinVertexIds().size(), 2u);
+
+  Opened<AcDbBlockReference> chair(model[7]);
+  EXPECT_EQ(chair->blockTableRecord(), block_named(*db, "CHAIR"));
+  EXPECT_NEAR(chair->rotation(), std::numbers::pi / 4, 1e-12);
+  EXPECT_DOUBLE_EQ(chair->scaleFactors().sx, 2.0);
+  ASSERT_EQ(chair->standinAttributeIds().size(), 1u);
+  Opened<AcDbAttribute> material(chair->standinAttributeIds()[0]);
+  EXPECT_STREQ(material->textString(), "walnut");
+
+  Opened<AcDbCircle> noted(model[9]);
+  resbuf* xdata = noted->xData("VISTAMERE_TEST");
+  ASSERT_NE(xdata, nullptr);
+  EXPECT_STREQ(xdata->rbnext->resval.rstring, "r12 note");
+  acutRelRb(xdata);
+
+  // The locked layer that is off.
+  AcDbLayerTable* layers = nullptr;
+  ASSERT_EQ(db->getLayerTable(layers, AcDb::kForRead), Acad::eOk);
+  AcDbLayerTableRecord* notes = nullptr;
+  ASSERT_EQ(layers->getAt("NOTES", notes, AcDb::kForRead), Acad::eOk);
+  EXPECT_TRUE(notes->isOff());
+  EXPECT_TRUE(notes->isLocked());
+  notes->close();
+  layers->close();
+}
+
+// ---- R14: lightweight polylines, splines, ellipses, MTEXT in chunks.
+
+TEST(DxfR14Drawing, ReadsCurvesAndTextOfR14) {
+  std::unique_ptr<AcDbDatabase> db = read_fixture("r14.dxf");
+  ASSERT_NE(db, nullptr);
+  const std::vector<AcDbObjectId> model = entities_of(db->modelSpaceId());
+  ASSERT_EQ(class_names(model),
+            (std::vector<std::string>{"AcDbPolyline", "AcDbSpline", "AcDbEllipse", "AcDbMText"}));
+  Opened<AcDbPolyline> polyline(model[0]);
+  EXPECT_TRUE(polyline->isClosed());
+  double bulge = 0.0;
+  ASSERT_EQ(polyline->getBulgeAt(1, bulge), Acad::eOk);
+  EXPECT_DOUBLE_EQ(bulge, 1.0);
+  Opened<AcDbSpline> spline(model[1]);
+  EXPECT_EQ(spline->degree(), 3);
+  ASSERT_EQ(spline->numControlPoints(), 4);
+  AcGePoint3d control;
+  ASSERT_EQ(spline->getControlPointAt(1, control), Acad::eOk);
+  expect_point(control, 1, 2, 0);
+  Opened<AcDbEllipse> ellipse(model[2]);
+  EXPECT_NEAR(ellipse->endAngle(), std::numbers::pi, 1e-12);
+  // The 3 chunks come before the final 1 group.
+  Opened<AcDbMText> mtext(model[3]);
+  EXPECT_EQ(take(mtext->contents()), "First part of a long note that ends here.\\PSecond line");
+  // "*MODEL_SPACE" in capitals is model space.
+  EXPECT_EQ(handle_text(db->modelSpaceId()), "1F");
+}
+
+// ---- R2007: UTF-8 strings, true colours.
+
+struct Utf8Case {
+  const char* name;
+  unsigned codePage;
+  const char* layer;
+  const char* text;
+};
+
+TEST(DxfR2007Drawing, Utf8StringsInEitherHostCodePage) {
+  const Utf8Case cases[] = {
+      {"english host", 1252, "W\xE4nde", "\\U+4E2D\\U+6587 Gr\xF6\xDF" "e 20\xB0"},
+      {"chinese host", 936, "\xC7\xBD", "\xD6\xD0\xCE\xC4 Gr\\U+00F6\\U+00DFe 20\xA1\xE3"},
+  };
+  for (const Utf8Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    DxfFileInfo info;
+    std::unique_ptr<AcDbDatabase> db = read_fixture("r2007.dxf", row.codePage, &info);
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(info.sourceCodePage, 65001u);
+    const std::vector<AcDbObjectId> model = entities_of(db->modelSpaceId());
+    ASSERT_EQ(model.size(), 3u);
+    Opened<AcDbText> text(model[1]);
+    EXPECT_EQ(take(text->layer()), row.layer);
+    EXPECT_STREQ(text->textString(), row.text);
+  }
+}
+
+TEST(DxfR2007Drawing, TrueColoursOfEntitiesAndLayers) {
+  std::unique_ptr<AcDbDatabase> db = read_fixture("r2007.dxf");
+  ASSERT_NE(db, nullptr);
+  const std::vector<AcDbObjectId> model = entities_of(db->modelSpaceId());
+  ASSERT_FALSE(model.empty());
+  Opened<AcDbLine> line(model[0]);
+  const AcCmColor color = line->color();
+  EXPECT_TRUE(color.isByColor());
+  EXPECT_EQ(color.red(), 255);
+  EXPECT_EQ(color.green(), 128);
+  EXPECT_EQ(color.blue(), 0);
+  EXPECT_EQ(line->lineWeight(), AcDb::kLnWt025);
+  Opened<AcDbLayerTableRecord> layer(line->layerId());
+  EXPECT_TRUE(layer->color().isByColor());
+}
+
+// ---- R2018: tables, embedded objects, modeller data elsewhere.
+
+TEST(DxfR2018Drawing, ReadsWhatTheStandInHasClassesFor) {
+  DxfFileInfo info;
+  std::unique_ptr<AcDbDatabase> db = read_fixture("r2018.dxf", 1252, &info);
+  ASSERT_NE(db, nullptr);
+  EXPECT_EQ(info.version, "AC1032");
+  const std::vector<AcDbObjectId> model = entities_of(db->modelSpaceId());
+  std::vector<std::string> names = class_names(model);
+  // The table exists only where the host has the table module (release
+  // 16); ARC_DIMENSION has no class in these releases.
+  names.erase(std::remove(names.begin(), names.end(), "AcDbTable"), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"AcDbRegion", "AcDb3dSolid", "AcDbMText", "AcDbLine"}));
+  Opened<AcDbMText> mtext(id_of_handle(*db, 0x103));
+  EXPECT_EQ(take(mtext->contents()), "Two columns");
+  Opened<AcDbRegion> region(id_of_handle(*db, 0x100));
+  double area = -1.0;
+  EXPECT_NE(region->getArea(area), Acad::eOk);
+}
+
+// ---- ANSI_936: double-byte text, \M+ escapes.
+
+struct CodePage936Case {
+  const char* name;
+  unsigned codePage;
+  const char* layer;
+  const char* text;
+};
+
+TEST(DxfAnsi936Drawing, DoubleByteTextInEitherHostCodePage) {
+  const CodePage936Case cases[] = {
+      {"chinese host keeps the bytes", 936, "\xC7\xBD\xCC\xE5",
+       "\xC3\xC5\xB4\xB0\xB1\xED \xD6\xD0 Gr\\U+00F6\\U+00DFe"},
+      {"english host keeps escapes", 1252, "\\U+5899\\U+4F53",
+       "\\U+95E8\\U+7A97\\U+8868 \\U+4E2D Gr\xF6\xDF" "e"},
+  };
+  for (const CodePage936Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    std::unique_ptr<AcDbDatabase> db = read_fixture("ansi936.dxf", row.codePage);
+    ASSERT_NE(db, nullptr);
+    const std::vector<AcDbObjectId> model = entities_of(db->modelSpaceId());
+    ASSERT_EQ(model.size(), 1u);
+    Opened<AcDbText> text(model[0]);
+    EXPECT_EQ(take(text->layer()), row.layer);
+    EXPECT_STREQ(text->textString(), row.text);
+  }
+}
+
+}  // namespace
+}  // namespace standin
