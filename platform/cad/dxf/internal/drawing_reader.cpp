@@ -30,7 +30,9 @@
 #include "cad/db/tables/layer_table.h"
 #include "cad/db/tables/linetype_table.h"
 #include "cad/db/tables/regapp_table.h"
+#include "cad/db/tables/dim_style_table.h"
 #include "cad/db/tables/symbol_table.h"
+#include "cad/db/tables/text_style_table.h"
 #include "cad/dxf/internal/class_loaders.h"
 #include "cad/dxf/internal/dxf_version.h"
 #include "cad/dxf/internal/group_value.h"
@@ -231,6 +233,7 @@ class DrawingReader final : private DxfHandleResolver {
       if (end) break;
       DXF_TRY(index_record(record));
     }
+    end_reference_without_attributes();
     if (m_complex.kind != ComplexKind::kNone) {
       return DxfStatus::failurePlain(m_complex.line, "0 SEQEND closing the " + m_complex.type,
                                      "the end of the section");
@@ -247,6 +250,7 @@ class DrawingReader final : private DxfHandleResolver {
       const std::string_view type = record.type();
       if (type == "BLOCK") return index_block(record);
       if (type == "ENDBLK") {
+        end_reference_without_attributes();
         if (m_complex.kind != ComplexKind::kNone) return unclosed_sequence(record);
         if (m_block == nullptr) return DxfStatus::failure(record.head.line, "0 BLOCK before 0 ENDBLK", type);
         m_block = nullptr;
@@ -264,13 +268,14 @@ class DrawingReader final : private DxfHandleResolver {
 
   // -- Handles.
 
-  // The record's own handle (5; 105 in DIMSTYLE records); 0 when it has
-  // none (R12 files without $HANDLING).
+  // The record's own handle (5; 105 in DIMSTYLE records, whose 5 is
+  // DIMBLK); 0 when it has none (R12 files without $HANDLING).
   DxfStatus record_handle(const DxfRecord& record, std::uint64_t& handle, std::uint32_t& line) {
     handle = 0;
+    const int code = record.type() == "DIMSTYLE" ? 105 : 5;
     for (const DxfGroup& group : record.groups) {
       if (group.code == 100) break;
-      if (group.code == 5 || group.code == 105) {
+      if (group.code == code) {
         line = group.line;
         return read_handle(group, handle);
       }
@@ -370,15 +375,14 @@ class DrawingReader final : private DxfHandleResolver {
     if (m_tableLoader->tableName == "BLOCK_RECORD") name = layout_block_name(std::move(name));
     symbol->standinSetName(name.c_str());
     DXF_TRY(adopt(object, record));
+    m_tableRecords.push_back({object, m_table});
     if (m_tableLoader->tableName == "BLOCK_RECORD") {
       m_blocksByName.emplace(name, object);
       std::uint64_t handle = 0;
       std::uint32_t line = 0;
       if (record_handle(record, handle, line).isOk() && handle != 0) m_blocksByHandle.emplace(handle, object);
     }
-    if (m_tableLoader->tableName == "LAYER") m_layersByName.emplace(name, object);
-    if (m_tableLoader->tableName == "LTYPE") m_linetypesByName.emplace(name, object);
-    if (m_tableLoader->tableName == "APPID") m_appsByName.emplace(name, object);
+    m_namesByTable[m_tableLoader->tableName].emplace(name, object);
     m_entries.push_back({object, m_table, EntryKind::kTableRecord});
     return DxfStatus::ok();
   }
@@ -386,6 +390,7 @@ class DrawingReader final : private DxfHandleResolver {
   // -- BLOCKS.
 
   DxfStatus index_block(const DxfRecord& record) {
+    end_reference_without_attributes();
     if (m_complex.kind != ComplexKind::kNone) return unclosed_sequence(record);
     if (m_block != nullptr) {
       return DxfStatus::failure(record.head.line, "0 ENDBLK before the next block", record.type());
@@ -421,7 +426,7 @@ class DrawingReader final : private DxfHandleResolver {
     record->standinSetName(name.c_str());
     m_unhandled.emplace_back(record);
     m_blocksByName.emplace(name, record);
-    m_lateRecords.push_back({record, m_tables["BLOCK_RECORD"]});
+    m_tableRecords.push_back({record, m_tables["BLOCK_RECORD"]});
     block = record;
     return DxfStatus::ok();
   }
@@ -448,6 +453,12 @@ class DrawingReader final : private DxfHandleResolver {
     std::uint32_t line = 0;
     std::string type;
   };
+
+  // An INSERT whose 66 does not announce attributes ends at the next
+  // record that is not one.
+  void end_reference_without_attributes() {
+    if (m_complex.kind == ComplexKind::kInsert && !m_complex.attributesFollow) m_complex = Complex{};
+  }
 
   DxfStatus unclosed_sequence(const DxfRecord& record) {
     return DxfStatus::failure(record.head.line,
@@ -633,8 +644,10 @@ class DrawingReader final : private DxfHandleResolver {
       object.release()->close();
     }
     m_unhandled.clear();
-    // Block records the BLOCKS section made (R12) join their table now.
-    for (const auto& [record, table] : m_lateRecords) bind_table_record(record, table);
+    // Every record joins its table before any object is loaded, so that
+    // records find each other by name whatever the order of the tables
+    // (a layer names its linetype).
+    for (const auto& [record, table] : m_tableRecords) bind_table_record(record, table);
     m_db->standinSetTableIds(id_of(m_tables["BLOCK_RECORD"]), id_of(m_tables["LAYER"]),
                              id_of(m_tables["LTYPE"]), id_of(m_tables["STYLE"]), id_of(m_tables["DIMSTYLE"]),
                              id_of(m_tables["UCS"]), id_of(m_tables["APPID"]), id_of(m_tables["VPORT"]),
@@ -682,19 +695,22 @@ class DrawingReader final : private DxfHandleResolver {
 
   DxfStatus load_record(const DxfRecord& record, const Entry& entry) {
     UniqueResbuf xdata;
-    DXF_TRY(m_items->build(record.groups, m_itemList, &xdata));
+    DXF_TRY(m_items->build(record.groups, m_itemList, &xdata, record.type() == "DIMSTYLE"));
     AcDbObject* object = nullptr;
     if (acdbOpenAcDbObject(object, entry.object->objectId(), AcDb::kForWrite) != Acad::eOk) {
       return DxfStatus::failurePlain(record.head.line, "an object the reader can open", "a locked one");
     }
-    DxfStatus status = load_open_object(record, entry, *object, xdata);
+    bool unsupported = false;
+    DxfStatus status = load_open_object(record, entry, *object, xdata, unsupported);
+    if (status.isOk() && unsupported) {
+      (void)object->erase(true);
+      ++m_info.skippedRecords;
+    }
     object->close();
     DXF_TRY(std::move(status));
+    if (unsupported) return DxfStatus::ok();
 
     switch (entry.kind) {
-      case EntryKind::kTableRecord:
-        if (auto* table = AcDbSymbolTable::cast(entry.owner)) table->standinAddRecordId(object->objectId());
-        break;
       case EntryKind::kEntity:
         if (auto* block = AcDbBlockTableRecord::cast(entry.owner)) block->standinAddEntityId(object->objectId());
         break;
@@ -717,7 +733,7 @@ class DrawingReader final : private DxfHandleResolver {
   }
 
   DxfStatus load_open_object(const DxfRecord& record, const Entry& entry, AcDbObject& object,
-                             UniqueResbuf& xdata) {
+                             UniqueResbuf& xdata, bool& unsupported) {
     if (entry.kind == EntryKind::kBlockBegin) return load_block_begin(record, object);
     if (entry.kind == EntryKind::kTable) return DxfStatus::ok();
 
@@ -725,31 +741,58 @@ class DrawingReader final : private DxfHandleResolver {
                                  entry.kind == EntryKind::kAttribute
                              ? AcDbEntity::cast(&object)
                              : nullptr;
+    const bool isLayer = AcDbLayerTableRecord::cast(&object) != nullptr;
+    const bool isDimension = record.type() == "DIMENSION";
+    const bool isDimStyle = record.type() == "DIMSTYLE";
+    const bool isInsert = record.type() == "INSERT";
     AcDbObjectId layer;
     AcDbObjectId linetype;
     bool hasLinetype = false;
-    std::span<const DxfItem> items(m_itemList);
-    if (entity != nullptr) {
-      // Layer and linetype names are resolved here, through the reader's own
-      // index of the tables, and left out of what the entity reads.
-      m_entityItems.clear();
-      for (const DxfItem& item : m_itemList) {
-        if (item.rb.restype == 8) {
-          DXF_TRY(layer_named(item, layer));
-          continue;
-        }
-        if (item.rb.restype == 6) {
-          DXF_TRY(linetype_named(item, linetype));
-          hasLinetype = true;
-          continue;
-        }
-        m_entityItems.push_back(item);
+    m_objectItems.clear();
+    bool beforeMarkers = true;
+    for (const DxfItem& item : m_itemList) {
+      const int code = item.rb.restype;
+      if (code == 100) {
+        if (quirk_ignores_subclass_markers(m_version == DxfVersion::kR12)) continue;
+        beforeMarkers = false;
       }
-      items = m_entityItems;
+      // The object's own handle: the database has it already.
+      if (beforeMarkers && (code == 105 || (code == 5 && !isDimStyle))) continue;
+      if (entity != nullptr && code == 8) {
+        // Layer and linetype names of entities are resolved here, through
+        // the reader's own index of the tables, and left out of what the
+        // entity reads.
+        DXF_TRY(layer_named(item, layer));
+        continue;
+      }
+      if (entity != nullptr && code == 6) {
+        DXF_TRY(linetype_named(item, linetype));
+        hasLinetype = true;
+        continue;
+      }
+      // Styles a text or a dimension names but the tables lack are made,
+      // as layers are.
+      AcDbObjectId unused;
+      if (isLayer && code == 6) DXF_TRY(linetype_named(item, unused));
+      if (entity != nullptr && code == 7) {
+        DXF_TRY(record_named<AcDbTextStyleTableRecord>(item, m_namesByTable["STYLE"], "STYLE", unused));
+      }
+      if (isDimension && code == 3) {
+        DXF_TRY(record_named<AcDbDimStyleTableRecord>(item, m_namesByTable["DIMSTYLE"], "DIMSTYLE", unused));
+      }
+      m_objectItems.push_back(item);
+      if (isInsert && code == 43 && quirk_zero_z_scale(item.rb.resval.rreal)) m_objectItems.back().rb.resval.rreal = 1.0;
     }
+    std::span<const DxfItem> items(m_objectItems);
 
     DxfRecordFiler filer(m_db.get(), items);
     const Acad::ErrorStatus es = object.dxfInFields(&filer);
+    // A form of the class the stand-in does not read: kept out, as proxy
+    // data is.
+    if (es == Acad::eNotImplementedYet) {
+      unsupported = true;
+      return DxfStatus::ok();
+    }
     if (es != Acad::eOk) return refused_by_class(record, filer, es);
 
     if (entity != nullptr) {
@@ -773,6 +816,11 @@ class DrawingReader final : private DxfHandleResolver {
     }
     if (es == Acad::eBadDxfSequence) {
       return DxfStatus::failurePlain(item->line, "the groups of " + type + " in the order of its classes",
+                                     describe_group(item->rb.restype, item->raw));
+    }
+    // The class refused its data as a whole (a value missing).
+    if (item->rb.restype == 100) {
+      return DxfStatus::failurePlain(item->line, "the data " + type + " needs after its subclass marker",
                                      describe_group(item->rb.restype, item->raw));
     }
     return DxfStatus::failure(item->line,
@@ -849,7 +897,7 @@ class DrawingReader final : private DxfHandleResolver {
   }
 
   DxfStatus layer_named(const DxfItem& item, AcDbObjectId& id) {
-    return record_named<AcDbLayerTableRecord>(item, m_layersByName, "LAYER", id);
+    return record_named<AcDbLayerTableRecord>(item, m_namesByTable["LAYER"], "LAYER", id);
   }
 
   DxfStatus linetype_named(const DxfItem& item, AcDbObjectId& id) {
@@ -858,7 +906,7 @@ class DrawingReader final : private DxfHandleResolver {
       id = AcDbObjectId();
       return DxfStatus::ok();
     }
-    return record_named<AcDbLinetypeTableRecord>(item, m_linetypesByName, "LTYPE", id);
+    return record_named<AcDbLinetypeTableRecord>(item, m_namesByTable["LTYPE"], "LTYPE", id);
   }
 
   DxfStatus attach_xdata(const DxfRecord& record, AcDbObject& object, const resbuf* xdata) {
@@ -871,7 +919,7 @@ class DrawingReader final : private DxfHandleResolver {
       // Applications the APPID table lacks are registered, so that no
       // extended data is lost.
       AcDbObjectId unused;
-      DXF_TRY(record_named<AcDbRegAppTableRecord>(item, m_appsByName, "APPID", unused));
+      DXF_TRY(record_named<AcDbRegAppTableRecord>(item, m_namesByTable["APPID"], "APPID", unused));
     }
     const Acad::ErrorStatus es = object.setXData(xdata);
     if (es != Acad::eOk) {
@@ -923,8 +971,10 @@ class DrawingReader final : private DxfHandleResolver {
 
   DxfStatus finish() {
     m_db->standinEnsureDefaults();
-    set_current(m_header.clayer, m_layersByName, &AcDbDatabase::setClayer);
-    set_current(m_header.celtype, m_linetypesByName, &AcDbDatabase::setCeltype);
+    set_current(m_header.clayer, m_namesByTable["LAYER"], &AcDbDatabase::setClayer);
+    set_current(m_header.celtype, m_namesByTable["LTYPE"], &AcDbDatabase::setCeltype);
+    set_current(m_header.textstyle, m_namesByTable["STYLE"], &AcDbDatabase::setTextstyle);
+    set_current(m_header.dimstyle, m_namesByTable["DIMSTYLE"], &AcDbDatabase::setDimstyle);
     return DxfStatus::ok();
   }
 
@@ -959,13 +1009,13 @@ class DrawingReader final : private DxfHandleResolver {
   const DxfClassLoader* m_lastLoader = nullptr;
   std::vector<Entry> m_entries;
   std::vector<std::unique_ptr<AcDbObject>> m_unhandled;
-  std::vector<std::pair<AcDbObject*, AcDbObject*>> m_lateRecords;
+  std::vector<std::pair<AcDbObject*, AcDbObject*>> m_tableRecords;
   std::unordered_map<std::string_view, AcDbObject*> m_tables;
   NameMap m_blocksByName;
   std::unordered_map<std::uint64_t, AcDbObject*> m_blocksByHandle;
-  NameMap m_layersByName;
-  NameMap m_linetypesByName;
-  NameMap m_appsByName;
+  // The records of each table by name (the block table's are
+  // m_blocksByName).
+  std::unordered_map<std::string_view, NameMap> m_namesByTable;
   AcDbObject* m_namedObjects = nullptr;
   std::unordered_map<std::string_view, std::string> m_customClasses;
   std::optional<std::unordered_map<std::string, std::string>> m_classesByDxfName;
@@ -973,7 +1023,7 @@ class DrawingReader final : private DxfHandleResolver {
   // Load pass scratch, reused from record to record.
   DxfRecord m_record;
   std::vector<DxfItem> m_itemList;
-  std::vector<DxfItem> m_entityItems;
+  std::vector<DxfItem> m_objectItems;
   std::string m_nameKey;
 };
 

@@ -70,4 +70,15 @@ std::optional<std::int64_t> quirk_unsigned_int32(std::string_view text) {
 
 bool quirk_is_stray_header_endsec(int nextCode) { return nextCode == 9; }
 
+bool quirk_drops_pointer_that_is_not_a_handle(int code, std::string_view value) {
+  const bool pointer = (code >= 320 && code <= 369) || (code >= 390 && code <= 399) ||
+                       (code >= 480 && code <= 481);
+  if (!pointer) return false;
+  // Printable text only: control bytes are malformed input, not a name.
+  for (char c : value) {
+    if (static_cast<unsigned char>(c) < 0x20) return false;
+  }
+  return true;
+}
+
 }  // namespace standin::internal

@@ -30,6 +30,20 @@ std::optional<std::int64_t> quirk_unsigned_int32(std::string_view text);
 // "9 $NAME" groups: an ENDSEC followed by a 9 group does not end the HEADER.
 bool quirk_is_stray_header_endsec(int nextCode);
 
+// libdxfrw writes names where pointer groups want handles (DIMSTYLE 340
+// "Standard", 341 empty): a pointer group whose value is not a handle is
+// dropped, as a pointer to nothing is.
+bool quirk_drops_pointer_that_is_not_a_handle(int code, std::string_view value);
+
+// libdxfrw writes 43 0 (a Z scale of 0) for the block references of flat
+// drawings; the host takes no zero scale, so it is read as 1.
+inline bool quirk_zero_z_scale(double zScale) { return zScale == 0.0; }
+
+// R12 has no subclass markers, yet some writers put them (and wrong ones:
+// a CIRCLE marked AcDbLine) into AC1009 files. The host reads R12 data by
+// group code alone, so in an R12 file the markers are ignored.
+inline bool quirk_ignores_subclass_markers(bool r12File) { return r12File; }
+
 // Files of R2007 and later are UTF-8, but some writers store the drawing's
 // ANSI code page there anyway: a string that is not UTF-8 is read in the
 // $DWGCODEPAGE code page instead.

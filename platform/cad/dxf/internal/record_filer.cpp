@@ -57,12 +57,14 @@ bool DxfRecordFiler::atSubclassData(const ACHAR* className) {
   }
   ++m_next;
   m_refusedMarker = 0;
+  m_enteredMarker = m_next;
   return true;
 }
 
 const DxfItem* DxfRecordFiler::blamedItem() const {
   if (m_items.empty()) return nullptr;
   if (m_refusedMarker > 0) return &m_items[m_refusedMarker - 1];
+  if (m_enteredMarker > m_lastRead) return &m_items[m_enteredMarker - 1];
   if (m_lastRead > 0) return &m_items[m_lastRead - 1];
   return &m_items[m_next < m_items.size() ? m_next : m_items.size() - 1];
 }

@@ -23,8 +23,9 @@ class DxfRecordFiler final : public AcDbDxfFiler {
   bool atEOF() const override { return m_next >= m_items.size(); }
 
   // The item a failing dxfInFields stumbled on, for the error text: a
-  // subclass marker no level asked for, else the item read last, else the
-  // next; nullptr for an empty record.
+  // subclass marker no level asked for, else the item read last (or the
+  // marker of the level when it read nothing), else the next; nullptr for
+  // an empty record.
   const DxfItem* blamedItem() const;
 
  private:
@@ -35,6 +36,8 @@ class DxfRecordFiler final : public AcDbDxfFiler {
   std::size_t m_next = 0;
   // One past the item read last; 0 before any read.
   std::size_t m_lastRead = 0;
+  // One past the marker atSubclassData entered last; 0 when none.
+  std::size_t m_enteredMarker = 0;
   // One past the marker atSubclassData refused last; 0 when none.
   std::size_t m_refusedMarker = 0;
   bool m_hasMarkers = false;

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "cad/dxf/internal/group_value.h"
+#include "cad/dxf/internal/producer_quirks.h"
 #include "cad/dxf/internal/text_encoding.h"
 
 namespace standin::internal {
@@ -62,7 +63,7 @@ std::size_t DxfItemBuilder::keep_binary(std::string_view hex, bool& ok) {
 }
 
 DxfStatus DxfItemBuilder::convert(std::span<const DxfGroup> groups, std::size_t& index, DxfItem& item,
-                                  bool& keep) {
+                                  bool& keep, bool fiveIsText) {
   const DxfGroup& group = groups[index];
   item.rb.rbnext = nullptr;
   item.rb.restype = static_cast<short>(group.code);
@@ -91,7 +92,8 @@ DxfStatus DxfItemBuilder::convert(std::span<const DxfGroup> groups, std::size_t&
     return DxfStatus::ok();
   }
 
-  switch (dxf_value_kind(group.code)) {
+  const DxfValueKind kind = group.code == 5 && fiveIsText ? DxfValueKind::kString : dxf_value_kind(group.code);
+  switch (kind) {
     case DxfValueKind::kString:
       item.rb.resval.rstring = nullptr;
       m_stringItems.push_back(keep_text(group.value));
@@ -119,6 +121,10 @@ DxfStatus DxfItemBuilder::convert(std::span<const DxfGroup> groups, std::size_t&
     }
     case DxfValueKind::kHandle: {
       std::uint64_t handle = 0;
+      if (!parse_handle(group.value) && quirk_drops_pointer_that_is_not_a_handle(group.code, group.value)) {
+        keep = false;
+        return DxfStatus::ok();
+      }
       DXF_TRY(read_handle(group, handle));
       if (group.code == 5 || group.code == 105 || group.code == 1005) {
         // The object's own handle, kept as the text acdbEntGet shows.
@@ -157,7 +163,7 @@ DxfStatus DxfItemBuilder::convert(std::span<const DxfGroup> groups, std::size_t&
 }
 
 DxfStatus DxfItemBuilder::build(std::span<const DxfGroup> groups, std::vector<DxfItem>& items,
-                                UniqueResbuf* xdata) {
+                                UniqueResbuf* xdata, bool fiveIsText) {
   items.clear();
   m_arena.clear();
   m_stringItems.clear();
@@ -188,7 +194,7 @@ DxfStatus DxfItemBuilder::build(std::span<const DxfGroup> groups, std::vector<Dx
     bool keep = false;
     const std::size_t stringsBefore = m_stringItems.size();
     const std::size_t binariesBefore = m_binaryItems.size();
-    DXF_TRY(convert(groups, i, item, keep));
+    DXF_TRY(convert(groups, i, item, keep, fiveIsText));
     if (!keep) continue;
     if (m_stringItems.size() != stringsBefore) stringOwners.push_back(items.size());
     if (m_binaryItems.size() != binariesBefore) binaryOwners.push_back(items.size());

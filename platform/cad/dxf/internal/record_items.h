@@ -51,11 +51,14 @@ class DxfItemBuilder {
   // Failure: a value that does not parse for its code, a point without its
   // Y group, extended data that is not led by a 1001 group or has
   // unbalanced 1002 braces; with the line and value of the group.
+  // In a DIMSTYLE record the handle is group 105 and group 5 is a string
+  // (DIMBLK, from before records had handles): `fiveIsText` says so.
   DxfStatus build(std::span<const DxfGroup> groups, std::vector<DxfItem>& items,
-                  UniqueResbuf* xdata);
+                  UniqueResbuf* xdata, bool fiveIsText = false);
 
  private:
-  DxfStatus convert(std::span<const DxfGroup> groups, std::size_t& index, DxfItem& item, bool& keep);
+  DxfStatus convert(std::span<const DxfGroup> groups, std::size_t& index, DxfItem& item, bool& keep,
+                    bool fiveIsText);
   DxfStatus build_xdata(std::span<const DxfGroup> groups, std::size_t index, UniqueResbuf* xdata);
   // Keeps text (with a trailing NUL) in the arena; returns its offset.
   std::size_t keep_text(std::string_view text);

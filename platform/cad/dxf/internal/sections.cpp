@@ -105,7 +105,11 @@ DxfStatus DxfSectionReader::skipSection() {
     if (m_next.code == kDxfEndOfInput) return truncated("0 ENDSEC");
     if (m_next.code == 0) {
       const std::string_view type = trim_blanks(m_next.value);
-      if (type == "ENDSEC") return advance();
+      if (type == "ENDSEC") {
+        DXF_TRY(advance());
+        if (quirk_is_stray_header_endsec(m_next.code)) continue;
+        return DxfStatus::ok();
+      }
       if (type == "SECTION" || type == "EOF") {
         return DxfStatus::failurePlain(m_next.line, "0 ENDSEC", describe(m_next));
       }

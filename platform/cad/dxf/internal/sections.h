@@ -56,7 +56,8 @@ class DxfSectionReader {
   // group. A stray ENDSEC inside the header is skipped (a producer quirk).
   DxfStatus nextHeaderVariable(DxfRecord& record, bool& endOfSection);
 
-  // Reads up to and including the current section's ENDSEC.
+  // Reads up to and including the current section's ENDSEC (a stray one
+  // in the HEADER included, as nextHeaderVariable does).
   DxfStatus skipSection();
 
   // Bytes read so far (for progress and the benchmark).

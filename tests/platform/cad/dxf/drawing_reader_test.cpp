@@ -3,6 +3,7 @@
 // family, extended data, dictionaries, and what is kept out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -30,6 +31,8 @@
 #include "cad/db/entities/viewport.h"
 #include "cad/db/objects/dictionary.h"
 #include "cad/db/objects/xrecord.h"
+#include "cad/ge/curve2d.h"
+#include "cad/db/tables/dim_style_table.h"
 #include "cad/db/tables/layer_table.h"
 #include "cad/db/tables/linetype_table.h"
 #include "cad/db/tables/text_style_table.h"
@@ -87,6 +90,7 @@ TEST_F(DxfR2000Drawing, ModelSpaceHoldsEveryEntityInFileOrder) {
   EXPECT_EQ(handle_text(ids[0]), "100");
   EXPECT_EQ(handle_text(ids[1]), "101");
   Opened<AcDbEntity> point(ids[0]);
+  ASSERT_TRUE(point);
   EXPECT_EQ(point->ownerId(), db().modelSpaceId());
 }
 
@@ -96,6 +100,7 @@ TEST_F(DxfR2000Drawing, ProxyDataIsKeptOut) {
   EXPECT_TRUE(handle(0x123).isNull());
   EXPECT_TRUE(handle(0x303).isNull());
   Opened<AcDbDictionary> nod(db().namedObjectsDictionaryId());
+  ASSERT_TRUE(nod);
   EXPECT_FALSE(nod->has("ACME_DATA"));
 }
 
@@ -117,21 +122,26 @@ TEST_F(DxfR2000Drawing, CommonEntityProperties) {
 
 TEST_F(DxfR2000Drawing, CurveGeometry) {
   Opened<AcDbLine> line(handle(0x101));
+  ASSERT_TRUE(line);
   expect_point(line->startPoint(), 0, 0, 0);
   expect_point(line->endPoint(), 30, 40, 0);
   Opened<AcDbCircle> circle(handle(0x102));
+  ASSERT_TRUE(circle);
   expect_point(circle->center(), 50, 50, 0);
   EXPECT_DOUBLE_EQ(circle->radius(), 12.5);
   // Angles are degrees in the file and radians in the drawing.
   Opened<AcDbArc> arc(handle(0x103));
+  ASSERT_TRUE(arc);
   EXPECT_NEAR(arc->startAngle(), 30 * kDegree, 1e-12);
   EXPECT_NEAR(arc->endAngle(), 120 * kDegree, 1e-12);
   // Ellipse parameters are radians already.
   Opened<AcDbEllipse> ellipse(handle(0x104));
+  ASSERT_TRUE(ellipse);
   EXPECT_DOUBLE_EQ(ellipse->radiusRatio(), 0.5);
   EXPECT_NEAR(ellipse->endAngle(), 2 * std::numbers::pi, 1e-12);
   EXPECT_NEAR(ellipse->majorAxis().x, 6.0, 1e-12);
   Opened<AcDbPolyline> lwpolyline(handle(0x105));
+  ASSERT_TRUE(lwpolyline);
   ASSERT_EQ(lwpolyline->numVerts(), 3u);
   AcGePoint2d third;
   ASSERT_EQ(lwpolyline->getPointAt(2, third), Acad::eOk);
@@ -141,39 +151,48 @@ TEST_F(DxfR2000Drawing, CurveGeometry) {
   EXPECT_DOUBLE_EQ(width, 0.5);
   // The old-style polyline owns its vertices, bulge included.
   Opened<AcDb2dPolyline> polyline(handle(0x108));
+  ASSERT_TRUE(polyline);
   const std::vector<AcDbObjectId> vertices = polyline->standinVertexIds();
   ASSERT_EQ(vertices.size(), 3u);
   Opened<AcDb2dVertex> first(vertices[0]);
+  ASSERT_TRUE(first);
   EXPECT_DOUBLE_EQ(first->bulge(), 0.5);
   EXPECT_EQ(first->ownerId(), handle(0x108));
   Opened<AcDb2dVertex> last(vertices[2]);
+  ASSERT_TRUE(last);
   expect_point(last->position(), 4, 4, 0);
 }
 
 TEST_F(DxfR2000Drawing, TextsInTheHostCodePage) {
   Opened<AcDbText> text(handle(0x106));
+  ASSERT_TRUE(text);
   // "\U+00E9" becomes the 1252 byte for e-acute.
   EXPECT_STREQ(text->textString(), "Plan \xE9tage 1");
   EXPECT_DOUBLE_EQ(text->height(), 3.5);
   Opened<AcDbTextStyleTableRecord> style(text->textStyle());
+  ASSERT_TRUE(style);
   const ACHAR* styleName = nullptr;
   style->getName(styleName);
   EXPECT_STREQ(styleName, "Notes");
   Opened<AcDbMText> mtext(handle(0x107));
+  ASSERT_TRUE(mtext);
   EXPECT_EQ(take(mtext->contents()), "{\\fArial|b1;Room}\\P12 m\xB2");
 }
 
 TEST_F(DxfR2000Drawing, BlockReferencesWithAttributes) {
   Opened<AcDbBlockReference> door(handle(0x10D));
+  ASSERT_TRUE(door);
   EXPECT_EQ(door->blockTableRecord(), block_named(db(), "Door"));
   EXPECT_NEAR(door->rotation(), std::numbers::pi / 2, 1e-12);
   const std::vector<AcDbObjectId> attributes = door->standinAttributeIds();
   ASSERT_EQ(attributes.size(), 1u);
   Opened<AcDbAttribute> number(attributes[0]);
+  ASSERT_TRUE(number);
   EXPECT_STREQ(number->tag(), "NUMBER");
   EXPECT_STREQ(number->textString(), "D7");
   EXPECT_EQ(number->ownerId(), handle(0x10D));
   Opened<AcDbMInsertBlock> array(handle(0x110));
+  ASSERT_TRUE(array);
   EXPECT_EQ(array->columns(), 3);
   EXPECT_EQ(array->rows(), 2);
   EXPECT_DOUBLE_EQ(array->rowSpacing(), 3.0);
@@ -190,6 +209,7 @@ TEST_F(DxfR2000Drawing, BlocksNestedAndExternal) {
   EXPECT_EQ(take(comments), "A door with its swing");
   // The block inside the block.
   Opened<AcDbBlockReference> frame(handle(0x59));
+  ASSERT_TRUE(frame);
   EXPECT_EQ(frame->blockTableRecord(), block_named(db(), "Frame"));
 
   struct BlockCase {
@@ -242,12 +262,14 @@ TEST_F(DxfR2000Drawing, DimensionsOfEveryType) {
     ASSERT_TRUE(dimension);
     EXPECT_EQ(take(dimension->dimensionText()), row.text);
     Opened<AcDbDimStyleTableRecord> style(dimension->dimensionStyle());
+    ASSERT_TRUE(style);
     EXPECT_TRUE(style);
   }
 }
 
 TEST_F(DxfR2000Drawing, HatchLoopsOfEveryEdgeType) {
   Opened<AcDbHatch> solid(handle(0x11A));
+  ASSERT_TRUE(solid);
   EXPECT_STREQ(solid->patternName(), "SOLID");
   EXPECT_TRUE(solid->isSolidFill());
   ASSERT_EQ(solid->numLoops(), 2);
@@ -268,6 +290,7 @@ TEST_F(DxfR2000Drawing, HatchLoopsOfEveryEdgeType) {
   for (int i = 0; i < edges.length(); ++i) delete static_cast<AcGeCurve2d*>(edges[i]);
 
   Opened<AcDbHatch> pattern(handle(0x11B));
+  ASSERT_TRUE(pattern);
   EXPECT_STREQ(pattern->patternName(), "ANSI31");
   EXPECT_FALSE(pattern->isSolidFill());
   EXPECT_TRUE(pattern->associative());
@@ -297,6 +320,7 @@ TEST_F(DxfR2000Drawing, PaperSpaceViewports) {
   EXPECT_DOUBLE_EQ(locked->viewHeight(), 120.0);
   EXPECT_DOUBLE_EQ(locked->height(), 60.0);
   Opened<AcDbViewport> sheet(handle(0x120));
+  ASSERT_TRUE(sheet);
   EXPECT_FALSE(sheet->isLocked());
 }
 
@@ -335,6 +359,7 @@ TEST_F(DxfR2000Drawing, LayersWithTheirStates) {
   table->close();
   // $CLAYER names the current layer.
   Opened<AcDbLayerTableRecord> current(db().clayer());
+  ASSERT_TRUE(current);
   const ACHAR* currentName = nullptr;
   current->getName(currentName);
   EXPECT_STREQ(currentName, "Walls");
@@ -360,6 +385,7 @@ TEST_F(DxfR2000Drawing, UcsAndActiveView) {
 
 TEST_F(DxfR2000Drawing, ExtendedDataAndExtensionDictionaries) {
   Opened<AcDbLine> line(handle(0x101));
+  ASSERT_TRUE(line);
   resbuf* xdata = line->xData("VISTAMERE_TEST");
   ASSERT_NE(xdata, nullptr);
   std::vector<int> codes;
@@ -370,14 +396,17 @@ TEST_F(DxfR2000Drawing, ExtendedDataAndExtensionDictionaries) {
   acutRelRb(xdata);
 
   Opened<AcDbText> text(handle(0x106));
+  ASSERT_TRUE(text);
   resbuf* url = text->xData("PE_URL");
   ASSERT_NE(url, nullptr);
   EXPECT_STREQ(url->rbnext->resval.rstring, "http://example.invalid/plan");
   acutRelRb(url);
 
   Opened<AcDbCircle> circle(handle(0x102));
+  ASSERT_TRUE(circle);
   ASSERT_FALSE(circle->extensionDictionary().isNull());
   Opened<AcDbDictionary> dictionary(circle->extensionDictionary());
+  ASSERT_TRUE(dictionary);
   EXPECT_EQ(dictionary->ownerId(), circle->objectId());
   AcDbObjectId noteId;
   ASSERT_EQ(dictionary->getAt("VISTAMERE_NOTE", noteId), Acad::eOk);
@@ -395,6 +424,7 @@ TEST_F(DxfR2000Drawing, NamedObjectDictionary) {
   AcDbObjectId settings;
   ASSERT_EQ(nod->getAt("VISTAMERE_SETTINGS", settings), Acad::eOk);
   Opened<AcDbXrecord> xrecord(settings);
+  ASSERT_TRUE(xrecord);
   EXPECT_EQ(xrecord->ownerId(), nod->objectId());
 }
 
@@ -424,25 +454,32 @@ TEST(DxfR12Drawing, ReadsTheOldForm) {
   EXPECT_EQ(std::adjacent_find(handles.begin(), handles.end()), handles.end());
 
   Opened<AcDbCircle> circle(model[1]);
+  ASSERT_TRUE(circle);
   EXPECT_EQ(take(circle->layer()), "WALLS");
   EXPECT_EQ(circle->colorIndex(), 3);
   Opened<AcDb2dPolyline> polyline(model[5]);
+  ASSERT_TRUE(polyline);
   EXPECT_TRUE(polyline->isClosed());
   ASSERT_EQ(polyline->standinVertexIds().size(), 3u);
   Opened<AcDb2dVertex> second(polyline->standinVertexIds()[1]);
+  ASSERT_TRUE(second);
   EXPECT_DOUBLE_EQ(second->bulge(), 1.0);
   Opened<AcDb3dPolyline> polyline3d(model[6]);
+  ASSERT_TRUE(polyline3d);
   EXPECT_EQ(polyline3d->standinVertexIds().size(), 2u);
 
   Opened<AcDbBlockReference> chair(model[7]);
+  ASSERT_TRUE(chair);
   EXPECT_EQ(chair->blockTableRecord(), block_named(*db, "CHAIR"));
   EXPECT_NEAR(chair->rotation(), std::numbers::pi / 4, 1e-12);
   EXPECT_DOUBLE_EQ(chair->scaleFactors().sx, 2.0);
   ASSERT_EQ(chair->standinAttributeIds().size(), 1u);
   Opened<AcDbAttribute> material(chair->standinAttributeIds()[0]);
+  ASSERT_TRUE(material);
   EXPECT_STREQ(material->textString(), "walnut");
 
   Opened<AcDbCircle> noted(model[9]);
+  ASSERT_TRUE(noted);
   resbuf* xdata = noted->xData("VISTAMERE_TEST");
   ASSERT_NE(xdata, nullptr);
   EXPECT_STREQ(xdata->rbnext->resval.rstring, "r12 note");
@@ -468,20 +505,24 @@ TEST(DxfR14Drawing, ReadsCurvesAndTextOfR14) {
   ASSERT_EQ(class_names(model),
             (std::vector<std::string>{"AcDbPolyline", "AcDbSpline", "AcDbEllipse", "AcDbMText"}));
   Opened<AcDbPolyline> polyline(model[0]);
+  ASSERT_TRUE(polyline);
   EXPECT_TRUE(polyline->isClosed());
   double bulge = 0.0;
   ASSERT_EQ(polyline->getBulgeAt(1, bulge), Acad::eOk);
   EXPECT_DOUBLE_EQ(bulge, 1.0);
   Opened<AcDbSpline> spline(model[1]);
+  ASSERT_TRUE(spline);
   EXPECT_EQ(spline->degree(), 3);
   ASSERT_EQ(spline->numControlPoints(), 4);
   AcGePoint3d control;
   ASSERT_EQ(spline->getControlPointAt(1, control), Acad::eOk);
   expect_point(control, 1, 2, 0);
   Opened<AcDbEllipse> ellipse(model[2]);
+  ASSERT_TRUE(ellipse);
   EXPECT_NEAR(ellipse->endAngle(), std::numbers::pi, 1e-12);
   // The 3 chunks come before the final 1 group.
   Opened<AcDbMText> mtext(model[3]);
+  ASSERT_TRUE(mtext);
   EXPECT_EQ(take(mtext->contents()), "First part of a long note that ends here.\\PSecond line");
   // "*MODEL_SPACE" in capitals is model space.
   EXPECT_EQ(handle_text(db->modelSpaceId()), "1F");
@@ -498,7 +539,7 @@ struct Utf8Case {
 
 TEST(DxfR2007Drawing, Utf8StringsInEitherHostCodePage) {
   const Utf8Case cases[] = {
-      {"english host", 1252, "W\xE4nde", "\\U+4E2D\\U+6587 Gr\xF6\xDF" "e 20\xB0"},
+      {"english host", 1252, "\\U+5899", "\\U+4E2D\\U+6587 Gr\xF6\xDF" "e 20\xB0"},
       {"chinese host", 936, "\xC7\xBD", "\xD6\xD0\xCE\xC4 Gr\\U+00F6\\U+00DFe 20\xA1\xE3"},
   };
   for (const Utf8Case& row : cases) {
@@ -510,6 +551,7 @@ TEST(DxfR2007Drawing, Utf8StringsInEitherHostCodePage) {
     const std::vector<AcDbObjectId> model = entities_of(db->modelSpaceId());
     ASSERT_EQ(model.size(), 3u);
     Opened<AcDbText> text(model[1]);
+    ASSERT_TRUE(text);
     EXPECT_EQ(take(text->layer()), row.layer);
     EXPECT_STREQ(text->textString(), row.text);
   }
@@ -521,6 +563,7 @@ TEST(DxfR2007Drawing, TrueColoursOfEntitiesAndLayers) {
   const std::vector<AcDbObjectId> model = entities_of(db->modelSpaceId());
   ASSERT_FALSE(model.empty());
   Opened<AcDbLine> line(model[0]);
+  ASSERT_TRUE(line);
   const AcCmColor color = line->color();
   EXPECT_TRUE(color.isByColor());
   EXPECT_EQ(color.red(), 255);
@@ -528,6 +571,7 @@ TEST(DxfR2007Drawing, TrueColoursOfEntitiesAndLayers) {
   EXPECT_EQ(color.blue(), 0);
   EXPECT_EQ(line->lineWeight(), AcDb::kLnWt025);
   Opened<AcDbLayerTableRecord> layer(line->layerId());
+  ASSERT_TRUE(layer);
   EXPECT_TRUE(layer->color().isByColor());
 }
 
@@ -545,8 +589,10 @@ TEST(DxfR2018Drawing, ReadsWhatTheStandInHasClassesFor) {
   names.erase(std::remove(names.begin(), names.end(), "AcDbTable"), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"AcDbRegion", "AcDb3dSolid", "AcDbMText", "AcDbLine"}));
   Opened<AcDbMText> mtext(id_of_handle(*db, 0x103));
+  ASSERT_TRUE(mtext);
   EXPECT_EQ(take(mtext->contents()), "Two columns");
   Opened<AcDbRegion> region(id_of_handle(*db, 0x100));
+  ASSERT_TRUE(region);
   double area = -1.0;
   EXPECT_NE(region->getArea(area), Acad::eOk);
 }
@@ -574,6 +620,7 @@ TEST(DxfAnsi936Drawing, DoubleByteTextInEitherHostCodePage) {
     const std::vector<AcDbObjectId> model = entities_of(db->modelSpaceId());
     ASSERT_EQ(model.size(), 1u);
     Opened<AcDbText> text(model[0]);
+    ASSERT_TRUE(text);
     EXPECT_EQ(take(text->layer()), row.layer);
     EXPECT_STREQ(text->textString(), row.text);
   }
