@@ -245,6 +245,11 @@ class DrawingReader final : private DxfHandleResolver {
   }
 
   DxfStatus index_record(const DxfRecord& record) {
+    // Every handle of the file, skipped records' too, stays taken, so that
+    // a pointer to an object kept out never finds an object made here.
+    std::uint64_t handle = 0;
+    std::uint32_t line = 0;
+    if (record_handle(record, handle, line).isOk() && handle > m_lastHandle) m_lastHandle = handle;
     if (m_section == "TABLES") return index_table_record(record);
     if (m_section == "BLOCKS") {
       const std::string_view type = record.type();
@@ -636,13 +641,8 @@ class DrawingReader final : private DxfHandleResolver {
                                    "VIEW", "APPID"}) {
       DXF_TRY(ensure_table(table));
     }
-    for (std::unique_ptr<AcDbObject>& object : m_unhandled) {
-      AcDbObjectId id;
-      if (m_db->addAcDbObject(id, object.get()) != Acad::eOk) {
-        return DxfStatus::failurePlain(0, "an object the database accepts", "one it refused");
-      }
-      object.release()->close();
-    }
+    if (m_header.handseed > m_lastHandle + 1) m_lastHandle = m_header.handseed - 1;
+    for (std::unique_ptr<AcDbObject>& object : m_unhandled) DXF_TRY(add_new_object(std::move(object)));
     m_unhandled.clear();
     // Every record joins its table before any object is loaded, so that
     // records find each other by name whatever the order of the tables
@@ -652,6 +652,20 @@ class DrawingReader final : private DxfHandleResolver {
                              id_of(m_tables["LTYPE"]), id_of(m_tables["STYLE"]), id_of(m_tables["DIMSTYLE"]),
                              id_of(m_tables["UCS"]), id_of(m_tables["APPID"]), id_of(m_tables["VPORT"]),
                              id_of(m_tables["VIEW"]), id_of(m_namedObjects));
+    return DxfStatus::ok();
+  }
+
+  // Adds an object the file did not give a handle, under the next handle
+  // after every handle the file has.
+  DxfStatus add_new_object(std::unique_ptr<AcDbObject> object) {
+    if (m_lastHandle == UINT64_MAX) {
+      return DxfStatus::failurePlain(0, "handles below FFFFFFFFFFFFFFFF", "the last handle taken");
+    }
+    AcDbObjectId id;
+    if (m_db->addAcDbObjectWithHandle(id, object.get(), AcDbHandle(++m_lastHandle)) != Acad::eOk) {
+      return DxfStatus::failurePlain(0, "an object the database accepts", "one it refused");
+    }
+    object.release()->close();
     return DxfStatus::ok();
   }
 
@@ -877,22 +891,16 @@ class DrawingReader final : private DxfHandleResolver {
     }
     // A name the tables do not have, as minimal files of converters give:
     // the host makes the record.
-    auto* record = new Record();
-    record->standinSetName(name);
-    AcDbSymbolTable* table = AcDbSymbolTable::cast(m_tables[tableName]);
-    AcDbObject* opened = nullptr;
-    Acad::ErrorStatus es = acdbOpenAcDbObject(opened, table->objectId(), AcDb::kForWrite);
-    if (es == Acad::eOk) {
-      es = table->add(id, record);
-      opened->close();
-    }
-    if (es != Acad::eOk) {
-      delete record;
+    auto record = std::make_unique<Record>();
+    if (record->setName(name) != Acad::eOk) {
       return DxfStatus::failure(item.line, "a name the table accepts for group " + std::to_string(item.rb.restype),
                                 item.raw);
     }
-    record->close();
-    names.emplace(m_nameKey, record);
+    Record* made = record.get();
+    DXF_TRY(add_new_object(std::move(record)));
+    bind_table_record(made, m_tables[tableName]);
+    id = made->objectId();
+    names.emplace(m_nameKey, made);
     return DxfStatus::ok();
   }
 
@@ -1009,6 +1017,8 @@ class DrawingReader final : private DxfHandleResolver {
   const DxfClassLoader* m_lastLoader = nullptr;
   std::vector<Entry> m_entries;
   std::vector<std::unique_ptr<AcDbObject>> m_unhandled;
+  // The highest handle the file uses (or $HANDSEED less one).
+  std::uint64_t m_lastHandle = 0;
   std::vector<std::pair<AcDbObject*, AcDbObject*>> m_tableRecords;
   std::unordered_map<std::string_view, AcDbObject*> m_tables;
   NameMap m_blocksByName;
