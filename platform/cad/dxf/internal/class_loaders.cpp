@@ -18,61 +18,60 @@ namespace {
 // Objects are made through the class dictionary, so that a class comes and
 // goes with the module that registers it (the optional modules, add-ons),
 // and a class without a constructor is simply not loadable.
-template <const char* kClassName>
-AcDbObject* make(const DxfRecord&, const DxfLoadContext&) {
-  return create_object_of_class(kClassName);
+AcDbObject* create(const DxfLoadContext& context, const char* className) {
+  return context.classes != nullptr ? context.classes->create(className) : create_object_of_class(className);
 }
 
 template <const char* kClassName>
-AcDbObject* make_plain() {
-  return create_object_of_class(kClassName);
+AcDbObject* make(const DxfRecord&, const DxfLoadContext& context) {
+  return create(context, kClassName);
 }
 
 AcDbObject* make_none(const DxfRecord&, const DxfLoadContext&) { return nullptr; }
 
-AcDbObject* make_polyline(const DxfRecord& record, const DxfLoadContext&) {
+AcDbObject* make_polyline(const DxfRecord& record, const DxfLoadContext& context) {
   switch (polyline_kind(record)) {
-    case PolylineKind::k2d: return create_object_of_class("AcDb2dPolyline");
-    case PolylineKind::k3d: return create_object_of_class("AcDb3dPolyline");
+    case PolylineKind::k2d: return create(context, "AcDb2dPolyline");
+    case PolylineKind::k3d: return create(context, "AcDb3dPolyline");
     default: return nullptr;  // Meshes: the stand-in has no mesh classes.
   }
 }
 
 AcDbObject* make_vertex(const DxfRecord&, const DxfLoadContext& context) {
   switch (context.polyline) {
-    case PolylineKind::k2d: return create_object_of_class("AcDb2dVertex");
-    case PolylineKind::k3d: return create_object_of_class("AcDb3dPolylineVertex");
+    case PolylineKind::k2d: return create(context, "AcDb2dVertex");
+    case PolylineKind::k3d: return create(context, "AcDb3dPolylineVertex");
     default: return nullptr;
   }
 }
 
-AcDbObject* make_insert(const DxfRecord& record, const DxfLoadContext&) {
+AcDbObject* make_insert(const DxfRecord& record, const DxfLoadContext& context) {
   // A block reference with more than one column or row is an array.
   if (record_int16(record, 70, 1) > 1 || record_int16(record, 71, 1) > 1) {
-    return create_object_of_class("AcDbMInsertBlock");
+    return create(context, "AcDbMInsertBlock");
   }
-  return create_object_of_class("AcDbBlockReference");
+  return create(context, "AcDbBlockReference");
 }
 
-AcDbObject* make_dimension(const DxfRecord& record, const DxfLoadContext&) {
+AcDbObject* make_dimension(const DxfRecord& record, const DxfLoadContext& context) {
   static constexpr const char* kByType[] = {
       "AcDbRotatedDimension",   "AcDbAlignedDimension", "AcDb2LineAngularDimension",
       "AcDbDiametricDimension", "AcDbRadialDimension",  "AcDb3PointAngularDimension",
       "AcDbOrdinateDimension"};
   const int type = record_int16(record, 70, 0) & 0x0F;
-  return type < 7 ? create_object_of_class(kByType[type]) : nullptr;
+  return type < 7 ? create(context, kByType[type]) : nullptr;
 }
 
 // Images live in the raster-image module, loaded when a drawing needs it.
 template <const char* kClassName>
-AcDbObject* make_raster(const DxfRecord&, const DxfLoadContext&) {
-  return loadRasterImageModule() ? create_object_of_class(kClassName) : nullptr;
+AcDbObject* make_raster(const DxfRecord&, const DxfLoadContext& context) {
+  return loadRasterImageModule() ? create(context, kClassName) : nullptr;
 }
 // Tables exist from release 16 on; a release-15 host keeps them out as
 // proxy data.
 template <const char* kClassName>
-AcDbObject* make_table(const DxfRecord&, const DxfLoadContext&) {
-  return loadTableModule() ? create_object_of_class(kClassName) : nullptr;
+AcDbObject* make_table(const DxfRecord&, const DxfLoadContext& context) {
+  return loadTableModule() ? create(context, kClassName) : nullptr;
 }
 
 constexpr char kPoint[] = "AcDbPoint";
@@ -148,15 +147,15 @@ constexpr DxfClassLoader kClassLoaders[] = {
 };
 
 constexpr DxfTableLoader kTableLoaders[] = {
-    {"BLOCK_RECORD", "BLOCK_RECORD", make_plain<kBlockTable>, make_plain<kBlockTableRecord>},
-    {"LAYER", "LAYER", make_plain<kLayerTable>, make_plain<kLayerTableRecord>},
-    {"LTYPE", "LTYPE", make_plain<kLinetypeTable>, make_plain<kLinetypeTableRecord>},
-    {"STYLE", "STYLE", make_plain<kTextStyleTable>, make_plain<kTextStyleTableRecord>},
-    {"DIMSTYLE", "DIMSTYLE", make_plain<kDimStyleTable>, make_plain<kDimStyleTableRecord>},
-    {"UCS", "UCS", make_plain<kUcsTable>, make_plain<kUcsTableRecord>},
-    {"VPORT", "VPORT", make_plain<kViewportTable>, make_plain<kViewportTableRecord>},
-    {"VIEW", "VIEW", make_plain<kViewTable>, make_plain<kViewTableRecord>},
-    {"APPID", "APPID", make_plain<kRegAppTable>, make_plain<kRegAppTableRecord>},
+    {"BLOCK_RECORD", "BLOCK_RECORD", kBlockTable, kBlockTableRecord},
+    {"LAYER", "LAYER", kLayerTable, kLayerTableRecord},
+    {"LTYPE", "LTYPE", kLinetypeTable, kLinetypeTableRecord},
+    {"STYLE", "STYLE", kTextStyleTable, kTextStyleTableRecord},
+    {"DIMSTYLE", "DIMSTYLE", kDimStyleTable, kDimStyleTableRecord},
+    {"UCS", "UCS", kUcsTable, kUcsTableRecord},
+    {"VPORT", "VPORT", kViewportTable, kViewportTableRecord},
+    {"VIEW", "VIEW", kViewTable, kViewTableRecord},
+    {"APPID", "APPID", kRegAppTable, kRegAppTableRecord},
 };
 
 // Each record type and table registers once.
@@ -211,6 +210,21 @@ PolylineKind polyline_kind(const DxfRecord& record) {
   if ((flags & 16) != 0) return PolylineKind::kPolygonMesh;
   if ((flags & 8) != 0) return PolylineKind::k3d;
   return PolylineKind::k2d;
+}
+
+AcDbObject* DxfClassCache::create(const char* className) {
+  auto found = m_classes.find(className);
+  if (found == m_classes.end()) {
+    AcRxDictionary* classes = acrxClassDictionary;
+    AcRxClass* rxClass = classes != nullptr ? AcRxClass::cast(classes->at(className)) : nullptr;
+    if (rxClass != nullptr && !rxClass->isDerivedFrom(AcDbObject::desc())) rxClass = nullptr;
+    found = m_classes.emplace(className, rxClass).first;
+  }
+  if (found->second == nullptr) return nullptr;
+  AcRxObject* created = found->second->create();
+  AcDbObject* object = AcDbObject::cast(created);
+  if (object == nullptr) delete created;
+  return object;
 }
 
 AcDbObject* create_object_of_class(const char* className) {

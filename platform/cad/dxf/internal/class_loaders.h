@@ -11,10 +11,12 @@
 
 #include <cstdint>
 #include <string_view>
+#include <unordered_map>
 
 #include "cad/dxf/internal/sections.h"
 
 class AcDbObject;
+class AcRxClass;
 
 namespace standin::internal {
 
@@ -31,8 +33,21 @@ enum class DxfRecordRole : std::uint8_t {
 // The kind of the polyline whose vertices are being read.
 enum class PolylineKind : std::uint8_t { kNone, k2d, k3d, kPolygonMesh, kPolyFaceMesh, kUnsupported };
 
+// The classes one read has looked up, so that the class dictionary is asked
+// once per class and not once per object. Valid for one read: a module may
+// unregister its classes between reads.
+class DxfClassCache {
+ public:
+  // A new object of the class, as create_object_of_class.
+  AcDbObject* create(const char* className);
+
+ private:
+  std::unordered_map<std::string_view, AcRxClass*> m_classes;
+};
+
 struct DxfLoadContext {
   PolylineKind polyline = PolylineKind::kNone;
+  DxfClassCache* classes = nullptr;
 };
 
 struct DxfClassLoader {
@@ -67,8 +82,8 @@ AcDbObject* create_object_of_class(const char* className);
 struct DxfTableLoader {
   std::string_view tableName;    // "LAYER"
   std::string_view recordType;   // the 0 group of its records, "LAYER"
-  AcDbObject* (*makeTable)();
-  AcDbObject* (*makeRecord)();
+  const char* tableClass;
+  const char* recordClass;
 };
 
 const DxfTableLoader* find_table_loader(std::string_view tableName);

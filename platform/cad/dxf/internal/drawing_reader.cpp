@@ -247,9 +247,9 @@ class DrawingReader final : private DxfHandleResolver {
   DxfStatus index_record(const DxfRecord& record) {
     // Every handle of the file, skipped records' too, stays taken, so that
     // a pointer to an object kept out never finds an object made here.
-    std::uint64_t handle = 0;
-    std::uint32_t line = 0;
-    if (record_handle(record, handle, line).isOk() && handle > m_lastHandle) m_lastHandle = handle;
+    m_recordHandleLine = record.head.line;
+    DXF_TRY(record_handle(record, m_recordHandle, m_recordHandleLine));
+    if (m_recordHandle > m_lastHandle) m_lastHandle = m_recordHandle;
     if (m_section == "TABLES") return index_table_record(record);
     if (m_section == "BLOCKS") {
       const std::string_view type = record.type();
@@ -291,11 +291,10 @@ class DrawingReader final : private DxfHandleResolver {
   // Adds a new object to the database under the record's handle, or keeps
   // it until the index pass is through when it has none (so that no handle
   // the file gives later is taken by it).
-  DxfStatus adopt(AcDbObject* object, const DxfRecord& record) {
+  DxfStatus adopt(AcDbObject* object, const DxfRecord&) {
     std::unique_ptr<AcDbObject> owned(object);
-    std::uint64_t handle = 0;
-    std::uint32_t line = record.head.line;
-    DXF_TRY(record_handle(record, handle, line));
+    const std::uint64_t handle = m_recordHandle;
+    const std::uint32_t line = m_recordHandleLine;
     if (handle == 0) {
       m_unhandled.push_back(std::move(owned));
       return DxfStatus::ok();
@@ -352,7 +351,12 @@ class DrawingReader final : private DxfHandleResolver {
         m_entries.push_back({});
         return DxfStatus::ok();
       }
-      AcDbObject* table = m_tableLoader->makeTable();
+      AcDbObject* table = m_classes.create(m_tableLoader->tableClass);
+      if (table == nullptr) {
+        m_entries.push_back({});
+        m_tableLoader = nullptr;
+        return DxfStatus::ok();
+      }
       DXF_TRY(adopt(table, record));
       m_table = table;
       m_tables.emplace(m_tableLoader->tableName, table);
@@ -374,8 +378,14 @@ class DrawingReader final : private DxfHandleResolver {
       m_entries.push_back({});
       return DxfStatus::ok();
     }
-    AcDbObject* object = m_tableLoader->makeRecord();
+    AcDbObject* object = m_classes.create(m_tableLoader->recordClass);
     auto* symbol = AcDbSymbolTableRecord::cast(object);
+    if (symbol == nullptr) {
+      delete object;
+      ++m_info.skippedRecords;
+      m_entries.push_back({});
+      return DxfStatus::ok();
+    }
     std::string name = decoded(record_string(record, 2));
     if (m_tableLoader->tableName == "BLOCK_RECORD") name = layout_block_name(std::move(name));
     symbol->standinSetName(name.c_str());
@@ -383,9 +393,7 @@ class DrawingReader final : private DxfHandleResolver {
     m_tableRecords.push_back({object, m_table});
     if (m_tableLoader->tableName == "BLOCK_RECORD") {
       m_blocksByName.emplace(name, object);
-      std::uint64_t handle = 0;
-      std::uint32_t line = 0;
-      if (record_handle(record, handle, line).isOk() && handle != 0) m_blocksByHandle.emplace(handle, object);
+      if (m_recordHandle != 0) m_blocksByHandle.emplace(m_recordHandle, object);
     }
     m_namesByTable[m_tableLoader->tableName].emplace(name, object);
     m_entries.push_back({object, m_table, EntryKind::kTableRecord});
@@ -441,7 +449,11 @@ class DrawingReader final : private DxfHandleResolver {
   DxfStatus ensure_table(std::string_view tableName) {
     if (m_tables.find(tableName) != m_tables.end()) return DxfStatus::ok();
     const DxfTableLoader* loader = find_table_loader(tableName);
-    AcDbObject* table = loader->makeTable();
+    AcDbObject* table = m_classes.create(loader->tableClass);
+    if (table == nullptr) {
+      return DxfStatus::failurePlain(0, "the host's " + std::string(tableName) + " table class",
+                                     "none registered");
+    }
     m_unhandled.emplace_back(table);
     m_tables.emplace(loader->tableName, table);
     return DxfStatus::ok();
@@ -570,6 +582,7 @@ class DrawingReader final : private DxfHandleResolver {
         }
         DxfLoadContext context;
         context.polyline = m_complex.polyline;
+        context.classes = &m_classes;
         AcDbObject* object = m_complex.object != nullptr ? loader->make(record, context) : nullptr;
         if (object == nullptr) {
           ++m_info.skippedRecords;
@@ -588,7 +601,7 @@ class DrawingReader final : private DxfHandleResolver {
     if (block == nullptr) DXF_TRY(layout_of(record, block));
     AcDbObject* object = nullptr;
     if (loader != nullptr) {
-      object = loader->make(record, DxfLoadContext{});
+      object = loader->make(record, DxfLoadContext{PolylineKind::kNone, &m_classes});
     } else {
       object = make_custom(type, true);
     }
@@ -617,7 +630,7 @@ class DrawingReader final : private DxfHandleResolver {
     const DxfClassLoader* loader = loader_of(type);
     AcDbObject* object = nullptr;
     if (loader != nullptr && loader->role == DxfRecordRole::kObject) {
-      object = loader->make(record, DxfLoadContext{});
+      object = loader->make(record, DxfLoadContext{PolylineKind::kNone, &m_classes});
     } else if (loader == nullptr) {
       object = make_custom(type, false);
     }
@@ -709,7 +722,11 @@ class DrawingReader final : private DxfHandleResolver {
 
   DxfStatus load_record(const DxfRecord& record, const Entry& entry) {
     UniqueResbuf xdata;
-    DXF_TRY(m_items->build(record.groups, m_itemList, &xdata, record.type() == "DIMSTYLE"));
+    const std::string_view type = record.type();
+    DxfItemBuilder::Form form;
+    form.fiveIsText = type == "DIMSTYLE";
+    form.modelerData = type == "REGION" || type == "3DSOLID" || type == "BODY";
+    DXF_TRY(m_items->build(record.groups, m_itemList, &xdata, form));
     AcDbObject* object = nullptr;
     if (acdbOpenAcDbObject(object, entry.object->objectId(), AcDb::kForWrite) != Acad::eOk) {
       return DxfStatus::failurePlain(record.head.line, "an object the reader can open", "a locked one");
@@ -1015,8 +1032,12 @@ class DrawingReader final : private DxfHandleResolver {
   std::uint32_t m_blockLine = 0;
   Complex m_complex;
   const DxfClassLoader* m_lastLoader = nullptr;
+  DxfClassCache m_classes;
   std::vector<Entry> m_entries;
   std::vector<std::unique_ptr<AcDbObject>> m_unhandled;
+  // The handle of the record being indexed (0: none) and its line.
+  std::uint64_t m_recordHandle = 0;
+  std::uint32_t m_recordHandleLine = 0;
   // The highest handle the file uses (or $HANDSEED less one).
   std::uint64_t m_lastHandle = 0;
   std::vector<std::pair<AcDbObject*, AcDbObject*>> m_tableRecords;

@@ -38,8 +38,8 @@ int point_y_code(int code) {
 DxfItemBuilder::DxfItemBuilder(DxfTextDecoder& text, DxfHandleResolver& handles)
     : m_text(text), m_handles(handles) {}
 
-std::size_t DxfItemBuilder::keep_text(std::string_view text) {
-  const std::string_view decoded = m_text.decode(text, m_scratch);
+std::size_t DxfItemBuilder::keep_text(std::string_view text, bool decode) {
+  const std::string_view decoded = decode ? m_text.decode(text, m_scratch) : text;
   const std::size_t offset = m_arena.size();
   m_arena.insert(m_arena.end(), decoded.begin(), decoded.end());
   m_arena.push_back('\0');
@@ -63,7 +63,7 @@ std::size_t DxfItemBuilder::keep_binary(std::string_view hex, bool& ok) {
 }
 
 DxfStatus DxfItemBuilder::convert(std::span<const DxfGroup> groups, std::size_t& index, DxfItem& item,
-                                  bool& keep, bool fiveIsText) {
+                                  bool& keep, Form form) {
   const DxfGroup& group = groups[index];
   item.rb.rbnext = nullptr;
   item.rb.restype = static_cast<short>(group.code);
@@ -92,11 +92,11 @@ DxfStatus DxfItemBuilder::convert(std::span<const DxfGroup> groups, std::size_t&
     return DxfStatus::ok();
   }
 
-  const DxfValueKind kind = group.code == 5 && fiveIsText ? DxfValueKind::kString : dxf_value_kind(group.code);
+  const DxfValueKind kind = group.code == 5 && form.fiveIsText ? DxfValueKind::kString : dxf_value_kind(group.code);
   switch (kind) {
     case DxfValueKind::kString:
       item.rb.resval.rstring = nullptr;
-      m_stringItems.push_back(keep_text(group.value));
+      m_stringItems.push_back(keep_text(group.value, !(form.modelerData && (group.code == 1 || group.code == 3))));
       return DxfStatus::ok();
     case DxfValueKind::kReal:
       return read_real(group, item.rb.resval.rreal);
@@ -163,7 +163,7 @@ DxfStatus DxfItemBuilder::convert(std::span<const DxfGroup> groups, std::size_t&
 }
 
 DxfStatus DxfItemBuilder::build(std::span<const DxfGroup> groups, std::vector<DxfItem>& items,
-                                UniqueResbuf* xdata, bool fiveIsText) {
+                                UniqueResbuf* xdata, Form form) {
   items.clear();
   m_arena.clear();
   m_stringItems.clear();
@@ -194,7 +194,7 @@ DxfStatus DxfItemBuilder::build(std::span<const DxfGroup> groups, std::vector<Dx
     bool keep = false;
     const std::size_t stringsBefore = m_stringItems.size();
     const std::size_t binariesBefore = m_binaryItems.size();
-    DXF_TRY(convert(groups, i, item, keep, fiveIsText));
+    DXF_TRY(convert(groups, i, item, keep, form));
     if (!keep) continue;
     if (m_stringItems.size() != stringsBefore) stringOwners.push_back(items.size());
     if (m_binaryItems.size() != binariesBefore) binaryOwners.push_back(items.size());

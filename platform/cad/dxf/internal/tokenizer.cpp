@@ -10,8 +10,11 @@ namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-// Parses "  -3 " style code lines; false for anything else.
-bool parse_code(const char* p, const char* end, int& code) {
+// Parses a code line ("  -3 ") from p, where it starts, to its '\n' (or the
+// end of the bytes), and sets `lineEnd` there. Code lines are short, so the
+// line end is found while the digits are read. False for anything but an
+// integer of at most 9 digits between blanks.
+bool parse_code(const char* p, const char* end, int& code, const char*& lineEnd) {
   while (p < end && (*p == ' ' || *p == '\t')) ++p;
   bool negative = false;
   if (p < end && *p == '-') {
@@ -24,9 +27,16 @@ bool parse_code(const char* p, const char* end, int& code) {
     value = value * 10 + (*p - '0');
     ++p;
   }
-  if (p == digits) return false;
+  const bool hasDigits = p != digits;
   while (p < end && is_blank(*p)) ++p;
-  if (p != end) return false;
+  if (p < end && *p != '\n') {
+    // Not a code line: find its end for the error text.
+    const auto* newline = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    lineEnd = newline != nullptr ? newline : end;
+    return false;
+  }
+  lineEnd = p;
+  if (!hasDigits) return false;
   code = negative ? -value : value;
   return true;
 }
@@ -44,19 +54,17 @@ DxfStatus DxfTokenizer::next(DxfGroup& group) {
     return DxfStatus::ok();
   }
   const char* codeStart = m_pos;
-  const auto* codeNewline =
-      static_cast<const char*>(std::memchr(codeStart, '\n', static_cast<std::size_t>(m_end - codeStart)));
-  const char* codeEnd = codeNewline != nullptr ? codeNewline : m_end;
+  const char* codeEnd = nullptr;
   int code = 0;
-  if (!parse_code(codeStart, codeEnd, code)) {
+  if (!parse_code(codeStart, m_end, code, codeEnd)) {
     return DxfStatus::failure(m_line, "a group code (an integer)",
                               std::string_view(codeStart, static_cast<std::size_t>(codeEnd - codeStart)));
   }
-  if (codeNewline == nullptr || codeNewline + 1 >= m_end) {
+  if (codeEnd >= m_end || codeEnd + 1 >= m_end) {
     return DxfStatus::failurePlain(m_line, "the value of group " + std::to_string(code),
                                    "the end of the file");
   }
-  const char* valueStart = codeNewline + 1;
+  const char* valueStart = codeEnd + 1;
   const auto* valueNewline =
       static_cast<const char*>(std::memchr(valueStart, '\n', static_cast<std::size_t>(m_end - valueStart)));
   const char* valueEnd = valueNewline != nullptr ? valueNewline : m_end;
