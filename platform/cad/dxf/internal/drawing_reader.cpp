@@ -723,7 +723,7 @@ class DrawingReader final : private DxfHandleResolver {
   DxfStatus load_record(const DxfRecord& record, const Entry& entry) {
     UniqueResbuf xdata;
     const std::string_view type = record.type();
-    DxfItemBuilder::Form form;
+    DxfRecordForm form;
     form.fiveIsText = type == "DIMSTYLE";
     form.modelerData = type == "REGION" || type == "3DSOLID" || type == "BODY";
     DXF_TRY(m_items->build(record.groups, m_itemList, &xdata, form));

@@ -63,7 +63,7 @@ std::size_t DxfItemBuilder::keep_binary(std::string_view hex, bool& ok) {
 }
 
 DxfStatus DxfItemBuilder::convert(std::span<const DxfGroup> groups, std::size_t& index, DxfItem& item,
-                                  bool& keep, Form form) {
+                                  bool& keep, DxfRecordForm form) {
   const DxfGroup& group = groups[index];
   item.rb.rbnext = nullptr;
   item.rb.restype = static_cast<short>(group.code);
@@ -163,7 +163,7 @@ DxfStatus DxfItemBuilder::convert(std::span<const DxfGroup> groups, std::size_t&
 }
 
 DxfStatus DxfItemBuilder::build(std::span<const DxfGroup> groups, std::vector<DxfItem>& items,
-                                UniqueResbuf* xdata, Form form) {
+                                UniqueResbuf* xdata, DxfRecordForm form) {
   items.clear();
   m_arena.clear();
   m_stringItems.clear();

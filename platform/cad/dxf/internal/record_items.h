@@ -38,6 +38,17 @@ class DxfHandleResolver {
   ~DxfHandleResolver() = default;
 };
 
+// How the record's groups are read where record types differ.
+struct DxfRecordForm {
+  // In a DIMSTYLE record the handle is group 105 and group 5 is a string
+  // (DIMBLK, from before records had handles).
+  bool fiveIsText = false;
+  // Groups 1 and 3 of REGION, 3DSOLID and BODY hold modeller data, which
+  // is not text: it is kept byte for byte (an encoded 'C' is a
+  // backslash, which must not start an escape).
+  bool modelerData = false;
+};
+
 class DxfItemBuilder {
  public:
   DxfItemBuilder(DxfTextDecoder& text, DxfHandleResolver& handles);
@@ -51,22 +62,12 @@ class DxfItemBuilder {
   // Failure: a value that does not parse for its code, a point without its
   // Y group, extended data that is not led by a 1001 group or has
   // unbalanced 1002 braces; with the line and value of the group.
-  // How the record's groups are read where record types differ.
-  struct Form {
-    // In a DIMSTYLE record the handle is group 105 and group 5 is a string
-    // (DIMBLK, from before records had handles).
-    bool fiveIsText = false;
-    // Groups 1 and 3 of REGION, 3DSOLID and BODY hold modeller data, which
-    // is not text: it is kept byte for byte (an encoded 'C' is a
-    // backslash, which must not start an escape).
-    bool modelerData = false;
-  };
   DxfStatus build(std::span<const DxfGroup> groups, std::vector<DxfItem>& items,
-                  UniqueResbuf* xdata, Form form = {});
+                  UniqueResbuf* xdata, DxfRecordForm form = {});
 
  private:
   DxfStatus convert(std::span<const DxfGroup> groups, std::size_t& index, DxfItem& item, bool& keep,
-                    Form form);
+                    DxfRecordForm form);
   DxfStatus build_xdata(std::span<const DxfGroup> groups, std::size_t index, UniqueResbuf* xdata);
   // Keeps text (with a trailing NUL) in the arena, in the host's code page
   // or (decode false) as it is; returns its offset.
