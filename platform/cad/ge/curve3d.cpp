@@ -58,6 +58,7 @@ Adesk::Boolean AcGeCurve3d::area(double startParam, double endParam, double& val
   if (!isPlanar(plane, tol)) return Adesk::kFalse;
   const AcGeVector3d normal = plane.normal();
   const AcGePoint3d origin = evalPoint(startParam);
+  if (!std::isfinite(origin.x) || !std::isfinite(origin.y)) return Adesk::kFalse;  // no defined shape
   auto integrand = [&](double t) {
     AcGeVector3dArray d;
     const AcGePoint3d p = evalPoint(t, 1, d);
