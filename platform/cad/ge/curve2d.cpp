@@ -1,9 +1,9 @@
 // The numeric fallbacks of plane curves.
 #include "cad/ge/curve2d.h"
 
-#include <cmath>
-
 #include "cad/ge/internal/curve_numerics.h"
+
+#include <cmath>
 
 using namespace standin::internal;
 

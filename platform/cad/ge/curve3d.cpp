@@ -1,10 +1,10 @@
 // The numeric fallbacks of space curves.
 #include "cad/ge/curve3d.h"
 
-#include <cmath>
-
 #include "cad/ge/internal/curve_numerics.h"
 #include "cad/ge/plane.h"
+
+#include <cmath>
 
 using namespace standin::internal;
 

@@ -2,11 +2,11 @@
 // object coordinate system of a normal (the arbitrary-axis rule).
 #include "cad/ge/matrix3d.h"
 
+#include "cad/ge/plane.h"
+
 #include <cmath>
 #include <limits>
 #include <utility>
-
-#include "cad/ge/plane.h"
 
 const AcGeMatrix3d AcGeMatrix3d::kIdentity;
 

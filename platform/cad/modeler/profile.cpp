@@ -1,15 +1,16 @@
 // Building, checking and normalising planar profiles.
 #include "cad/modeler/profile.h"
 
-#include <algorithm>
-#include <cmath>
-#include <numbers>
+#include "cad/modeler/internal/area_moments.h"
+#include "cad/modeler/internal/edge.h"
 
 #include "cad/ge/circ_arc2d.h"
 #include "cad/ge/composite_curve2d.h"
 #include "cad/ge/line_seg2d.h"
-#include "cad/modeler/internal/area_moments.h"
-#include "cad/modeler/internal/edge.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace standin::modeler {
 namespace {

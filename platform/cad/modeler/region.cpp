@@ -1,12 +1,12 @@
 // Regions: normalised profiles placed in space, measured exactly.
 #include "cad/modeler/region.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "cad/modeler/internal/area_moments.h"
 #include "cad/modeler/internal/inertia.h"
 #include "cad/modeler/internal/similarity.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace standin::modeler {
 namespace {

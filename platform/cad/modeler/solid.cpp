@@ -2,16 +2,17 @@
 // similarity.
 #include "cad/modeler/solid.h"
 
-#include <algorithm>
-#include <cmath>
-#include <numbers>
-
-#include "cad/ge/circ_arc3d.h"
 #include "cad/modeler/internal/area_moments.h"
 #include "cad/modeler/internal/gauss_legendre.h"
 #include "cad/modeler/internal/inertia.h"
 #include "cad/modeler/internal/similarity.h"
 #include "cad/modeler/region.h"
+
+#include "cad/ge/circ_arc3d.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace standin::modeler {
 namespace {

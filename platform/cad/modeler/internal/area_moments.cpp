@@ -1,11 +1,12 @@
 // Area moments of loops of straight and circular edges.
 #include "cad/modeler/internal/area_moments.h"
 
-#include <algorithm>
-#include <cmath>
+#include "cad/modeler/internal/gauss_legendre.h"
 
 #include "cad/ge/circ_arc3d.h"
-#include "cad/modeler/internal/gauss_legendre.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace standin::modeler::internal {
 

@@ -2,7 +2,6 @@
 #include "cad/base/ac_array.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace {

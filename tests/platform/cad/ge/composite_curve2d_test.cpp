@@ -2,18 +2,18 @@
 // lengths and parameters over the joined pieces.
 #include "cad/ge/composite_curve2d.h"
 
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <memory>
-#include <numbers>
-#include <vector>
-
 #include "cad/ge/circ_arc2d.h"
 #include "cad/ge/ellip_arc2d.h"
 #include "cad/ge/line_seg2d.h"
 #include "cad/ge/matrix2d.h"
+
 #include "ge_test_support.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <memory>
+#include <numbers>
+#include <vector>
 
 namespace {
 

@@ -2,16 +2,16 @@
 // extents against closed forms.
 #include "cad/ge/curve2d.h"
 
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <numbers>
-
 #include "cad/ge/circ_arc2d.h"
 #include "cad/ge/ellip_arc2d.h"
 #include "cad/ge/line_seg2d.h"
 #include "cad/ge/matrix2d.h"
+
 #include "ge_test_support.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <numbers>
 
 namespace {
 

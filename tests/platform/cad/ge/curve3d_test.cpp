@@ -2,19 +2,19 @@
 // and the measures the database's curves rest on.
 #include "cad/ge/curve3d.h"
 
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <initializer_list>
-#include <numbers>
-
 #include "cad/ge/circ_arc3d.h"
 #include "cad/ge/ellip_arc3d.h"
 #include "cad/ge/line_seg3d.h"
 #include "cad/ge/matrix3d.h"
 #include "cad/ge/nurb_curve3d.h"
 #include "cad/ge/plane.h"
+
 #include "ge_test_support.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <initializer_list>
+#include <numbers>
 
 namespace {
 

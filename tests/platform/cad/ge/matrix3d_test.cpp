@@ -2,13 +2,13 @@
 // the object coordinate system of a normal.
 #include "cad/ge/matrix3d.h"
 
-#include <gtest/gtest.h>
+#include "cad/ge/plane.h"
+
+#include "ge_test_support.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <numbers>
-
-#include "cad/ge/plane.h"
-#include "ge_test_support.h"
 
 namespace {
 

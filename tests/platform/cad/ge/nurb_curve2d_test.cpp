@@ -2,15 +2,15 @@
 // loop areas against known shapes, refused definitions.
 #include "cad/ge/nurb_curve2d.h"
 
-#include <gtest/gtest.h>
+#include "cad/ge/matrix2d.h"
+
+#include "ge_test_support.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <initializer_list>
 #include <limits>
 #include <numbers>
-
-#include "cad/ge/matrix2d.h"
-#include "ge_test_support.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // tolerance, with a canonical plane.
 #include "cad/ge/planarity.h"
 
-#include <gtest/gtest.h>
-
-#include <initializer_list>
-
 #include "cad/ge/plane.h"
+
 #include "ge_test_support.h"
+
+#include <gtest/gtest.h>
+#include <initializer_list>
 
 namespace {
 

@@ -2,15 +2,15 @@
 // directions.
 #include "cad/ge/vector3d.h"
 
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <numbers>
-
 #include "cad/ge/point2d.h"
 #include "cad/ge/point3d.h"
 #include "cad/ge/vector2d.h"
+
 #include "ge_test_support.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <numbers>
 
 namespace {
 

@@ -2,13 +2,13 @@
 // refused; valid shapes with tangent and two-edge loops pass.
 #include "cad/modeler/profile.h"
 
-#include <gtest/gtest.h>
+#include "cad/modeler/region.h"
+
+#include "modeler_test_support.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <numbers>
-
-#include "cad/modeler/region.h"
-#include "modeler_test_support.h"
 
 namespace {
 

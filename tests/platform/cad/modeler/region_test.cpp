@@ -2,15 +2,14 @@
 // profiles with straight and circular edges and holes, in any plane.
 #include "cad/modeler/region.h"
 
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <numbers>
-
 #include "cad/ge/circ_arc2d.h"
 #include "cad/ge/composite_curve2d.h"
 #include "cad/ge/line_seg2d.h"
 #include "modeler_test_support.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <numbers>
 
 namespace {
 

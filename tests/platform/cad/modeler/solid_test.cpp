@@ -2,14 +2,14 @@
 // their invariance under motions, and refused input.
 #include "cad/modeler/solid.h"
 
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <numbers>
+#include "cad/modeler/region.h"
 
 #include "cad/ge/plane.h"
-#include "cad/modeler/region.h"
 #include "modeler_test_support.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <numbers>
 
 namespace {
 
@@ -303,6 +303,10 @@ TEST(Solid, OnlySimilaritiesTransform) {
   double area = 0.0;
   ASSERT_EQ(solid.getArea(area), Acad::eOk);
   EXPECT_NEAR(area, 4 * kPi, 1e-14);
+  // A very small but uniform scale is still a similarity.
+  ASSERT_EQ(solid.transformBy(AcGeMatrix3d::scaling(1e-12)), Acad::eOk);
+  ASSERT_EQ(solid.getArea(area), Acad::eOk);
+  EXPECT_NEAR(area, 4 * kPi * 1e-24, 1e-36);
 
   const Solid empty;
   MassProperties props;
