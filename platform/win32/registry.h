@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "win32/last_error.h"
 #include "win32/win32_types.h"
 
 #define HKEY_CLASSES_ROOT ((HKEY)(ULONG_PTR)0x80000000u)
