@@ -1,0 +1,4 @@
+// Placeholder until the per-drawing variables land.
+#pragma once
+
+class DrawingVariables {};
