@@ -26,8 +26,7 @@ bool IsReadable(const void* address, SIZE_T size) {
   while (at < end) {
     MEMORY_BASIC_INFORMATION info{};
     if (VirtualQuery(at, &info, sizeof info) == 0) return false;
-    if (info.State != MEM_COMMIT || (info.Protect & (PAGE_NOACCESS | PAGE_GUARD)) != 0 ||
-        info.Protect == 0) {
+    if (info.State != MEM_COMMIT || info.Protect == 0 || (info.Protect & PAGE_NOACCESS) != 0) {
       return false;
     }
     const BYTE* regionEnd = static_cast<const BYTE*>(info.BaseAddress) + info.RegionSize;
