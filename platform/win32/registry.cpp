@@ -57,7 +57,7 @@ std::u16string_view component(std::u16string_view path, size_t* start) {
 LSTATUS split_path(LPCSTR subKey, std::vector<std::u16string>* names) {
   names->clear();
   if (subKey == nullptr || *subKey == '\0') return ERROR_SUCCESS;
-  std::u16string path = ansi_to_wide(subKey);
+  std::u16string path = ansi_to_key_text(subKey);
   if (!path.empty() && path.back() == u'\\') path.pop_back();
   size_t start = 0;
   while (start <= path.size()) {
@@ -70,7 +70,7 @@ LSTATUS split_path(LPCSTR subKey, std::vector<std::u16string>* names) {
 }
 
 std::u16string value_name(LPCSTR name) {
-  return name == nullptr ? std::u16string() : ansi_to_wide(name);
+  return name == nullptr ? std::u16string() : ansi_to_key_text(name);
 }
 
 bool is_string_type(DWORD type) {
@@ -84,14 +84,14 @@ std::vector<BYTE> data_for_caller(const RegValue& value) {
   for (size_t i = 0; i + 1 < value.data.size(); i += 2) {
     wide.push_back(static_cast<char16_t>(value.data[i] | (value.data[i + 1] << 8)));
   }
-  const std::string ansi = wide_to_ansi(wide);
+  const std::string ansi = key_text_to_ansi(wide);
   return std::vector<BYTE>(ansi.begin(), ansi.end());
 }
 
 std::vector<BYTE> data_from_caller(DWORD type, const BYTE* data, DWORD size) {
   if (size == 0) return {};
   if (!is_string_type(type)) return std::vector<BYTE>(data, data + size);
-  const std::u16string wide = ansi_to_wide(std::string_view(reinterpret_cast<const char*>(data), size));
+  const std::u16string wide = ansi_to_key_text(std::string_view(reinterpret_cast<const char*>(data), size));
   std::vector<BYTE> bytes;
   bytes.reserve(wide.size() * 2);
   for (char16_t c : wide) {
@@ -101,7 +101,7 @@ std::vector<BYTE> data_from_caller(DWORD type, const BYTE* data, DWORD size) {
   return bytes;
 }
 
-DWORD ansi_length(std::u16string_view name) { return static_cast<DWORD>(wide_to_ansi(name).size()); }
+DWORD ansi_length(std::u16string_view name) { return static_cast<DWORD>(key_text_to_ansi(name).size()); }
 
 std::string default_profile_directory() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg == '/') {
@@ -538,7 +538,7 @@ LSTATUS RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWO
   }
   if (index >= open.key->subkeys.size()) return ERROR_NO_MORE_ITEMS;
   const RegKey& child = *open.key->subkeys[index];
-  const std::string ansiName = wide_to_ansi(child.name);
+  const std::string ansiName = key_text_to_ansi(child.name);
   if (ansiName.size() + 1 > *nameSize) return ERROR_MORE_DATA;
   if (keyClass != nullptr && (classSize == nullptr || *classSize < 1)) return ERROR_MORE_DATA;
   copy_name(ansiName, name, *nameSize);
@@ -566,7 +566,7 @@ LSTATUS RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWO
   }
   if (index >= open.key->values.size()) return ERROR_NO_MORE_ITEMS;
   const RegValue& value = open.key->values[index];
-  const std::string ansiName = wide_to_ansi(value.name);
+  const std::string ansiName = key_text_to_ansi(value.name);
   if (ansiName.size() + 1 > *nameSize) return ERROR_MORE_DATA;
   const std::vector<BYTE> bytes = data_for_caller(value);
   if (data != nullptr && bytes.size() > *size) {

@@ -12,7 +12,7 @@ namespace standin::internal {
 
 #ifdef STANDIN_REGISTRY_HAS_CODEPAGES
 
-std::u16string ansi_to_wide(std::string_view ansi) {
+std::u16string ansi_to_key_text(std::string_view ansi) {
   if (ansi.empty()) return {};
   const int length = static_cast<int>(ansi.size());
   const int needed = MultiByteToWideChar(CP_ACP, 0, ansi.data(), length, nullptr, 0);
@@ -22,7 +22,7 @@ std::u16string ansi_to_wide(std::string_view ansi) {
   return wide;
 }
 
-std::string wide_to_ansi(std::u16string_view wide) {
+std::string key_text_to_ansi(std::u16string_view wide) {
   if (wide.empty()) return {};
   const int length = static_cast<int>(wide.size());
   const int needed =
@@ -36,14 +36,14 @@ std::string wide_to_ansi(std::u16string_view wide) {
 #else
 
 // FIXME: without the code pages of the platform, ANSI text is taken as Latin-1.
-std::u16string ansi_to_wide(std::string_view ansi) {
+std::u16string ansi_to_key_text(std::string_view ansi) {
   std::u16string wide;
   wide.reserve(ansi.size());
   for (unsigned char c : ansi) wide.push_back(static_cast<char16_t>(c));
   return wide;
 }
 
-std::string wide_to_ansi(std::u16string_view wide) {
+std::string key_text_to_ansi(std::u16string_view wide) {
   std::string ansi;
   ansi.reserve(wide.size());
   for (char16_t c : wide) ansi.push_back(c < 0x100 ? static_cast<char>(c) : '?');

@@ -10,9 +10,9 @@ namespace standin::internal {
 
 // Converts `ansi` (any bytes, embedded zeros kept) from the current ANSI code
 // page; what the code page cannot map becomes U+FFFD.
-std::u16string ansi_to_wide(std::string_view ansi);
+std::u16string ansi_to_key_text(std::string_view ansi);
 // Converts to the current ANSI code page; what it cannot hold becomes '?'.
-std::string wide_to_ansi(std::u16string_view wide);
+std::string key_text_to_ansi(std::u16string_view wide);
 
 // Decodes UTF-8; false for malformed input (overlong forms, surrogates,
 // truncated sequences), leaving `out` unspecified.
