@@ -35,18 +35,8 @@ const char* find_variable(std::string_view name) {
   return folded;
 }
 
-}  // namespace
-}  // namespace standin::internal
-
-extern "C" {
-
-DWORD ExpandEnvironmentStringsA(LPCSTR source, LPSTR destination, DWORD size) {
-  if (source == nullptr || (destination == nullptr && size != 0)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return 0;
-  }
+std::string expand(std::string_view rest) {
   std::string result;
-  std::string_view rest(source);
   while (!rest.empty()) {
     const size_t open = rest.find('%');
     if (open == std::string_view::npos) {
@@ -61,7 +51,7 @@ DWORD ExpandEnvironmentStringsA(LPCSTR source, LPSTR destination, DWORD size) {
       break;
     }
     const std::string_view name = rest.substr(1, close - 1);
-    const char* value = name.empty() ? nullptr : standin::internal::find_variable(name);
+    const char* value = name.empty() ? nullptr : find_variable(name);
     if (value != nullptr) {
       result += value;
       rest.remove_prefix(close + 1);
@@ -70,6 +60,26 @@ DWORD ExpandEnvironmentStringsA(LPCSTR source, LPSTR destination, DWORD size) {
       result += rest.substr(0, close);
       rest.remove_prefix(close);
     }
+  }
+  return result;
+}
+
+}  // namespace
+}  // namespace standin::internal
+
+extern "C" {
+
+DWORD ExpandEnvironmentStringsA(LPCSTR source, LPSTR destination, DWORD size) {
+  if (source == nullptr || (destination == nullptr && size != 0)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  std::string result;
+  try {
+    result = standin::internal::expand(source);
+  } catch (...) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return 0;
   }
   const DWORD needed = static_cast<DWORD>(result.size() + 1);
   if (needed <= size) std::memcpy(destination, result.c_str(), needed);

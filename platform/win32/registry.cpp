@@ -2,6 +2,8 @@
 // profile's hive files.
 #include "win32/registry.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -9,8 +11,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
-#include <sys/stat.h>
 
 #include "win32/last_error.h"
 #include "win32/registry_hive.h"
@@ -47,7 +49,8 @@ constexpr const char16_t* kLocalMachineBase[] = {u"Software", u"Software\\Classe
 
 std::u16string_view component(std::u16string_view path, size_t* start) {
   const size_t end = path.find(u'\\', *start);
-  const std::u16string_view part = path.substr(*start, end == std::u16string_view::npos ? end : end - *start);
+  const std::u16string_view part =
+      path.substr(*start, end == std::u16string_view::npos ? end : end - *start);
   *start = end == std::u16string_view::npos ? path.size() + 1 : end + 1;
   return part;
 }
@@ -91,7 +94,8 @@ std::vector<BYTE> data_for_caller(const RegValue& value) {
 std::vector<BYTE> data_from_caller(DWORD type, const BYTE* data, DWORD size) {
   if (size == 0) return {};
   if (!is_string_type(type)) return std::vector<BYTE>(data, data + size);
-  const std::u16string wide = ansi_to_key_text(std::string_view(reinterpret_cast<const char*>(data), size));
+  const std::u16string wide =
+      ansi_to_key_text(std::string_view(reinterpret_cast<const char*>(data), size));
   std::vector<BYTE> bytes;
   bytes.reserve(wide.size() * 2);
   for (char16_t c : wide) {
@@ -101,7 +105,9 @@ std::vector<BYTE> data_from_caller(DWORD type, const BYTE* data, DWORD size) {
   return bytes;
 }
 
-DWORD ansi_length(std::u16string_view name) { return static_cast<DWORD>(key_text_to_ansi(name).size()); }
+DWORD ansi_length(std::u16string_view name) {
+  return static_cast<DWORD>(key_text_to_ansi(name).size());
+}
 
 std::string default_profile_directory() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg == '/') {
@@ -172,14 +178,16 @@ class Registry {
   // ERROR_KEY_DELETED for one whose key is gone.
   LSTATUS Resolve(HKEY handle, OpenKey* out) {
     EnsureLoaded();
-    if (handle == HKEY_CURRENT_USER || handle == HKEY_LOCAL_MACHINE || handle == HKEY_CLASSES_ROOT) {
+    if (handle == HKEY_CURRENT_USER || handle == HKEY_LOCAL_MACHINE ||
+        handle == HKEY_CLASSES_ROOT) {
       const HiveId id = handle == HKEY_CURRENT_USER ? HiveId::kCurrentUser : HiveId::kLocalMachine;
       std::shared_ptr<RegKey> key = hive(id).root;
       if (handle == HKEY_CLASSES_ROOT) {
         key = Find(key, {u"Software", u"Classes"});
         if (key == nullptr) return ERROR_INVALID_HANDLE;
       }
-      *out = OpenKey{std::move(key), id, IsWritable(id) ? ACCESS_MASK(KEY_ALL_ACCESS) : ACCESS_MASK(KEY_READ)};
+      *out = OpenKey{std::move(key), id,
+                     IsWritable(id) ? ACCESS_MASK(KEY_ALL_ACCESS) : ACCESS_MASK(KEY_READ)};
       return ERROR_SUCCESS;
     }
     const auto it = m_handles.find(reinterpret_cast<ULONG_PTR>(handle));
@@ -197,7 +205,8 @@ class Registry {
 
   LSTATUS CloseHandle(HKEY handle) {
     EnsureLoaded();
-    if (handle == HKEY_CURRENT_USER || handle == HKEY_LOCAL_MACHINE || handle == HKEY_CLASSES_ROOT) {
+    if (handle == HKEY_CURRENT_USER || handle == HKEY_LOCAL_MACHINE ||
+        handle == HKEY_CLASSES_ROOT) {
       return ERROR_SUCCESS;
     }
     return m_handles.erase(reinterpret_cast<ULONG_PTR>(handle)) == 1 ? ERROR_SUCCESS
@@ -221,7 +230,8 @@ class Registry {
                                       std::initializer_list<std::u16string_view> names) {
     for (std::u16string_view name : names) {
       const size_t position = key->SubkeyPosition(name);
-      if (position >= key->subkeys.size() || compare_names(key->subkeys[position]->name, name) != 0) {
+      if (position >= key->subkeys.size() ||
+          compare_names(key->subkeys[position]->name, name) != 0) {
         return nullptr;
       }
       key = key->subkeys[position];
@@ -251,7 +261,8 @@ class Registry {
         HiveError parseError;
         if (!parse_hive(contents, rootName, *hive.root, &parseError)) {
           hive.state = HiveState::kCorrupt;
-          hive.problem = hive.file + ":" + std::to_string(parseError.line) + ": " + parseError.problem;
+          hive.problem =
+              hive.file + ":" + std::to_string(parseError.line) + ": " + parseError.problem;
         }
         set_write_times(*hive.root, file_time_of(hive.file));
         break;
@@ -348,6 +359,19 @@ bool copy_name(const std::string& name, LPSTR buffer, DWORD capacity) {
   return true;
 }
 
+// Runs an API body so that no exception reaches the caller: running out of
+// memory is ERROR_OUTOFMEMORY, as on Win32.
+template <typename Body>
+LSTATUS guarded(Body&& body) noexcept {
+  try {
+    return body();
+  } catch (const std::bad_alloc&) {
+    return ERROR_OUTOFMEMORY;
+  } catch (...) {
+    return ERROR_INVALID_FUNCTION;
+  }
+}
+
 }  // namespace
 }  // namespace standin::internal
 
@@ -358,262 +382,295 @@ extern "C" {
 LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DWORD options,
                         REGSAM desired, const SECURITY_ATTRIBUTES* security, PHKEY result,
                         LPDWORD disposition) {
-  if (result == nullptr) return ERROR_INVALID_PARAMETER;
-  *result = nullptr;
-  if (subKey == nullptr) return ERROR_INVALID_PARAMETER;
-  if (options & (REG_OPTION_CREATE_LINK | REG_OPTION_BACKUP_RESTORE | REG_OPTION_OPEN_LINK)) {
-    return ERROR_CALL_NOT_IMPLEMENTED;
-  }
-  if (options & ~static_cast<DWORD>(REG_OPTION_VOLATILE)) return ERROR_INVALID_PARAMETER;
-  const bool makeVolatile = (options & REG_OPTION_VOLATILE) != 0;
-
-  Registry& registry = Registry::instance();
-  OpenKey base;
-  if (LSTATUS status = registry.Resolve(key, &base); status != ERROR_SUCCESS) return status;
-  std::vector<std::u16string> names;
-  if (LSTATUS status = split_path(subKey, &names); status != ERROR_SUCCESS) return status;
-  const bool writable = registry.IsWritable(base.hive);
-  ACCESS_MASK granted = 0;
-  if (LSTATUS status = grant_access(desired, writable, &granted); status != ERROR_SUCCESS) {
-    return status;
-  }
-
-  std::shared_ptr<RegKey> current = base.key;
-  size_t depth = 0;
-  for (; depth < names.size(); ++depth) {
-    std::shared_ptr<RegKey> next = Registry::Find(current, {names[depth]});
-    if (next == nullptr) break;
-    current = std::move(next);
-  }
-  const bool creates = depth < names.size();
-  if (creates) {
-    if (!writable || (depth == 0 && !(base.access & KEY_CREATE_SUB_KEY))) return ERROR_ACCESS_DENIED;
-    if (current->isVolatile && !makeVolatile) return ERROR_CHILD_MUST_BE_VOLATILE;
-    RegKey* parent = current.get();
-    RegKey* topCreated = nullptr;
-    for (size_t i = depth; i < names.size(); ++i) {
-      RegKey* child = parent->AddSubkey(names[i]);
-      child->isVolatile = makeVolatile;
-      if (topCreated == nullptr) topCreated = child;
-      parent = child;
+  return guarded([&]() -> LSTATUS {
+    if (result == nullptr) return ERROR_INVALID_PARAMETER;
+    *result = nullptr;
+    if (subKey == nullptr) return ERROR_INVALID_PARAMETER;
+    if (options & (REG_OPTION_CREATE_LINK | REG_OPTION_BACKUP_RESTORE | REG_OPTION_OPEN_LINK)) {
+      return ERROR_CALL_NOT_IMPLEMENTED;
     }
-    if (LSTATUS status = registry.Persist(base.hive, *topCreated); status != ERROR_SUCCESS) {
-      topCreated->parent->RemoveSubkey(topCreated);
+    if (options & ~static_cast<DWORD>(REG_OPTION_VOLATILE)) return ERROR_INVALID_PARAMETER;
+    const bool makeVolatile = (options & REG_OPTION_VOLATILE) != 0;
+
+    Registry& registry = Registry::instance();
+    OpenKey base;
+    if (LSTATUS status = registry.Resolve(key, &base); status != ERROR_SUCCESS) return status;
+    std::vector<std::u16string> names;
+    if (LSTATUS status = split_path(subKey, &names); status != ERROR_SUCCESS) return status;
+    const bool writable = registry.IsWritable(base.hive);
+    ACCESS_MASK granted = 0;
+    if (LSTATUS status = grant_access(desired, writable, &granted); status != ERROR_SUCCESS) {
       return status;
     }
-    current = Registry::Find(current, {names[depth]});
-    for (size_t i = depth + 1; i < names.size(); ++i) current = Registry::Find(current, {names[i]});
-  }
-  *result = registry.AddHandle(OpenKey{std::move(current), base.hive, granted});
-  if (disposition != nullptr) *disposition = creates ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
-  return ERROR_SUCCESS;
+
+    std::shared_ptr<RegKey> current = base.key;
+    size_t depth = 0;
+    for (; depth < names.size(); ++depth) {
+      std::shared_ptr<RegKey> next = Registry::Find(current, {names[depth]});
+      if (next == nullptr) break;
+      current = std::move(next);
+    }
+    const bool creates = depth < names.size();
+    if (creates) {
+      if (!writable || (depth == 0 && !(base.access & KEY_CREATE_SUB_KEY)))
+        return ERROR_ACCESS_DENIED;
+      if (current->isVolatile && !makeVolatile) return ERROR_CHILD_MUST_BE_VOLATILE;
+      RegKey* parent = current.get();
+      RegKey* topCreated = nullptr;
+      for (size_t i = depth; i < names.size(); ++i) {
+        RegKey* child = parent->AddSubkey(names[i]);
+        child->isVolatile = makeVolatile;
+        if (topCreated == nullptr) topCreated = child;
+        parent = child;
+      }
+      if (LSTATUS status = registry.Persist(base.hive, *topCreated); status != ERROR_SUCCESS) {
+        topCreated->parent->RemoveSubkey(topCreated);
+        return status;
+      }
+      current = Registry::Find(current, {names[depth]});
+      for (size_t i = depth + 1; i < names.size(); ++i)
+        current = Registry::Find(current, {names[i]});
+    }
+    *result = registry.AddHandle(OpenKey{std::move(current), base.hive, granted});
+    if (disposition != nullptr)
+      *disposition = creates ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+    return ERROR_SUCCESS;
+  });
 }
 
 LSTATUS RegCreateKeyA(HKEY key, LPCSTR subKey, PHKEY result) {
-  if (result == nullptr) return ERROR_INVALID_PARAMETER;
-  if (subKey == nullptr || *subKey == '\0') {
-    OpenKey base;
-    if (LSTATUS status = Registry::instance().Resolve(key, &base); status != ERROR_SUCCESS) {
-      return status;
+  return guarded([&]() -> LSTATUS {
+    if (result == nullptr) return ERROR_INVALID_PARAMETER;
+    if (subKey == nullptr || *subKey == '\0') {
+      OpenKey base;
+      if (LSTATUS status = Registry::instance().Resolve(key, &base); status != ERROR_SUCCESS) {
+        return status;
+      }
+      *result = key;
+      return ERROR_SUCCESS;
     }
-    *result = key;
-    return ERROR_SUCCESS;
-  }
-  return RegCreateKeyExA(key, subKey, 0, nullptr, REG_OPTION_NON_VOLATILE, MAXIMUM_ALLOWED, nullptr,
-                         result, nullptr);
+    return RegCreateKeyExA(key, subKey, 0, nullptr, REG_OPTION_NON_VOLATILE, MAXIMUM_ALLOWED,
+                           nullptr, result, nullptr);
+  });
 }
 
 LSTATUS RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM desired, PHKEY result) {
-  return open_key(key, subKey, desired, result);
+  return guarded([&]() -> LSTATUS { return open_key(key, subKey, desired, result); });
 }
 
 LSTATUS RegOpenKeyA(HKEY key, LPCSTR subKey, PHKEY result) {
-  if (result == nullptr) return ERROR_INVALID_PARAMETER;
-  if (subKey == nullptr || *subKey == '\0') {
-    OpenKey base;
-    if (LSTATUS status = Registry::instance().Resolve(key, &base); status != ERROR_SUCCESS) {
-      return status;
+  return guarded([&]() -> LSTATUS {
+    if (result == nullptr) return ERROR_INVALID_PARAMETER;
+    if (subKey == nullptr || *subKey == '\0') {
+      OpenKey base;
+      if (LSTATUS status = Registry::instance().Resolve(key, &base); status != ERROR_SUCCESS) {
+        return status;
+      }
+      *result = key;
+      return ERROR_SUCCESS;
     }
-    *result = key;
-    return ERROR_SUCCESS;
-  }
-  return open_key(key, subKey, MAXIMUM_ALLOWED, result);
+    return open_key(key, subKey, MAXIMUM_ALLOWED, result);
+  });
 }
 
-LSTATUS RegCloseKey(HKEY key) { return Registry::instance().CloseHandle(key); }
+LSTATUS RegCloseKey(HKEY key) {
+  return guarded([&]() -> LSTATUS { return Registry::instance().CloseHandle(key); });
+}
 
 LSTATUS RegFlushKey(HKEY key) {
-  OpenKey open;
-  return Registry::instance().Resolve(key, &open);
+  return guarded([&]() -> LSTATUS {
+    OpenKey open;
+    return Registry::instance().Resolve(key, &open);
+  });
 }
 
 LSTATUS RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data,
                          LPDWORD size) {
-  if (reserved != nullptr || (data != nullptr && size == nullptr)) return ERROR_INVALID_PARAMETER;
-  OpenKey open;
-  if (LSTATUS status = resolve_for(key, KEY_QUERY_VALUE, &open); status != ERROR_SUCCESS) {
-    return status;
-  }
-  const RegValue* value = open.key->FindValue(value_name(name));
-  if (value == nullptr) return ERROR_FILE_NOT_FOUND;
-  const std::vector<BYTE> bytes = data_for_caller(*value);
-  if (type != nullptr) *type = value->type;
-  if (size == nullptr) return ERROR_SUCCESS;
-  const DWORD capacity = *size;
-  *size = static_cast<DWORD>(bytes.size());
-  if (data == nullptr) return ERROR_SUCCESS;
-  if (bytes.size() > capacity) return ERROR_MORE_DATA;
-  if (!bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
-  return ERROR_SUCCESS;
+  return guarded([&]() -> LSTATUS {
+    if (reserved != nullptr || (data != nullptr && size == nullptr)) return ERROR_INVALID_PARAMETER;
+    OpenKey open;
+    if (LSTATUS status = resolve_for(key, KEY_QUERY_VALUE, &open); status != ERROR_SUCCESS) {
+      return status;
+    }
+    const RegValue* value = open.key->FindValue(value_name(name));
+    if (value == nullptr) return ERROR_FILE_NOT_FOUND;
+    const std::vector<BYTE> bytes = data_for_caller(*value);
+    if (type != nullptr) *type = value->type;
+    if (size == nullptr) return ERROR_SUCCESS;
+    const DWORD capacity = *size;
+    *size = static_cast<DWORD>(bytes.size());
+    if (data == nullptr) return ERROR_SUCCESS;
+    if (bytes.size() > capacity) return ERROR_MORE_DATA;
+    if (!bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
+    return ERROR_SUCCESS;
+  });
 }
 
 LSTATUS RegSetValueExA(HKEY key, LPCSTR name, DWORD reserved, DWORD type, const BYTE* data,
                        DWORD size) {
-  if (data == nullptr && size != 0) return ERROR_INVALID_PARAMETER;
-  OpenKey open;
-  if (LSTATUS status = resolve_for_change(key, KEY_SET_VALUE, &open); status != ERROR_SUCCESS) {
-    return status;
-  }
-  std::u16string wideName = value_name(name);
-  if (has_control_character(wideName)) return ERROR_INVALID_PARAMETER;
-  const std::vector<RegValue> before = open.key->values;
-  const FILETIME beforeTime = open.key->lastWrite;
-  open.key->SetValue(std::move(wideName), type, data_from_caller(type, data, size));
-  if (LSTATUS status = Registry::instance().Persist(open.hive, *open.key); status != ERROR_SUCCESS) {
-    open.key->values = before;
-    open.key->lastWrite = beforeTime;
-    return status;
-  }
-  return ERROR_SUCCESS;
+  return guarded([&]() -> LSTATUS {
+    if (data == nullptr && size != 0) return ERROR_INVALID_PARAMETER;
+    OpenKey open;
+    if (LSTATUS status = resolve_for_change(key, KEY_SET_VALUE, &open); status != ERROR_SUCCESS) {
+      return status;
+    }
+    std::u16string wideName = value_name(name);
+    if (has_control_character(wideName)) return ERROR_INVALID_PARAMETER;
+    const std::vector<RegValue> before = open.key->values;
+    const FILETIME beforeTime = open.key->lastWrite;
+    open.key->SetValue(std::move(wideName), type, data_from_caller(type, data, size));
+    if (LSTATUS status = Registry::instance().Persist(open.hive, *open.key);
+        status != ERROR_SUCCESS) {
+      open.key->values = before;
+      open.key->lastWrite = beforeTime;
+      return status;
+    }
+    return ERROR_SUCCESS;
+  });
 }
 
 LSTATUS RegDeleteValueA(HKEY key, LPCSTR name) {
-  OpenKey open;
-  if (LSTATUS status = resolve_for_change(key, KEY_SET_VALUE, &open); status != ERROR_SUCCESS) {
-    return status;
-  }
-  const std::vector<RegValue> before = open.key->values;
-  const FILETIME beforeTime = open.key->lastWrite;
-  if (!open.key->RemoveValue(value_name(name))) return ERROR_FILE_NOT_FOUND;
-  if (LSTATUS status = Registry::instance().Persist(open.hive, *open.key); status != ERROR_SUCCESS) {
-    open.key->values = before;
-    open.key->lastWrite = beforeTime;
-    return status;
-  }
-  return ERROR_SUCCESS;
+  return guarded([&]() -> LSTATUS {
+    OpenKey open;
+    if (LSTATUS status = resolve_for_change(key, KEY_SET_VALUE, &open); status != ERROR_SUCCESS) {
+      return status;
+    }
+    const std::vector<RegValue> before = open.key->values;
+    const FILETIME beforeTime = open.key->lastWrite;
+    if (!open.key->RemoveValue(value_name(name))) return ERROR_FILE_NOT_FOUND;
+    if (LSTATUS status = Registry::instance().Persist(open.hive, *open.key);
+        status != ERROR_SUCCESS) {
+      open.key->values = before;
+      open.key->lastWrite = beforeTime;
+      return status;
+    }
+    return ERROR_SUCCESS;
+  });
 }
 
 LSTATUS RegDeleteKeyA(HKEY key, LPCSTR subKey) {
-  if (subKey == nullptr) return ERROR_INVALID_PARAMETER;
-  Registry& registry = Registry::instance();
-  OpenKey base;
-  if (LSTATUS status = registry.Resolve(key, &base); status != ERROR_SUCCESS) return status;
-  std::vector<std::u16string> names;
-  if (LSTATUS status = split_path(subKey, &names); status != ERROR_SUCCESS) return status;
-  std::shared_ptr<RegKey> target = base.key;
-  for (const auto& name : names) {
-    target = Registry::Find(target, {name});
-    if (target == nullptr) return ERROR_FILE_NOT_FOUND;
-  }
-  if (!registry.IsWritable(base.hive) || target->isPermanent || !target->subkeys.empty()) {
-    return ERROR_ACCESS_DENIED;
-  }
-  RegKey* parent = target->parent;
-  const FILETIME beforeTime = parent->lastWrite;
-  std::shared_ptr<RegKey> removed = parent->RemoveSubkey(target.get());
-  if (LSTATUS status = registry.Persist(base.hive, *removed); status != ERROR_SUCCESS) {
-    parent->RestoreSubkey(std::move(removed));
-    parent->lastWrite = beforeTime;
-    return status;
-  }
-  return ERROR_SUCCESS;
+  return guarded([&]() -> LSTATUS {
+    if (subKey == nullptr) return ERROR_INVALID_PARAMETER;
+    Registry& registry = Registry::instance();
+    OpenKey base;
+    if (LSTATUS status = registry.Resolve(key, &base); status != ERROR_SUCCESS) return status;
+    std::vector<std::u16string> names;
+    if (LSTATUS status = split_path(subKey, &names); status != ERROR_SUCCESS) return status;
+    std::shared_ptr<RegKey> target = base.key;
+    for (const auto& name : names) {
+      target = Registry::Find(target, {name});
+      if (target == nullptr) return ERROR_FILE_NOT_FOUND;
+    }
+    if (!registry.IsWritable(base.hive) || target->isPermanent || !target->subkeys.empty()) {
+      return ERROR_ACCESS_DENIED;
+    }
+    RegKey* parent = target->parent;
+    const FILETIME beforeTime = parent->lastWrite;
+    std::shared_ptr<RegKey> removed = parent->RemoveSubkey(target.get());
+    if (LSTATUS status = registry.Persist(base.hive, *removed); status != ERROR_SUCCESS) {
+      parent->RestoreSubkey(std::move(removed));
+      parent->lastWrite = beforeTime;
+      return status;
+    }
+    return ERROR_SUCCESS;
+  });
 }
 
 LSTATUS RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD reserved,
                       LPSTR keyClass, LPDWORD classSize, PFILETIME lastWrite) {
-  if (name == nullptr || nameSize == nullptr || reserved != nullptr) return ERROR_INVALID_PARAMETER;
-  OpenKey open;
-  if (LSTATUS status = resolve_for(key, KEY_ENUMERATE_SUB_KEYS, &open); status != ERROR_SUCCESS) {
-    return status;
-  }
-  if (index >= open.key->subkeys.size()) return ERROR_NO_MORE_ITEMS;
-  const RegKey& child = *open.key->subkeys[index];
-  const std::string ansiName = key_text_to_ansi(child.name);
-  if (ansiName.size() + 1 > *nameSize) return ERROR_MORE_DATA;
-  if (keyClass != nullptr && (classSize == nullptr || *classSize < 1)) return ERROR_MORE_DATA;
-  copy_name(ansiName, name, *nameSize);
-  *nameSize = static_cast<DWORD>(ansiName.size());
-  if (keyClass != nullptr) keyClass[0] = '\0';
-  if (classSize != nullptr) *classSize = 0;
-  if (lastWrite != nullptr) *lastWrite = child.lastWrite;
-  return ERROR_SUCCESS;
+  return guarded([&]() -> LSTATUS {
+    if (name == nullptr || nameSize == nullptr || reserved != nullptr)
+      return ERROR_INVALID_PARAMETER;
+    OpenKey open;
+    if (LSTATUS status = resolve_for(key, KEY_ENUMERATE_SUB_KEYS, &open); status != ERROR_SUCCESS) {
+      return status;
+    }
+    if (index >= open.key->subkeys.size()) return ERROR_NO_MORE_ITEMS;
+    const RegKey& child = *open.key->subkeys[index];
+    const std::string ansiName = key_text_to_ansi(child.name);
+    if (ansiName.size() + 1 > *nameSize) return ERROR_MORE_DATA;
+    if (keyClass != nullptr && (classSize == nullptr || *classSize < 1)) return ERROR_MORE_DATA;
+    copy_name(ansiName, name, *nameSize);
+    *nameSize = static_cast<DWORD>(ansiName.size());
+    if (keyClass != nullptr) keyClass[0] = '\0';
+    if (classSize != nullptr) *classSize = 0;
+    if (lastWrite != nullptr) *lastWrite = child.lastWrite;
+    return ERROR_SUCCESS;
+  });
 }
 
 LSTATUS RegEnumKeyA(HKEY key, DWORD index, LPSTR name, DWORD nameSize) {
-  DWORD size = nameSize;
-  return RegEnumKeyExA(key, index, name, &size, nullptr, nullptr, nullptr, nullptr);
+  return guarded([&]() -> LSTATUS {
+    DWORD size = nameSize;
+    return RegEnumKeyExA(key, index, name, &size, nullptr, nullptr, nullptr, nullptr);
+  });
 }
 
 LSTATUS RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD reserved,
                       LPDWORD type, LPBYTE data, LPDWORD size) {
-  if (name == nullptr || nameSize == nullptr || reserved != nullptr ||
-      (data != nullptr && size == nullptr)) {
-    return ERROR_INVALID_PARAMETER;
-  }
-  OpenKey open;
-  if (LSTATUS status = resolve_for(key, KEY_QUERY_VALUE, &open); status != ERROR_SUCCESS) {
-    return status;
-  }
-  if (index >= open.key->values.size()) return ERROR_NO_MORE_ITEMS;
-  const RegValue& value = open.key->values[index];
-  const std::string ansiName = key_text_to_ansi(value.name);
-  if (ansiName.size() + 1 > *nameSize) return ERROR_MORE_DATA;
-  const std::vector<BYTE> bytes = data_for_caller(value);
-  if (data != nullptr && bytes.size() > *size) {
+  return guarded([&]() -> LSTATUS {
+    if (name == nullptr || nameSize == nullptr || reserved != nullptr ||
+        (data != nullptr && size == nullptr)) {
+      return ERROR_INVALID_PARAMETER;
+    }
+    OpenKey open;
+    if (LSTATUS status = resolve_for(key, KEY_QUERY_VALUE, &open); status != ERROR_SUCCESS) {
+      return status;
+    }
+    if (index >= open.key->values.size()) return ERROR_NO_MORE_ITEMS;
+    const RegValue& value = open.key->values[index];
+    const std::string ansiName = key_text_to_ansi(value.name);
+    if (ansiName.size() + 1 > *nameSize) return ERROR_MORE_DATA;
+    const std::vector<BYTE> bytes = data_for_caller(value);
+    if (data != nullptr && bytes.size() > *size) {
+      if (type != nullptr) *type = value.type;
+      *size = static_cast<DWORD>(bytes.size());
+      return ERROR_MORE_DATA;
+    }
+    copy_name(ansiName, name, *nameSize);
+    *nameSize = static_cast<DWORD>(ansiName.size());
     if (type != nullptr) *type = value.type;
-    *size = static_cast<DWORD>(bytes.size());
-    return ERROR_MORE_DATA;
-  }
-  copy_name(ansiName, name, *nameSize);
-  *nameSize = static_cast<DWORD>(ansiName.size());
-  if (type != nullptr) *type = value.type;
-  if (size != nullptr) *size = static_cast<DWORD>(bytes.size());
-  if (data != nullptr && !bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
-  return ERROR_SUCCESS;
+    if (size != nullptr) *size = static_cast<DWORD>(bytes.size());
+    if (data != nullptr && !bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
+    return ERROR_SUCCESS;
+  });
 }
 
 LSTATUS RegQueryInfoKeyA(HKEY key, LPSTR keyClass, LPDWORD classSize, LPDWORD reserved,
                          LPDWORD subKeys, LPDWORD maxSubKeyLength, LPDWORD maxClassLength,
                          LPDWORD values, LPDWORD maxValueNameLength, LPDWORD maxValueLength,
                          LPDWORD securityDescriptorSize, PFILETIME lastWrite) {
-  if (reserved != nullptr || (keyClass != nullptr && classSize == nullptr)) {
-    return ERROR_INVALID_PARAMETER;
-  }
-  OpenKey open;
-  if (LSTATUS status = resolve_for(key, KEY_QUERY_VALUE, &open); status != ERROR_SUCCESS) {
-    return status;
-  }
-  if (keyClass != nullptr && *classSize < 1) return ERROR_MORE_DATA;
-  const RegKey& k = *open.key;
-  DWORD longestSubkey = 0;
-  for (const auto& child : k.subkeys) longestSubkey = std::max(longestSubkey, ansi_length(child->name));
-  DWORD longestName = 0;
-  DWORD longestData = 0;
-  for (const RegValue& value : k.values) {
-    longestName = std::max(longestName, ansi_length(value.name));
-    longestData = std::max(longestData, static_cast<DWORD>(data_for_caller(value).size()));
-  }
-  if (keyClass != nullptr) keyClass[0] = '\0';
-  if (classSize != nullptr) *classSize = 0;
-  if (subKeys != nullptr) *subKeys = static_cast<DWORD>(k.subkeys.size());
-  if (maxSubKeyLength != nullptr) *maxSubKeyLength = longestSubkey;
-  if (maxClassLength != nullptr) *maxClassLength = 0;
-  if (values != nullptr) *values = static_cast<DWORD>(k.values.size());
-  if (maxValueNameLength != nullptr) *maxValueNameLength = longestName;
-  if (maxValueLength != nullptr) *maxValueLength = longestData;
-  if (securityDescriptorSize != nullptr) *securityDescriptorSize = 0;
-  if (lastWrite != nullptr) *lastWrite = k.lastWrite;
-  return ERROR_SUCCESS;
+  return guarded([&]() -> LSTATUS {
+    if (reserved != nullptr || (keyClass != nullptr && classSize == nullptr)) {
+      return ERROR_INVALID_PARAMETER;
+    }
+    OpenKey open;
+    if (LSTATUS status = resolve_for(key, KEY_QUERY_VALUE, &open); status != ERROR_SUCCESS) {
+      return status;
+    }
+    if (keyClass != nullptr && *classSize < 1) return ERROR_MORE_DATA;
+    const RegKey& k = *open.key;
+    DWORD longestSubkey = 0;
+    for (const auto& child : k.subkeys)
+      longestSubkey = std::max(longestSubkey, ansi_length(child->name));
+    DWORD longestName = 0;
+    DWORD longestData = 0;
+    for (const RegValue& value : k.values) {
+      longestName = std::max(longestName, ansi_length(value.name));
+      longestData = std::max(longestData, static_cast<DWORD>(data_for_caller(value).size()));
+    }
+    if (keyClass != nullptr) keyClass[0] = '\0';
+    if (classSize != nullptr) *classSize = 0;
+    if (subKeys != nullptr) *subKeys = static_cast<DWORD>(k.subkeys.size());
+    if (maxSubKeyLength != nullptr) *maxSubKeyLength = longestSubkey;
+    if (maxClassLength != nullptr) *maxClassLength = 0;
+    if (values != nullptr) *values = static_cast<DWORD>(k.values.size());
+    if (maxValueNameLength != nullptr) *maxValueNameLength = longestName;
+    if (maxValueLength != nullptr) *maxValueLength = longestData;
+    if (securityDescriptorSize != nullptr) *securityDescriptorSize = 0;
+    if (lastWrite != nullptr) *lastWrite = k.lastWrite;
+    return ERROR_SUCCESS;
+  });
 }
 
 }  // extern "C"

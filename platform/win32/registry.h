@@ -67,9 +67,9 @@
   ((STANDARD_RIGHTS_READ | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS | KEY_NOTIFY) & ~SYNCHRONIZE)
 #define KEY_WRITE ((STANDARD_RIGHTS_WRITE | KEY_SET_VALUE | KEY_CREATE_SUB_KEY) & ~SYNCHRONIZE)
 #define KEY_EXECUTE (KEY_READ & ~SYNCHRONIZE)
-#define KEY_ALL_ACCESS                                                                     \
-  ((STANDARD_RIGHTS_ALL | KEY_QUERY_VALUE | KEY_SET_VALUE | KEY_CREATE_SUB_KEY |           \
-    KEY_ENUMERATE_SUB_KEYS | KEY_NOTIFY | KEY_CREATE_LINK) &                               \
+#define KEY_ALL_ACCESS                                                           \
+  ((STANDARD_RIGHTS_ALL | KEY_QUERY_VALUE | KEY_SET_VALUE | KEY_CREATE_SUB_KEY | \
+    KEY_ENUMERATE_SUB_KEYS | KEY_NOTIFY | KEY_CREATE_LINK) &                     \
    ~SYNCHRONIZE)
 
 // Value types.
@@ -196,8 +196,8 @@ enum class HiveState {
 };
 
 struct HiveStatus {
-  std::string root;     // "HKEY_CURRENT_USER" or "HKEY_LOCAL_MACHINE".
-  std::string file;     // Full path of the hive file.
+  std::string root;  // "HKEY_CURRENT_USER" or "HKEY_LOCAL_MACHINE".
+  std::string file;  // Full path of the hive file.
   HiveState state;
   std::string problem;  // "file:line: what is wrong", empty when loaded.
 };

@@ -50,7 +50,8 @@ bool starts_with_ignoring_ascii_case(std::string_view text, std::string_view pre
 // A byte-order mark picks the encoding; without one the text is UTF-8.
 bool decode_text(std::string_view bytes, std::string* utf8, HiveError* error) {
   if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF &&
-      static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF) {
+      static_cast<unsigned char>(bytes[1]) == 0xBB &&
+      static_cast<unsigned char>(bytes[2]) == 0xBF) {
     *utf8 = std::string(bytes.substr(3));
     return true;
   }
@@ -108,7 +109,8 @@ class HiveParser {
       if (line.empty()) continue;
       if (!seenHeader) {
         if (line != kHeader) {
-          return Fail("the first line must be " + quote_text(kHeader) + ", not " + quote_text(line));
+          return Fail("the first line must be " + quote_text(kHeader) + ", not " +
+                      quote_text(line));
         }
         seenHeader = true;
         continue;
@@ -276,7 +278,8 @@ class HiveParser {
       }
     }
     while (pos < line.size() && is_space(line[pos])) ++pos;
-    if (pos >= line.size() || line[pos] != '=') return Fail("a value without '=': " + quote_text(line));
+    if (pos >= line.size() || line[pos] != '=')
+      return Fail("a value without '=': " + quote_text(line));
     const std::string_view data = trim(line.substr(pos + 1));
 
     if (data == "-") {
@@ -518,7 +521,8 @@ bool replace_file_atomically(const std::string& path, std::string_view contents,
   if (s_replaceHook != nullptr) s_replaceHook(temporary);
   if (::rename(temporary.c_str(), path.c_str()) != 0) return fail("cannot rename");
   // The rename itself lasts only once the folder is synced.
-  FileDescriptor dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  FileDescriptor dir(
+      ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() >= 0) ::fsync(dir.get());
   return true;
 }

@@ -71,8 +71,9 @@ void mark_deleted(RegKey& key, bool deleted) {
 }  // namespace
 
 std::shared_ptr<RegKey> RegKey::RemoveSubkey(RegKey* child) {
-  const auto it = std::find_if(subkeys.begin(), subkeys.end(),
-                               [&](const std::shared_ptr<RegKey>& key) { return key.get() == child; });
+  const auto it =
+      std::find_if(subkeys.begin(), subkeys.end(),
+                   [&](const std::shared_ptr<RegKey>& key) { return key.get() == child; });
   if (it == subkeys.end()) return nullptr;
   std::shared_ptr<RegKey> owned = std::move(*it);
   subkeys.erase(it);

@@ -11,7 +11,7 @@
 namespace standin::internal {
 
 struct RegValue {
-  std::u16string name;     // As created; "" is the default value.
+  std::u16string name;  // As created; "" is the default value.
   DWORD type = 0;
   std::vector<BYTE> data;  // String types as UTF-16LE, as the registry keeps them.
 };

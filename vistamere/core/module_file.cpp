@@ -53,8 +53,7 @@ const BYTE* Win32sLoadAddress(HMODULE module) {
   using BaseAddrFromImte = DWORD(WINAPI*)(DWORD);
   const HMODULE kernel = GetModuleHandleA("W32SKRNL.DLL");
   if (kernel == nullptr) return nullptr;
-  const auto imte =
-      reinterpret_cast<ImteFromHModule>(GetProcAddress(kernel, "_ImteFromHModule@4"));
+  const auto imte = reinterpret_cast<ImteFromHModule>(GetProcAddress(kernel, "_ImteFromHModule@4"));
   const auto base =
       reinterpret_cast<BaseAddrFromImte>(GetProcAddress(kernel, "_BaseAddrFromImte@4"));
   if (imte == nullptr || base == nullptr) return nullptr;
@@ -99,7 +98,8 @@ const char* ModuleFileName(HMODULE module) {
 }
 
 ModuleRecord::ModuleRecord(HMODULE module) : m_module(module) {
-  m_loadAddress = reinterpret_cast<const BYTE*>(reinterpret_cast<ULONG_PTR>(module) & ~ULONG_PTR{3});
+  m_loadAddress =
+      reinterpret_cast<const BYTE*>(reinterpret_cast<ULONG_PTR>(module) & ~ULONG_PTR{3});
   if (IsWin32s()) m_loadAddress = Win32sLoadAddress(module);
   if (const char* path = ModuleFullPath(module)) m_pin = LoadLibraryA(path);
 

@@ -67,7 +67,8 @@ const char* RegistryKey::ReadString(const char* name) {
   }
   if (type != REG_EXPAND_SZ) return g_stringBuffer;
   const std::string unexpanded(g_stringBuffer);
-  const DWORD needed = ExpandEnvironmentStringsA(unexpanded.c_str(), g_stringBuffer, kStringBufferSize);
+  const DWORD needed =
+      ExpandEnvironmentStringsA(unexpanded.c_str(), g_stringBuffer, kStringBufferSize);
   if (needed == 0 || needed > kStringBufferSize) g_stringBuffer[0] = '\0';
   g_stringBuffer[kStringBufferSize] = '\0';
   return g_stringBuffer;
@@ -140,8 +141,7 @@ DWORD RegistryKey::ValueType(const char* name) {
 }
 
 FallbackRegistryKey::FallbackRegistryKey(const char* subkeyPath, HKEY primaryRoot,
-                                         HKEY fallbackRoot, KeyCreation creation,
-                                         KeyAccess access)
+                                         HKEY fallbackRoot, KeyCreation creation, KeyAccess access)
     : m_primary(subkeyPath, primaryRoot, creation, access),
       m_fallback(subkeyPath, fallbackRoot, KeyCreation::kOpenExisting, KeyAccess::kReadOnly) {}
 
@@ -150,8 +150,7 @@ RegistryKey& FallbackRegistryKey::ReadSource(const char* name) {
 }
 
 RegistryKey& FallbackRegistryKey::WriteTarget(const char* name) {
-  return m_fallback.ValueType(name) != 0 && m_primary.ValueType(name) == 0 ? m_fallback
-                                                                             : m_primary;
+  return m_fallback.ValueType(name) != 0 && m_primary.ValueType(name) == 0 ? m_fallback : m_primary;
 }
 
 const char* FallbackRegistryKey::ReadString(const char* name) {

@@ -30,8 +30,7 @@ TEST_F(EnvironmentTest, ExpandsKnownReferencesAndKeepsTheRest) {
       {"name in other case", "%vistamere_test_value%", "val"},
       {"unknown name", "%VISTAMERE_NOT_SET%", "%VISTAMERE_NOT_SET%"},
       // The closing '%' of an unknown name may open the next reference.
-      {"unknown then known", "%VISTAMERE_NOT_SET%VISTAMERE_TEST_VALUE%",
-       "%VISTAMERE_NOT_SETval"},
+      {"unknown then known", "%VISTAMERE_NOT_SET%VISTAMERE_TEST_VALUE%", "%VISTAMERE_NOT_SETval"},
       {"lone percent", "50% off", "50% off"},
       {"empty name", "%%", "%%"},
       {"empty text", "", ""},

@@ -1,6 +1,6 @@
 // Hive files: what reaches the profile folder, what is read back (in this
 // process and the next), and what a crash or a corrupt file leaves behind.
-#include "win32/registry.h"
+#include "win32/registry_hive.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "registry_test_support.h"
-#include "win32/registry_hive.h"
+#include "win32/registry.h"
 
 namespace {
 
@@ -54,7 +54,10 @@ constexpr RoundTrip kRoundTrips[] = {
     {"plain string", "plain", REG_SZ, "text", 5, "\"plain\"=\"text\""},
     {"quotes and backslashes", "Quote\"d\\Name", REG_SZ, "C:\\Path \"x\"", 12,
      "\"Quote\\\"d\\\\Name\"=\"C:\\\\Path \\\"x\\\"\""},
-    {"non-ASCII", "Gr\xF6\xDF" "e", REG_SZ, "caf\xE9", 5, "\"Größe\"=\"café\""},
+    {"non-ASCII",
+     "Gr\xF6\xDF"
+     "e",
+     REG_SZ, "caf\xE9", 5, "\"Größe\"=\"café\""},
     {"string without terminator", "unterminated", REG_SZ, "abc", 3,
      "\"unterminated\"=hex(1):61,00,62,00,63,00"},
     {"string with a line break", "lines", REG_SZ, "a\nb", 4,
@@ -164,9 +167,9 @@ TEST_F(RegistryHiveTest, TheNextProcessReadsWhatOneWrote) {
       },
       testing::ExitedWithCode(0), "");
   Key before;
-  EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Vendor\\Settings", 0, KEY_READ,
-                          before.out()),
-            ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(
+      RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Vendor\\Settings", 0, KEY_READ, before.out()),
+      ERROR_FILE_NOT_FOUND);
 
   ASSERT_EQ(standin::SetRegistryProfile(m_profile.directory(), standin::RegistryUser::kStandard),
             ERROR_SUCCESS);
@@ -204,8 +207,7 @@ TEST_F(RegistryHiveTest, CrashBetweenTemporaryWriteAndRenameKeepsTheOldFile) {
   EXPECT_EQ(read_text(UserFile()), before);
   ASSERT_EQ(Reopen(), ERROR_SUCCESS);
   Key reopened;
-  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Vendor", 0, KEY_ALL_ACCESS,
-                          reopened.out()),
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Vendor", 0, KEY_ALL_ACCESS, reopened.out()),
             ERROR_SUCCESS);
   DWORD type = 0;
   std::string data;
@@ -231,8 +233,9 @@ struct CorruptHive {
 constexpr CorruptHive kCorruptHives[] = {
     {"empty file", "", 1, "the file is empty"},
     {"old format", "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software]\n", 1, "the first line must be"},
-    {"bad dword", "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\A]\n"
-                  "\"ok\"=dword:00000001\n\"bad\"=dword:xyz\n",
+    {"bad dword",
+     "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\A]\n"
+     "\"ok\"=dword:00000001\n\"bad\"=dword:xyz\n",
      5, "bad dword data \"dword:xyz\""},
     {"unclosed key", "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\Software\n", 2,
      "a key without its closing bracket"},
@@ -243,13 +246,13 @@ constexpr CorruptHive kCorruptHives[] = {
     {"unknown escape",
      "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\S]\n\"a\"=\"b\\n\"\n", 3,
      "an unknown escape \\n"},
-    {"bad hex", "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\S]\n\"a\"=hex:01,0g\n", 3,
-     "bad hex data"},
+    {"bad hex", "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\S]\n\"a\"=hex:01,0g\n",
+     3, "bad hex data"},
     {"unterminated string",
      "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\S]\n\"a\"=\"b\n", 3,
      "a string without its closing quote"},
-    {"not UTF-8", "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\S]\n\"a\"=\"\xff\"\n", 3,
-     "text that is not UTF-8"},
+    {"not UTF-8", "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\S]\n\"a\"=\"\xff\"\n",
+     3, "text that is not UTF-8"},
     {"stray line", "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\S]\nvalue=1\n", 3,
      "a line that is neither a key nor a value"},
 };

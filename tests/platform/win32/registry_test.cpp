@@ -27,9 +27,9 @@ constexpr DWORD kLastErrorSentinel = 0x1234;
 class RegistryTest : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(standin::SetRegistryProfile(m_profile.directory(),
-                                          standin::RegistryUser::kAdministrator),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        standin::SetRegistryProfile(m_profile.directory(), standin::RegistryUser::kAdministrator),
+        ERROR_SUCCESS);
     ASSERT_EQ(create(HKEY_CURRENT_USER, "Software\\Test", m_key), ERROR_SUCCESS);
   }
 
@@ -78,10 +78,9 @@ TEST_F(RegistryTest, FailedOpenOrCreateClearsResultAndKeepsDisposition) {
     SCOPED_TRACE(row.name);
     HKEY key = kSentinelKey;
     DWORD disposition = kSentinel;
-    const LSTATUS status =
-        row.create ? RegCreateKeyExA(m_key.get(), row.path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                                     &key, &disposition)
-                   : RegOpenKeyExA(m_key.get(), row.path, 0, KEY_READ, &key);
+    const LSTATUS status = row.create ? RegCreateKeyExA(m_key.get(), row.path, 0, nullptr, 0,
+                                                        KEY_ALL_ACCESS, nullptr, &key, &disposition)
+                                      : RegOpenKeyExA(m_key.get(), row.path, 0, KEY_READ, &key);
     EXPECT_EQ(status, row.expected);
     EXPECT_EQ(key, nullptr);
     EXPECT_EQ(disposition, kSentinel);
@@ -325,8 +324,8 @@ TEST_F(RegistryTest, HandleRefusesWhatItWasNotOpenedFor) {
     LSTATUS set;     // RegSetValueExA
     LSTATUS remove;  // RegDeleteValueA
     LSTATUS enumerate;
-    LSTATUS createNew;       // a new subkey through this handle
-    LSTATUS openExisting;    // an existing subkey through RegCreateKeyExA
+    LSTATUS createNew;     // a new subkey through this handle
+    LSTATUS openExisting;  // an existing subkey through RegCreateKeyExA
   };
   constexpr Case kCases[] = {
       {"read", KEY_READ, ERROR_SUCCESS, ERROR_ACCESS_DENIED, ERROR_ACCESS_DENIED, ERROR_SUCCESS,
@@ -352,15 +351,15 @@ TEST_F(RegistryTest, HandleRefusesWhatItWasNotOpenedFor) {
     char name[32];
     EXPECT_EQ(RegEnumKeyA(key.get(), 0, name, sizeof name), row.enumerate);
     Key created;
-    EXPECT_EQ(RegCreateKeyExA(key.get(), "New", 0, nullptr, 0, KEY_READ, nullptr, created.out(),
-                              nullptr),
-              row.createNew);
+    EXPECT_EQ(
+        RegCreateKeyExA(key.get(), "New", 0, nullptr, 0, KEY_READ, nullptr, created.out(), nullptr),
+        row.createNew);
     if (row.createNew == ERROR_SUCCESS) {
       ASSERT_EQ(RegDeleteKeyA(m_key.get(), "New"), ERROR_SUCCESS);
     }
     Key opened;
-    EXPECT_EQ(RegCreateKeyExA(key.get(), "Existing", 0, nullptr, 0, KEY_READ, nullptr,
-                              opened.out(), nullptr),
+    EXPECT_EQ(RegCreateKeyExA(key.get(), "Existing", 0, nullptr, 0, KEY_READ, nullptr, opened.out(),
+                              nullptr),
               row.openExisting);
   }
 }
@@ -442,9 +441,9 @@ TEST_F(RegistryTest, FlushAndCloseCheckTheHandle) {
 
 TEST_F(RegistryTest, ChangingTheProfileClosesEveryHandle) {
   const HKEY old = m_key.get();
-  ASSERT_EQ(standin::SetRegistryProfile(m_profile.directory(),
-                                        standin::RegistryUser::kAdministrator),
-            ERROR_SUCCESS);
+  ASSERT_EQ(
+      standin::SetRegistryProfile(m_profile.directory(), standin::RegistryUser::kAdministrator),
+      ERROR_SUCCESS);
   EXPECT_EQ(set_dword(old, "value", 1), ERROR_INVALID_HANDLE);
   EXPECT_EQ(RegCloseKey(old), ERROR_INVALID_HANDLE);
   *m_key.out() = nullptr;
@@ -454,9 +453,9 @@ TEST_F(RegistryTest, ChangingTheProfileClosesEveryHandle) {
 class StandardUserRegistryTest : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(standin::SetRegistryProfile(m_profile.directory(),
-                                          standin::RegistryUser::kAdministrator),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        standin::SetRegistryProfile(m_profile.directory(), standin::RegistryUser::kAdministrator),
+        ERROR_SUCCESS);
     Key key;
     ASSERT_EQ(create(HKEY_LOCAL_MACHINE, "Software\\Vendor\\Machine", key), ERROR_SUCCESS);
     ASSERT_EQ(set_dword(key.get(), "LoadCtrls", 14), ERROR_SUCCESS);
@@ -500,10 +499,9 @@ TEST_F(StandardUserRegistryTest, MachineKeysAreReadOnly) {
   for (const Case& row : kCases) {
     SCOPED_TRACE(row.name);
     Key key;
-    const LSTATUS status =
-        row.create ? RegCreateKeyExA(row.root, row.path, 0, nullptr, 0, row.access, nullptr,
-                                     key.out(), nullptr)
-                   : RegOpenKeyExA(row.root, row.path, 0, row.access, key.out());
+    const LSTATUS status = row.create ? RegCreateKeyExA(row.root, row.path, 0, nullptr, 0,
+                                                        row.access, nullptr, key.out(), nullptr)
+                                      : RegOpenKeyExA(row.root, row.path, 0, row.access, key.out());
     EXPECT_EQ(status, row.expected);
   }
 

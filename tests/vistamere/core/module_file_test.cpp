@@ -80,8 +80,14 @@ TEST_F(ModuleFileTest, RecordRejectsMemoryWithoutAnElfImage) {
   // 64-bit ELF headers whose program header table is wrong, and a PE start.
   constexpr Case kCases[] = {
       {"PE image start", "MZ\x90\x00", 4},
-      {"32-bit ELF", "\x7f" "ELF\x01", 5},
-      {"no program headers", "\x7f" "ELF\x02", 5},
+      {"32-bit ELF",
+       "\x7f"
+       "ELF\x01",
+       5},
+      {"no program headers",
+       "\x7f"
+       "ELF\x02",
+       5},
   };
   for (const Case& row : kCases) {
     SCOPED_TRACE(row.name);

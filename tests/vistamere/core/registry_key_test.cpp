@@ -40,9 +40,9 @@ std::string dword_bytes(DWORD value) { return std::string(reinterpret_cast<char*
 class RegistryKeyTest : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(standin::SetRegistryProfile(m_profile.directory(),
-                                          standin::RegistryUser::kAdministrator),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        standin::SetRegistryProfile(m_profile.directory(), standin::RegistryUser::kAdministrator),
+        ERROR_SUCCESS);
     ::setenv("VISTAMERE_TEST_FOLDER", "/opt/cad", 1);
     ::setenv("VISTAMERE_TEST_LONG", std::string(kLongSize, 'L').c_str(), 1);
   }
@@ -60,9 +60,9 @@ struct ReadCase {
   const char* name;
   DWORD type;
   std::string data;
-  std::string text;   // ReadString
-  DWORD dword;        // ReadDword
-  DWORD binarySize;   // ReadBinary's size; 0 with a null result
+  std::string text;  // ReadString
+  DWORD dword;       // ReadDword
+  DWORD binarySize;  // ReadBinary's size; 0 with a null result
 };
 
 TEST_F(RegistryKeyTest, ReadsGiveTheValueOrTheirEmptyForm) {
@@ -77,8 +77,8 @@ TEST_F(RegistryKeyTest, ReadsGiveTheValueOrTheirEmptyForm) {
       {"string longer than the buffer", REG_SZ, full + "x", "", kMissingDword, 0},
       {"expandable string", REG_EXPAND_SZ, std::string("%VISTAMERE_TEST_FOLDER%\\Vistam.hlp", 35),
        "/opt/cad\\Vistam.hlp", kMissingDword, 0},
-      {"expandable string without terminator", REG_EXPAND_SZ, "%VISTAMERE_TEST_FOLDER%",
-       "/opt/cad", kMissingDword, 0},
+      {"expandable string without terminator", REG_EXPAND_SZ, "%VISTAMERE_TEST_FOLDER%", "/opt/cad",
+       kMissingDword, 0},
       // The expansion with its terminator: kStringBufferSize + 1, then exactly kStringBufferSize.
       {"expansion one longer than the buffer", REG_EXPAND_SZ,
        "%VISTAMERE_TEST_LONG%" + std::string(kStringBufferSize - kLongSize, 'z') + '\0', "",
@@ -95,7 +95,8 @@ TEST_F(RegistryKeyTest, ReadsGiveTheValueOrTheirEmptyForm) {
   for (const ReadCase& row : cases) {
     SCOPED_TRACE(row.name);
     store(HKEY_CURRENT_USER, kTestPath, "value", row.type, row.data);
-    RegistryKey key(kTestPath, HKEY_CURRENT_USER, KeyCreation::kOpenExisting, KeyAccess::kReadWrite);
+    RegistryKey key(kTestPath, HKEY_CURRENT_USER, KeyCreation::kOpenExisting,
+                    KeyAccess::kReadWrite);
     ASSERT_NE(key.Handle(), nullptr);
 
     const char* text = key.ReadString("value");
@@ -122,7 +123,8 @@ TEST_F(RegistryKeyTest, ReadsGiveTheValueOrTheirEmptyForm) {
 }
 
 TEST_F(RegistryKeyTest, WritesStoreTheirTypes) {
-  RegistryKey key(kTestPath, HKEY_CURRENT_USER, KeyCreation::kCreateIfMissing, KeyAccess::kReadWrite);
+  RegistryKey key(kTestPath, HKEY_CURRENT_USER, KeyCreation::kCreateIfMissing,
+                  KeyAccess::kReadWrite);
   ASSERT_TRUE(key.CanWrite());
   const BYTE position[] = {1, 2, 3};
   EXPECT_TRUE(key.WriteString("FontTypeface", "Courier New"));
@@ -192,7 +194,8 @@ TEST_F(RegistryKeyTest, KeyThatDidNotOpenReadsEmptyAndRefusesWrites) {
 }
 
 TEST_F(RegistryKeyTest, CloseForgetsHandleRootAndPath) {
-  RegistryKey key(kTestPath, HKEY_CURRENT_USER, KeyCreation::kCreateIfMissing, KeyAccess::kReadWrite);
+  RegistryKey key(kTestPath, HKEY_CURRENT_USER, KeyCreation::kCreateIfMissing,
+                  KeyAccess::kReadWrite);
   ASSERT_TRUE(key.CanWrite());
   EXPECT_EQ(key.Path(), kTestPath);
   key.Close();
@@ -208,12 +211,13 @@ TEST_F(RegistryKeyTest, CloseForgetsHandleRootAndPath) {
 // profile's user is a standard user, as most are.
 class FallbackRegistryKeyTest : public testing::Test {
  protected:
-  static constexpr const char* kPath = "Software\\CadHost\\R16.2\\ACAD-4001:409\\Applications\\Vistamere";
+  static constexpr const char* kPath =
+      "Software\\CadHost\\R16.2\\ACAD-4001:409\\Applications\\Vistamere";
 
   void SetUp() override {
-    ASSERT_EQ(standin::SetRegistryProfile(m_profile.directory(),
-                                          standin::RegistryUser::kAdministrator),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        standin::SetRegistryProfile(m_profile.directory(), standin::RegistryUser::kAdministrator),
+        ERROR_SUCCESS);
     store(HKEY_LOCAL_MACHINE, kPath, "MachineOnly", REG_DWORD, dword_bytes(1));
     store(HKEY_LOCAL_MACHINE, kPath, "Both", REG_DWORD, dword_bytes(2));
     store(HKEY_LOCAL_MACHINE, kPath, "Loader", REG_SZ, std::string("machine.arx", 12));
@@ -286,9 +290,9 @@ class DeleteKeyRecursiveTest : public testing::Test {
   void SetUp() override { Populate(m_profile); }
 
   static void Populate(const TempProfile& profile) {
-    ASSERT_EQ(standin::SetRegistryProfile(profile.directory(),
-                                          standin::RegistryUser::kAdministrator),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        standin::SetRegistryProfile(profile.directory(), standin::RegistryUser::kAdministrator),
+        ERROR_SUCCESS);
     for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
       store(root, "Software\\Quorvane\\Vistamere\\3.0\\Settings", "Enabled", REG_DWORD,
             dword_bytes(1));
@@ -297,8 +301,8 @@ class DeleteKeyRecursiveTest : public testing::Test {
       store(root, "Software\\Quorvane\\Vistamere\\3.0\\Dialogs\\VistamereSettings", "Position",
             REG_SZ, std::string("10 10", 6));
       for (const char* name : {"A", "B", "C", "D"}) {
-        store(root, (std::string("Software\\Quorvane\\Vistamere\\3.0\\Many\\") + name).c_str(),
-              "v", REG_DWORD, dword_bytes(0));
+        store(root, (std::string("Software\\Quorvane\\Vistamere\\3.0\\Many\\") + name).c_str(), "v",
+              REG_DWORD, dword_bytes(0));
       }
     }
   }
@@ -312,7 +316,7 @@ TEST_F(DeleteKeyRecursiveTest, RemovesTheTreeAndEachParentItLeavesEmpty) {
     const char* keepingKey;    // A key created beside the tree before deleting, or null.
     const char* keepingValue;  // A value put in this key before deleting, or null.
     EmptyParents parents;
-    const char* firstKept;     // The deepest key that remains.
+    const char* firstKept;  // The deepest key that remains.
   };
   constexpr Case kCases[] = {
       {"empty parents go", nullptr, nullptr, EmptyParents::kDelete, "Software"},
