@@ -3,14 +3,9 @@
 
 #include <algorithm>
 
-#if __has_include("win32/codepage.h")
 #include "win32/codepage.h"
-#define STANDIN_REGISTRY_HAS_CODEPAGES 1
-#endif
 
 namespace standin::internal {
-
-#ifdef STANDIN_REGISTRY_HAS_CODEPAGES
 
 std::u16string ansi_to_key_text(std::string_view ansi) {
   if (ansi.empty()) return {};
@@ -32,25 +27,6 @@ std::string key_text_to_ansi(std::u16string_view wide) {
   WideCharToMultiByte(CP_ACP, 0, wide.data(), length, ansi.data(), needed, nullptr, nullptr);
   return ansi;
 }
-
-#else
-
-// FIXME: without the code pages of the platform, ANSI text is taken as Latin-1.
-std::u16string ansi_to_key_text(std::string_view ansi) {
-  std::u16string wide;
-  wide.reserve(ansi.size());
-  for (unsigned char c : ansi) wide.push_back(static_cast<char16_t>(c));
-  return wide;
-}
-
-std::string key_text_to_ansi(std::u16string_view wide) {
-  std::string ansi;
-  ansi.reserve(wide.size());
-  for (char16_t c : wide) ansi.push_back(c < 0x100 ? static_cast<char>(c) : '?');
-  return ansi;
-}
-
-#endif
 
 bool utf8_to_wide(std::string_view utf8, std::u16string* out) {
   out->clear();
