@@ -15,9 +15,9 @@
 #include <optional>
 
 #include "win32/last_error.h"
-#include "win32/registry_hive.h"
-#include "win32/registry_store.h"
-#include "win32/registry_text.h"
+#include "win32/internal/registry_hive.h"
+#include "win32/internal/registry_store.h"
+#include "win32/internal/registry_text.h"
 
 namespace standin::internal {
 namespace {

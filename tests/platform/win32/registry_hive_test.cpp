@@ -1,6 +1,6 @@
 // Hive files: what reaches the profile folder, what is read back (in this
 // process and the next), and what a crash or a corrupt file leaves behind.
-#include "win32/registry_hive.h"
+#include "win32/internal/registry_hive.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

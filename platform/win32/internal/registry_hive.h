@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "win32/registry_store.h"
+#include "win32/internal/registry_store.h"
 
 namespace standin::internal {
 

@@ -1,5 +1,5 @@
 // Hive files: reading and writing the `.reg` text of one hive.
-#include "win32/registry_hive.h"
+#include "win32/internal/registry_hive.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "win32/registry.h"
-#include "win32/registry_text.h"
+#include "win32/internal/registry_text.h"
 
 namespace standin::internal {
 

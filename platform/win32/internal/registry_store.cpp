@@ -1,10 +1,10 @@
 // The registry's keys and values in memory.
-#include "win32/registry_store.h"
+#include "win32/internal/registry_store.h"
 
 #include <algorithm>
 #include <chrono>
 
-#include "win32/registry_text.h"
+#include "win32/internal/registry_text.h"
 
 namespace standin::internal {
 

@@ -1,5 +1,5 @@
 // Text conversions and name comparison of the registry.
-#include "win32/registry_text.h"
+#include "win32/internal/registry_text.h"
 
 #include <algorithm>
 
