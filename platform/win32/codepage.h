@@ -9,6 +9,8 @@
 //   MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), needed);
 #pragma once
 
+// The UI language that decides the ANSI code page, and its setter.
+#include "win32/locale.h"
 #include "win32/win32_types.h"
 
 #define CP_ACP 0
