@@ -3,6 +3,7 @@
 #pragma once
 
 #include "host/host.h"
+#include "win32/locale.h"
 
 namespace vistamere::test {
 

@@ -81,6 +81,9 @@ void VistamerePX::unbind() {
   if (m_newer != nullptr) {
     m_newer->m_older = m_older;
     if (m_older != nullptr) m_older->m_newer = m_newer;
+  } else if (m_boundClass->getX(desc()) != this) {
+    // Not the registered object: its class object was deleted and another
+    // class now lives at the same address, which this object must not touch.
   } else if (m_older != nullptr) {
     m_boundClass->addX(desc(), m_older);
     m_older->m_newer = nullptr;

@@ -22,8 +22,8 @@ struct AppendRow {
 };
 
 TEST(ScopeText, AppendWrapsAndCutsByBytes) {
-  const std::string header55 = "LINE\nLayer: " + Repeat('L', 20) + ", Linetype: " + Repeat('T', 18);
-  const std::string header95 = "LINE\nLayer: " + Repeat('L', 60) + ", Linetype: " + Repeat('T', 18);
+  const std::string header55 = "LINE\nLayer: " + Repeat('L', 13) + ", Linetype: " + Repeat('T', 18);
+  const std::string header95 = "LINE\nLayer: " + Repeat('L', 53) + ", Linetype: " + Repeat('T', 18);
   ASSERT_EQ(header55.size(), 55u);
   ASSERT_EQ(header95.size(), 95u);
   const AppendRow rows[] = {

@@ -192,8 +192,11 @@ TEST_F(Protocol, DescriberTableAttachesToItsClassesInTableOrder) {
     ASSERT_NE(table.At(i), nullptr);
     EXPECT_EQ(table.At(i)->className(), kClassNames[i]);
     AcRxClass* cls = ClassNamed(kClassNames[i]);
-    if (cls != nullptr) EXPECT_EQ(Registered(cls), table.At(i));
-    else EXPECT_EQ(table.At(i)->boundClass(), nullptr);
+    if (cls != nullptr) {
+      EXPECT_EQ(Registered(cls), table.At(i));
+    } else {
+      EXPECT_EQ(table.At(i)->boundClass(), nullptr);
+    }
   }
   // Classes without a describer of their own reach their nearest ancestor's.
   EXPECT_EQ(Registered(ClassNamed("AcDbSpline")), table.At(1));
