@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "win32/internal/guard.h"
 #include "win32/last_error.h"
 
 extern char** environ;
@@ -74,16 +75,12 @@ DWORD ExpandEnvironmentStringsA(LPCSTR source, LPSTR destination, DWORD size) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  std::string result;
-  try {
-    result = standin::internal::expand(source);
-  } catch (...) {
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    return 0;
-  }
-  const DWORD needed = static_cast<DWORD>(result.size() + 1);
-  if (needed <= size) std::memcpy(destination, result.c_str(), needed);
-  return needed;
+  return standin::internal::guarded(DWORD{0}, [&]() -> DWORD {
+    const std::string result = standin::internal::expand(source);
+    const DWORD needed = static_cast<DWORD>(result.size() + 1);
+    if (needed <= size) std::memcpy(destination, result.c_str(), needed);
+    return needed;
+  });
 }
 
 DWORD GetVersion() { return (2600u << 16) | (1u << 8) | 5u; }

@@ -11,13 +11,13 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <new>
 #include <optional>
 
-#include "win32/last_error.h"
+#include "win32/internal/guard.h"
 #include "win32/internal/registry_hive.h"
 #include "win32/internal/registry_store.h"
 #include "win32/internal/registry_text.h"
+#include "win32/last_error.h"
 
 namespace standin::internal {
 namespace {
@@ -359,19 +359,6 @@ bool copy_name(const std::string& name, LPSTR buffer, DWORD capacity) {
   return true;
 }
 
-// Runs an API body so that no exception reaches the caller: running out of
-// memory is ERROR_OUTOFMEMORY, as on Win32.
-template <typename Body>
-LSTATUS guarded(Body&& body) noexcept {
-  try {
-    return body();
-  } catch (const std::bad_alloc&) {
-    return ERROR_OUTOFMEMORY;
-  } catch (...) {
-    return ERROR_INVALID_FUNCTION;
-  }
-}
-
 }  // namespace
 }  // namespace standin::internal
 
@@ -382,7 +369,7 @@ extern "C" {
 LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DWORD options,
                         REGSAM desired, const SECURITY_ATTRIBUTES* security, PHKEY result,
                         LPDWORD disposition) {
-  return guarded([&]() -> LSTATUS {
+  return guarded(LSTATUS{ERROR_OUTOFMEMORY}, [&]() -> LSTATUS {
     if (result == nullptr) return ERROR_INVALID_PARAMETER;
     *result = nullptr;
     if (subKey == nullptr) return ERROR_INVALID_PARAMETER;
@@ -439,7 +426,7 @@ LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass,
 }
 
 LSTATUS RegCreateKeyA(HKEY key, LPCSTR subKey, PHKEY result) {
-  return guarded([&]() -> LSTATUS {
+  return guarded(LSTATUS{ERROR_OUTOFMEMORY}, [&]() -> LSTATUS {
     if (result == nullptr) return ERROR_INVALID_PARAMETER;
     if (subKey == nullptr || *subKey == '\0') {
       OpenKey base;
@@ -455,11 +442,12 @@ LSTATUS RegCreateKeyA(HKEY key, LPCSTR subKey, PHKEY result) {
 }
 
 LSTATUS RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM desired, PHKEY result) {
-  return guarded([&]() -> LSTATUS { return open_key(key, subKey, desired, result); });
+  return guarded(LSTATUS{ERROR_OUTOFMEMORY},
+                 [&]() -> LSTATUS { return open_key(key, subKey, desired, result); });
 }
 
 LSTATUS RegOpenKeyA(HKEY key, LPCSTR subKey, PHKEY result) {
-  return guarded([&]() -> LSTATUS {
+  return guarded(LSTATUS{ERROR_OUTOFMEMORY}, [&]() -> LSTATUS {
     if (result == nullptr) return ERROR_INVALID_PARAMETER;
     if (subKey == nullptr || *subKey == '\0') {
       OpenKey base;
@@ -474,11 +462,12 @@ LSTATUS RegOpenKeyA(HKEY key, LPCSTR subKey, PHKEY result) {
 }
 
 LSTATUS RegCloseKey(HKEY key) {
-  return guarded([&]() -> LSTATUS { return Registry::instance().CloseHandle(key); });
+  return guarded(LSTATUS{ERROR_OUTOFMEMORY},
+                 [&]() -> LSTATUS { return Registry::instance().CloseHandle(key); });
 }
 
 LSTATUS RegFlushKey(HKEY key) {
-  return guarded([&]() -> LSTATUS {
+  return guarded(LSTATUS{ERROR_OUTOFMEMORY}, [&]() -> LSTATUS {
     OpenKey open;
     return Registry::instance().Resolve(key, &open);
   });
@@ -486,7 +475,7 @@ LSTATUS RegFlushKey(HKEY key) {
 
 LSTATUS RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data,
                          LPDWORD size) {
-  return guarded([&]() -> LSTATUS {
+  return guarded(LSTATUS{ERROR_OUTOFMEMORY}, [&]() -> LSTATUS {
     if (reserved != nullptr || (data != nullptr && size == nullptr)) return ERROR_INVALID_PARAMETER;
     OpenKey open;
     if (LSTATUS status = resolve_for(key, KEY_QUERY_VALUE, &open); status != ERROR_SUCCESS) {
@@ -508,7 +497,7 @@ LSTATUS RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, 
 
 LSTATUS RegSetValueExA(HKEY key, LPCSTR name, DWORD reserved, DWORD type, const BYTE* data,
                        DWORD size) {
-  return guarded([&]() -> LSTATUS {
+  return guarded(LSTATUS{ERROR_OUTOFMEMORY}, [&]() -> LSTATUS {
     if (data == nullptr && size != 0) return ERROR_INVALID_PARAMETER;
     OpenKey open;
     if (LSTATUS status = resolve_for_change(key, KEY_SET_VALUE, &open); status != ERROR_SUCCESS) {
@@ -530,7 +519,7 @@ LSTATUS RegSetValueExA(HKEY key, LPCSTR name, DWORD reserved, DWORD type, const 
 }
 
 LSTATUS RegDeleteValueA(HKEY key, LPCSTR name) {
-  return guarded([&]() -> LSTATUS {
+  return guarded(LSTATUS{ERROR_OUTOFMEMORY}, [&]() -> LSTATUS {
     OpenKey open;
     if (LSTATUS status = resolve_for_change(key, KEY_SET_VALUE, &open); status != ERROR_SUCCESS) {
       return status;
@@ -549,7 +538,7 @@ LSTATUS RegDeleteValueA(HKEY key, LPCSTR name) {
 }
 
 LSTATUS RegDeleteKeyA(HKEY key, LPCSTR subKey) {
-  return guarded([&]() -> LSTATUS {
+  return guarded(LSTATUS{ERROR_OUTOFMEMORY}, [&]() -> LSTATUS {
     if (subKey == nullptr) return ERROR_INVALID_PARAMETER;
     Registry& registry = Registry::instance();
     OpenKey base;
@@ -578,7 +567,7 @@ LSTATUS RegDeleteKeyA(HKEY key, LPCSTR subKey) {
 
 LSTATUS RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD reserved,
                       LPSTR keyClass, LPDWORD classSize, PFILETIME lastWrite) {
-  return guarded([&]() -> LSTATUS {
+  return guarded(LSTATUS{ERROR_OUTOFMEMORY}, [&]() -> LSTATUS {
     if (name == nullptr || nameSize == nullptr || reserved != nullptr)
       return ERROR_INVALID_PARAMETER;
     OpenKey open;
@@ -600,7 +589,7 @@ LSTATUS RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWO
 }
 
 LSTATUS RegEnumKeyA(HKEY key, DWORD index, LPSTR name, DWORD nameSize) {
-  return guarded([&]() -> LSTATUS {
+  return guarded(LSTATUS{ERROR_OUTOFMEMORY}, [&]() -> LSTATUS {
     DWORD size = nameSize;
     return RegEnumKeyExA(key, index, name, &size, nullptr, nullptr, nullptr, nullptr);
   });
@@ -608,7 +597,7 @@ LSTATUS RegEnumKeyA(HKEY key, DWORD index, LPSTR name, DWORD nameSize) {
 
 LSTATUS RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD reserved,
                       LPDWORD type, LPBYTE data, LPDWORD size) {
-  return guarded([&]() -> LSTATUS {
+  return guarded(LSTATUS{ERROR_OUTOFMEMORY}, [&]() -> LSTATUS {
     if (name == nullptr || nameSize == nullptr || reserved != nullptr ||
         (data != nullptr && size == nullptr)) {
       return ERROR_INVALID_PARAMETER;
@@ -640,7 +629,7 @@ LSTATUS RegQueryInfoKeyA(HKEY key, LPSTR keyClass, LPDWORD classSize, LPDWORD re
                          LPDWORD subKeys, LPDWORD maxSubKeyLength, LPDWORD maxClassLength,
                          LPDWORD values, LPDWORD maxValueNameLength, LPDWORD maxValueLength,
                          LPDWORD securityDescriptorSize, PFILETIME lastWrite) {
-  return guarded([&]() -> LSTATUS {
+  return guarded(LSTATUS{ERROR_OUTOFMEMORY}, [&]() -> LSTATUS {
     if (reserved != nullptr || (keyClass != nullptr && classSize == nullptr)) {
       return ERROR_INVALID_PARAMETER;
     }
