@@ -23,17 +23,17 @@ bool is_finite(const ProfileLoop& loop) {
   return true;
 }
 
-// The distance below which two points of the profile are one: a relative
-// 1e-10 of the largest coordinate, so rounding in far-off drawings does not
-// split a vertex.
+// The distance below which two points of the profile are one: 1e-10, or a
+// relative 1e-12 of the largest coordinate, so rounding in far-off drawings
+// does not split a vertex.
 double profile_tolerance(const Profile& profile) {
-  double magnitude = 1.0;
+  double magnitude = 0.0;
   auto visit = [&](const ProfileLoop& loop) {
     for (const ProfileVertex& v : loop) magnitude = std::max({magnitude, std::fabs(v.point.x), std::fabs(v.point.y)});
   };
   visit(profile.outer);
   for (const ProfileLoop& hole : profile.holes) visit(hole);
-  return 1e-10 * magnitude;
+  return std::max(1e-10, 1e-12 * magnitude);
 }
 
 ProfileLoop without_zero_edges(const ProfileLoop& loop, double eps) {

@@ -110,7 +110,9 @@ bool line_arc_intersect(const Edge& line, const Edge& arc, const std::vector<AcG
 bool arcs_intersect(const Edge& a, const Edge& b, const std::vector<AcGePoint2d>& shared, double eps) {
   const AcGeVector2d cc = b.center - a.center;
   const double d = cc.length();
-  if (d <= eps && std::fabs(a.radius - b.radius) <= eps) {
+  // One circle, within the rounding that centres of large arcs carry.
+  const double sameCircle = std::max(eps, 1e-9 * std::max(a.radius, b.radius));
+  if (d <= sameCircle && std::fabs(a.radius - b.radius) <= sameCircle) {
     // One circle: the arcs overlap when their angular intervals share more
     // than a point; otherwise they can only touch at their ends.
     double af = 0.0;

@@ -130,6 +130,39 @@ TEST(Profile, NormalisationTurnsLoopsAndKeepsTheirShape) {
   EXPECT_NEAR(lo.y, -2.0, 1e-14);
 }
 
+// The loop's points turned by angle and moved by offset, as a drawing that
+// was rotated holds them: tangencies are then exact only to rounding.
+ProfileLoop Turned(ProfileLoop loop, double angle, const AcGeVector2d& offset) {
+  for (standin::modeler::ProfileVertex& v : loop) v.point = v.point.rotateBy(angle) + offset;
+  return loop;
+}
+
+TEST(Profile, TangentJoinsSurviveRounding) {
+  struct Case {
+    const char* name;
+    ProfileLoop loop;
+    double area;
+  };
+  const Case cases[] = {
+      // Half circles tangent to straight sides.
+      {"stadium", {{{0, 0}, 0.0}, {{4, 0}, 1.0}, {{4, 2}, 0.0}, {{0, 2}, 1.0}}, 8.0 + kPi},
+      // A bump and a dip, tangent where they meet.
+      {"S-shaped top", {{{0, 0}, 0.0}, {{4, 0}, 0.0}, {{4, 2}, 1.0}, {{2, 2}, -1.0}, {{0, 2}, 0.0}}, 8.0},
+  };
+  for (const Case& row : cases) {
+    for (double angle : {0.3, 0.7, 2.9}) {
+      SCOPED_TRACE(testing::Message() << row.name << " turned by " << angle);
+      Profile p;
+      p.outer = Turned(row.loop, angle, {1234.5, -678.25});
+      standin::modeler::Region region;
+      ASSERT_EQ(region.create(p), Acad::eOk);
+      double area = 0.0;
+      ASSERT_EQ(region.getArea(area), Acad::eOk);
+      EXPECT_NEAR(area, row.area, 1e-9);
+    }
+  }
+}
+
 TEST(Profile, FlatArcsKeepTheirMomentsExact) {
   // A unit square whose right side bulges by 1e-9 of its length: the arc's
   // radius is 2.5e8, where the textbook segment formulas lose every digit.
