@@ -159,7 +159,10 @@ AcRxClass* class_for(const ACHAR* dxfName, const resbuf* list) {
 
 int acdbEntMake(const resbuf* ent) {
   AcDbDatabase* db = acdbCurDwg();
-  if (db == nullptr || ent == nullptr || ent->restype != 0 || ent->resval.rstring == nullptr) return RTERROR;
+  // Group 0 comes as 0 from LISP lists and as RTDXF0 from acutBuildList.
+  if (db == nullptr || ent == nullptr || (ent->restype != 0 && ent->restype != RTDXF0) ||
+      ent->resval.rstring == nullptr)
+    return RTERROR;
   // The data groups (the extended data after -3 apart).
   standin::internal::ChainBuilder data;
   const resbuf* xdata = nullptr;
