@@ -10,6 +10,14 @@
 #include <string>
 
 #include "cad/db/database.h"
+#include "cad/db/entities/arc.h"
+#include "cad/db/entities/block_reference.h"
+#include "cad/db/entities/circle.h"
+#include "cad/db/entities/line.h"
+#include "cad/db/entities/point.h"
+#include "cad/db/entities/polyline.h"
+#include "cad/db/entities/text.h"
+#include "cad/db/tables/block_table.h"
 #include "cad/dxf/dxf_reader.h"
 
 namespace {
@@ -225,6 +233,43 @@ void BM_ReadMixedDrawing(benchmark::State& state) {
   state.counters["MB"] = static_cast<double>(drawing.size()) / 1e6;
 }
 BENCHMARK(BM_ReadMixedDrawing)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The floor under the reader: making the same mix of empty entities and
+// adding them to a database under handles, without any DXF.
+void BM_DatabaseOnlyBaseline(benchmark::State& state) {
+  for (auto _ : state) {
+    auto db = std::make_unique<AcDbDatabase>(false);
+    for (int i = 0; i < kEntities; ++i) {
+      const int kind = i % 20;
+      AcDbEntity* entity = nullptr;
+      if (kind < 10) {
+        entity = new AcDbLine();
+      } else if (kind < 12) {
+        entity = new AcDbCircle();
+      } else if (kind < 14) {
+        entity = new AcDbArc();
+      } else if (kind < 16) {
+        entity = new AcDbPolyline();
+      } else if (kind < 18) {
+        entity = new AcDbText();
+      } else if (kind < 19) {
+        entity = new AcDbPoint();
+      } else {
+        entity = new AcDbBlockReference();
+      }
+      AcDbObjectId id;
+      db->addAcDbObjectWithHandle(id, entity, AcDbHandle(0x100 + i));
+      entity->close();
+    }
+    benchmark::DoNotOptimize(db.get());
+    state.PauseTiming();
+    db.reset();
+    state.ResumeTiming();
+  }
+  state.counters["entities"] = benchmark::Counter(static_cast<double>(kEntities) * state.iterations(),
+                                                  benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DatabaseOnlyBaseline)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Heap bytes one LINE takes in the database (object, slot and indexes).
 void BM_MemoryPerLine(benchmark::State& state) {

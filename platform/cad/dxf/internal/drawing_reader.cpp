@@ -44,6 +44,7 @@
 #include "cad/dxf/internal/text_encoding.h"
 #include "cad/rx/rx_class.h"
 #include "cad/rx/rx_dictionary.h"
+#include "win32/codepage.h"
 
 namespace standin::internal {
 
@@ -1060,12 +1061,7 @@ class DrawingReader final : private DxfHandleResolver {
 
 }  // namespace
 
-unsigned host_ansi_code_page() {
-  // FIXME: the host's ANSI code page follows its UI language (1252 for
-  // 1033, 936 for 2052); until the stand-in Win32 offers GetACP the reader
-  // assumes 1252.
-  return 1252;
-}
+unsigned host_ansi_code_page() { return GetACP(); }
 
 DrawingReadResult read_drawing(std::string_view bytes, const DxfReadOptions& options,
                                std::unique_ptr<AcDbDatabase>& db, DxfFileInfo& info) {

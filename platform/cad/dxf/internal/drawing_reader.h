@@ -23,7 +23,7 @@ struct DrawingReadResult {
 DrawingReadResult read_drawing(std::string_view bytes, const DxfReadOptions& options,
                                std::unique_ptr<AcDbDatabase>& db, DxfFileInfo& info);
 
-// The host's ANSI code page now.
+// The host's ANSI code page now (it follows the UI language).
 unsigned host_ansi_code_page();
 
 }  // namespace standin::internal

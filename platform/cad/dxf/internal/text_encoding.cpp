@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "cad/dxf/internal/producer_quirks.h"
+#include "win32/codepage.h"
 
 namespace standin::internal {
 
@@ -226,7 +227,11 @@ DxfTextDecoder::DxfTextDecoder(unsigned source, unsigned fallback, unsigned targ
     : m_target(target) {
   m_source = is_supported_code_page(source) ? source : target;
   m_fallback = is_supported_code_page(fallback) ? fallback : target;
-  if (m_target != kCodePageUtf8 && is_supported_code_page(m_target)) {
+  // The host's own conversion where it has the code page, so that the
+  // drawing's strings match every other string the module sees.
+  CPINFO info{};
+  m_targetByHost = m_target != kCodePageUtf8 && GetCPInfo(m_target, &info) != FALSE;
+  if (!m_targetByHost && m_target != kCodePageUtf8 && is_supported_code_page(m_target)) {
     m_toTarget = std::make_unique<Converter>(m_target, iconv_name(m_target), "UTF-32LE");
     if (!m_toTarget->valid()) m_toTarget.reset();
   }
@@ -283,6 +288,26 @@ void DxfTextDecoder::encode_code_point(char32_t cp, std::string& out) {
   }
   if (m_target == kCodePageUtf8) {
     append_utf8(cp, out);
+    return;
+  }
+  if (m_targetByHost && cp <= 0x10FFFF) {
+    char16_t wide[2];
+    int units = 1;
+    if (cp >= 0x10000) {
+      wide[0] = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+      wide[1] = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+      units = 2;
+    } else {
+      wide[0] = static_cast<char16_t>(cp);
+    }
+    char buffer[8];
+    BOOL usedDefault = FALSE;
+    const int written = WideCharToMultiByte(m_target, 0, wide, units, buffer, sizeof buffer, nullptr, &usedDefault);
+    if (written > 0 && usedDefault == FALSE) {
+      out.append(buffer, static_cast<std::size_t>(written));
+      return;
+    }
+    append_unicode_escape(cp, out);
     return;
   }
   if (m_toTarget != nullptr) {

@@ -60,6 +60,8 @@ class DxfTextDecoder {
   unsigned m_source;
   unsigned m_fallback;
   unsigned m_target;
+  // The host converts to the target (1252, 936); else iconv does.
+  bool m_targetByHost = false;
   std::unique_ptr<Converter> m_toTarget;
   std::vector<std::unique_ptr<Converter>> m_fromCodePages;
   std::vector<char32_t> m_codePoints;

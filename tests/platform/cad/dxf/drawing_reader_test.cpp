@@ -39,6 +39,7 @@
 #include "cad/db/tables/ucs_table.h"
 #include "cad/db/tables/viewport_table.h"
 #include "drawing_queries.h"
+#include "win32/locale.h"
 
 namespace standin {
 namespace {
@@ -595,6 +596,21 @@ TEST(DxfR2018Drawing, ReadsWhatTheStandInHasClassesFor) {
   ASSERT_TRUE(region);
   double area = -1.0;
   EXPECT_NE(region->getArea(area), Acad::eOk);
+}
+
+// Without a code page given, strings follow the host's UI language.
+TEST(DxfR2007Drawing, StringsFollowTheHostLanguageByDefault) {
+  ASSERT_TRUE(SetUiLanguage(2052));
+  DxfFileInfo info;
+  std::unique_ptr<AcDbDatabase> db = read_fixture("r2007.dxf", 0, &info);
+  SetUiLanguage(1033);
+  ASSERT_NE(db, nullptr);
+  EXPECT_EQ(info.targetCodePage, 936u);
+  const std::vector<AcDbObjectId> model = entities_of(db->modelSpaceId());
+  ASSERT_EQ(model.size(), 3u);
+  Opened<AcDbText> text(model[1]);
+  ASSERT_TRUE(text);
+  EXPECT_EQ(take(text->layer()), "\xC7\xBD");
 }
 
 // ---- ANSI_936: double-byte text, \M+ escapes.
