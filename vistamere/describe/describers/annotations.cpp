@@ -165,10 +165,12 @@ void DescribeBlockReference(ScopeText& text, AcDbEntity* object) {
     const std::string nameText(View(name));
     const std::string pathText(View(path));
     if (named) {
-      if (block->isFromExternalReference())
-        text.AppendFormat(text.Body, Text(kTextXref), nameText.c_str(), pathText.c_str());
-      else if (block->isFromOverlayReference())
+      // An overlay is an external reference too: it is asked first, or it
+      // would always read as an attached one.
+      if (block->isFromOverlayReference())
         text.AppendFormat(text.Body, Text(kTextXrefOverlay), nameText.c_str(), pathText.c_str());
+      else if (block->isFromExternalReference())
+        text.AppendFormat(text.Body, Text(kTextXref), nameText.c_str(), pathText.c_str());
       else
         text.AppendFormat(text.Body, Text(kTextBlock), nameText.c_str());
     }
