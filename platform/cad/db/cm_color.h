@@ -16,6 +16,7 @@
 #include <string>
 
 #include "cad/base/ac_char.h"
+#include "cad/base/ads_types.h"
 #include "cad/base/adesk.h"
 #include "cad/base/error_status.h"
 

@@ -70,8 +70,9 @@ class AcDbDxfFiler {
   // Enters the data of one class level: true when the next group is the
   // marker of that class (it is consumed), and also when the list has no
   // subclass markers at all (a list built by a program, which the host
-  // accepts), in which case every level sees the whole list again. False
-  // otherwise: the stream is then left where it was.
+  // accepts), in which case every level sees the whole list again, and
+  // when groups come before any marker (they go to the level that asks).
+  // False otherwise: the stream is then left where it was.
   virtual bool atSubclassData(const ACHAR* className) = 0;
   virtual bool atEOF() const = 0;
 };

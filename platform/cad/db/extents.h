@@ -15,7 +15,7 @@ class AcDbExtents {
 
   AcGePoint3d minPoint() const { return m_min; }
   AcGePoint3d maxPoint() const { return m_max; }
-  // Sets both corners. Failure: eInvalidExtents-like eInvalidInput when a
+  // Sets both corners. Failure: eInvalidExtents when a
   // coordinate of min exceeds that of max; the box unchanged.
   Acad::ErrorStatus set(const AcGePoint3d& min, const AcGePoint3d& max);
   void addPoint(const AcGePoint3d& point);

@@ -51,6 +51,9 @@ class AcDbArc : public AcDbCurve {
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
 
+ protected:
+  bool buildGeometry(standin::internal::CurveGeometry& geometry) const override;
+
  private:
   friend struct ArcFields;
   AcGePoint3d m_center;

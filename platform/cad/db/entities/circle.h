@@ -41,6 +41,9 @@ class AcDbCircle : public AcDbCurve {
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
 
+ protected:
+  bool buildGeometry(standin::internal::CurveGeometry& geometry) const override;
+
  private:
   friend struct CircleFields;
   AcGePoint3d m_center;

@@ -2,14 +2,17 @@
 // parameter, distance and area protocol.
 //
 // Every curve has a parameter range [getStartParam, getEndParam]; distances
-// are arc lengths from the start. The base class measures any curve from
-// its points and first derivatives (Gauss-Legendre quadrature, adaptive);
-// classes with closed forms (lines, circles, arcs, straight and bulged
-// polyline segments) override the measures.
+// are arc lengths from the start. Each class describes itself as pieces of
+// the geometry library's curves (lines, circular and elliptical arcs,
+// NURBS), and the base class measures any curve from them.
 #pragma once
 
 #include "cad/db/entities/entity.h"
 #include "cad/ge/vector3d.h"
+
+namespace standin::internal {
+struct CurveGeometry;
+}
 
 class AcDbCurve : public AcDbEntity {
  public:
@@ -53,7 +56,8 @@ class AcDbCurve : public AcDbEntity {
 
  protected:
   AcDbCurve() = default;
-  // Points along the curve for extents, outline, planarity and the generic
-  // area: the class's exact vertices plus enough interior samples.
-  virtual void samplePoints(std::vector<AcGePoint3d>& points) const;
+  // The curve as pieces of the geometry library, each spanning a range of
+  // this curve's parameter; false (and nothing measured) for a curve with
+  // no shape. Every measure of the base class rests on it.
+  virtual bool buildGeometry(standin::internal::CurveGeometry& geometry) const = 0;
 };

@@ -47,6 +47,9 @@ class AcDbEllipse : public AcDbCurve {
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
 
+ protected:
+  bool buildGeometry(standin::internal::CurveGeometry& geometry) const override;
+
  private:
   friend struct EllipseFields;
   AcGePoint3d m_center;

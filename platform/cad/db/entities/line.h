@@ -38,6 +38,9 @@ class AcDbLine : public AcDbCurve {
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
 
+ protected:
+  bool buildGeometry(standin::internal::CurveGeometry& geometry) const override;
+
  private:
   friend struct LineFields;
   AcGePoint3d m_start;

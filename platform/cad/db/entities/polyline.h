@@ -71,7 +71,7 @@ class AcDbPolyline : public AcDbCurve {
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
 
  protected:
-  void samplePoints(std::vector<AcGePoint3d>& points) const override;
+  bool buildGeometry(standin::internal::CurveGeometry& geometry) const override;
 
  private:
   struct Vertex {

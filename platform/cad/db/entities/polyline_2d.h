@@ -78,7 +78,7 @@ class AcDb2dPolyline : public AcDbCurve {
   void standinAddVertexId(AcDbObjectId id) { m_vertexIds.push_back(id); }
 
  protected:
-  void samplePoints(std::vector<AcGePoint3d>& points) const override;
+  bool buildGeometry(standin::internal::CurveGeometry& geometry) const override;
 
  private:
   struct Shape;

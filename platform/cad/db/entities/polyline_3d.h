@@ -46,7 +46,7 @@ class AcDb3dPolyline : public AcDbCurve {
   void standinAddVertexId(AcDbObjectId id) { m_vertexIds.push_back(id); }
 
  protected:
-  void samplePoints(std::vector<AcGePoint3d>& points) const override;
+  bool buildGeometry(standin::internal::CurveGeometry& geometry) const override;
 
  private:
   std::vector<AcGePoint3d> measuredPoints() const;

@@ -53,7 +53,7 @@ class AcDbSpline : public AcDbCurve {
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
 
  protected:
-  void samplePoints(std::vector<AcGePoint3d>& points) const override;
+  bool buildGeometry(standin::internal::CurveGeometry& geometry) const override;
 
  private:
   int m_degree = 3;

@@ -2,6 +2,7 @@
 // id, with extended data and an extension dictionary.
 #pragma once
 
+#include "cad/base/adesk.h"
 #include "cad/base/ads_types.h"
 #include "cad/db/db_types.h"
 #include "cad/db/object_id.h"

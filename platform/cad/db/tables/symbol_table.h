@@ -60,6 +60,13 @@ class AcDbSymbolTableRecord : public AcDbObject {
   // Names a table accepts: the block table allows '*' names (anonymous
   // blocks and the layout blocks).
   virtual bool acceptsStarNames() const { return false; }
+  // Writes 2 (name) and 70 (flags) after the derived class's marker.
+  Acad::ErrorStatus outNameAndFlags(AcDbDxfFiler* filer) const;
+  // Reads 2 and 70; false for any other code.
+  bool inNameOrFlags(const resbuf& rb);
+  // Enters the derived class's level. eBadDxfSequence when its marker is
+  // missing from a list that has markers.
+  Acad::ErrorStatus enterRecordLevel(AcDbDxfFiler* filer, const ACHAR* className);
 
  private:
   std::string m_name;
@@ -102,6 +109,10 @@ class AcDbSymbolTable : public AcDbObject {
   virtual AcRxClass* recordClass() const = 0;
   // Platform internal: the records' ids in order, erased ones included.
   const std::vector<AcDbObjectId>& standinRecordIds() const { return m_records; }
+  // Platform internal: records a record already in the database (the
+  // drawing reader adds records with their own handles). The caller sets
+  // the record's owner.
+  void standinAddRecordId(AcDbObjectId id) { m_records.push_back(id); }
   // Platform internal: true when another live record than self has name.
   bool standinNameTaken(const ACHAR* name, AcDbObjectId self) const;
 
