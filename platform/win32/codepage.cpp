@@ -4,6 +4,7 @@
 // WC_NO_BEST_FIT_CHARS changes nothing.
 #include "win32/codepage.h"
 
+#include "win32/internal/guard.h"
 #include "win32/internal/code_page_table.h"
 #include "win32/last_error.h"
 #include "win32/locale.h"
@@ -34,14 +35,7 @@ bool overlaps(const void* a, std::size_t aBytes, const void* b, std::size_t bByt
   return pa < pb + bBytes && pb < pa + aBytes;
 }
 
-}  // namespace
-
-extern "C" {
-
-UINT GetACP() { return is_chinese_ui() ? 936 : 1252; }
-UINT GetOEMCP() { return is_chinese_ui() ? 936 : 437; }
-
-BOOL GetCPInfo(UINT codePage, LPCPINFO info) {
+BOOL get_cp_info(UINT codePage, LPCPINFO info) {
   const UINT cp = usable_code_page(codePage);
   if (!info || cp == 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -62,9 +56,7 @@ BOOL GetCPInfo(UINT codePage, LPCPINFO info) {
   return TRUE;
 }
 
-BOOL IsDBCSLeadByte(BYTE testChar) { return IsDBCSLeadByteEx(CP_ACP, testChar); }
-
-BOOL IsDBCSLeadByteEx(UINT codePage, BYTE testChar) {
+BOOL is_dbcs_lead_byte(UINT codePage, BYTE testChar) {
   const UINT cp = usable_code_page(codePage);
   if (cp == 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -74,16 +66,15 @@ BOOL IsDBCSLeadByteEx(UINT codePage, BYTE testChar) {
   return table && table->isLeadByte(testChar) ? TRUE : FALSE;
 }
 
-int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multiByte, int multiByteLength, LPWSTR wide,
-                        int wideLength) {
+int multi_byte_to_wide_char(UINT codePage, DWORD flags, LPCSTR multiByte, int multiByteLength, LPWSTR wide,
+                            int wideLength) {
   if (!multiByte || multiByteLength == 0 || multiByteLength < -1 || wideLength < 0 || (wideLength > 0 && !wide)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
   const std::size_t inputBytes =
       multiByteLength == -1 ? std::strlen(multiByte) + 1 : static_cast<std::size_t>(multiByteLength);
-  if (wideLength > 0 &&
-      overlaps(multiByte, inputBytes, wide, static_cast<std::size_t>(wideLength) * sizeof(WCHAR))) {
+  if (wideLength > 0 && overlaps(multiByte, inputBytes, wide, static_cast<std::size_t>(wideLength) * sizeof(WCHAR))) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
@@ -120,8 +111,8 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multiByte, int multiB
   return needed;
 }
 
-int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideLength, LPSTR multiByte,
-                        int multiByteLength, LPCSTR defaultChar, BOOL* usedDefaultChar) {
+int wide_char_to_multi_byte(UINT codePage, DWORD flags, LPCWSTR wide, int wideLength, LPSTR multiByte,
+                            int multiByteLength, LPCSTR defaultChar, BOOL* usedDefaultChar) {
   if (!wide || wideLength == 0 || wideLength < -1 || multiByteLength < 0 || (multiByteLength > 0 && !multiByte)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
@@ -160,7 +151,8 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideLength
   std::string_view fallback = "?";
   if (defaultChar && defaultChar[0] != '\0') {
     const CodePageTable* table = standin::internal::code_page_table(cp);
-    const bool isPair = table && table->isLeadByte(static_cast<unsigned char>(defaultChar[0])) && defaultChar[1] != '\0';
+    const bool isPair =
+        table && table->isLeadByte(static_cast<unsigned char>(defaultChar[0])) && defaultChar[1] != '\0';
     fallback = std::string_view(defaultChar, isPair ? 2 : 1);
   }
   const Conversion mode = (flags & WC_ERR_INVALID_CHARS) ? Conversion::kFailOnInvalid : Conversion::kReplaceInvalid;
@@ -186,6 +178,15 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideLength
   return needed;
 }
 
+}  // namespace
+
+extern "C" {
+
+UINT GetACP() { return is_chinese_ui() ? 936 : 1252; }
+UINT GetOEMCP() { return is_chinese_ui() ? 936 : 437; }
+
+BOOL IsDBCSLeadByte(BYTE testChar) { return IsDBCSLeadByteEx(CP_ACP, testChar); }
+
 LPSTR CharNextA(LPCSTR current) {
   if (!current || *current == '\0') {
     return const_cast<LPSTR>(current);
@@ -208,6 +209,28 @@ LPSTR CharPrevA(LPCSTR start, LPCSTR current) {
     }
     at += step;
   }
+}
+
+BOOL GetCPInfo(UINT codePage, LPCPINFO info) {
+  return standin::internal::guarded(FALSE, [&] { return get_cp_info(codePage, info); });
+}
+
+BOOL IsDBCSLeadByteEx(UINT codePage, BYTE testChar) {
+  return standin::internal::guarded(FALSE, [&] { return is_dbcs_lead_byte(codePage, testChar); });
+}
+
+int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multiByte, int multiByteLength, LPWSTR wide,
+                        int wideLength) {
+  return standin::internal::guarded(
+      0, [&] { return multi_byte_to_wide_char(codePage, flags, multiByte, multiByteLength, wide, wideLength); });
+}
+
+int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideLength, LPSTR multiByte, int multiByteLength,
+                        LPCSTR defaultChar, BOOL* usedDefaultChar) {
+  return standin::internal::guarded(0, [&] {
+    return wide_char_to_multi_byte(codePage, flags, wide, wideLength, multiByte, multiByteLength, defaultChar,
+                                   usedDefaultChar);
+  });
 }
 
 }  // extern "C"

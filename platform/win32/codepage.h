@@ -9,6 +9,8 @@
 //   MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), needed);
 #pragma once
 
+// The UI language that decides the ANSI code page, and its setter.
+#include "win32/locale.h"
 #include "win32/win32_types.h"
 
 #define CP_ACP 0
@@ -68,8 +70,7 @@ BOOL IsDBCSLeadByteEx(UINT codePage, BYTE testChar);
 // the code page does not define. Without that flag such a sequence becomes
 // "?" (U+FFFD in UTF-8). MB_COMPOSITE and MB_USEGLYPHCHARS are not
 // implemented (ERROR_CALL_NOT_IMPLEMENTED).
-int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multiByte, int multiByteLength, LPWSTR wide,
-                        int wideLength);
+int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multiByte, int multiByteLength, LPWSTR wide, int wideLength);
 
 // Converts UTF-16 to multibyte text; lengths and failures as
 // MultiByteToWideChar. A character the code page lacks becomes the first
@@ -79,8 +80,8 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multiByte, int multiB
 // surrogate becomes U+FFFD, or fails with ERROR_NO_UNICODE_TRANSLATION
 // under WC_ERR_INVALID_CHARS, a flag only UTF-8 accepts. The composite
 // flags are not implemented (ERROR_CALL_NOT_IMPLEMENTED).
-int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideLength, LPSTR multiByte,
-                        int multiByteLength, LPCSTR defaultChar, BOOL* usedDefaultChar);
+int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideLength, LPSTR multiByte, int multiByteLength,
+                        LPCSTR defaultChar, BOOL* usedDefaultChar);
 
 // The next character of ANSI text: two bytes on for a lead byte followed by
 // a byte, one otherwise; the terminating zero stays where it is.

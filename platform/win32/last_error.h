@@ -58,3 +58,7 @@ extern "C" {
 DWORD GetLastError();
 void SetLastError(DWORD errorCode);
 }
+
+// Registry errors.
+#define ERROR_BAD_PATHNAME 161L
+#define ERROR_CHILD_MUST_BE_VOLATILE 1021L

@@ -4,6 +4,7 @@
 // (RELRO) still report the segment's write access.
 #include "win32/memory.h"
 
+#include "win32/internal/guard.h"
 #include "win32/internal/loaded_objects.h"
 #include "win32/last_error.h"
 
@@ -70,9 +71,7 @@ void describe_from_maps(std::uintptr_t address, MEMORY_BASIC_INFORMATION& info) 
   info.RegionSize = nextStart - page;
 }
 
-}  // namespace
-
-extern "C" SIZE_T VirtualQuery(LPCVOID address, PMEMORY_BASIC_INFORMATION buffer, SIZE_T length) {
+SIZE_T virtual_query(LPCVOID address, PMEMORY_BASIC_INFORMATION buffer, SIZE_T length) {
   if (length < sizeof(MEMORY_BASIC_INFORMATION)) {
     SetLastError(ERROR_BAD_LENGTH);
     return 0;
@@ -107,4 +106,10 @@ extern "C" SIZE_T VirtualQuery(LPCVOID address, PMEMORY_BASIC_INFORMATION buffer
   }
   *buffer = info;
   return sizeof info;
+}
+
+}  // namespace
+
+extern "C" SIZE_T VirtualQuery(LPCVOID address, PMEMORY_BASIC_INFORMATION buffer, SIZE_T length) {
+  return standin::internal::guarded(SIZE_T{0}, [&] { return virtual_query(address, buffer, length); });
 }

@@ -4,6 +4,7 @@
 // destruction, as the Win32 loader orders them.
 #include "win32/module.h"
 
+#include "win32/internal/guard.h"
 #include "win32/internal/loaded_objects.h"
 #include "win32/internal/resource_cache.h"
 #include "win32/last_error.h"
@@ -96,17 +97,7 @@ std::string file_name_of(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-}  // namespace
-
-namespace standin {
-
-std::string LastLoadError() { return last_load_error(); }
-
-}  // namespace standin
-
-extern "C" {
-
-HMODULE LoadLibraryA(LPCSTR fileName) {
+HMODULE load_library(LPCSTR fileName) {
   if (!fileName || !*fileName) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
@@ -156,7 +147,7 @@ HMODULE LoadLibraryA(LPCSTR fileName) {
   return as_handle(base);
 }
 
-HMODULE LoadLibraryExA(LPCSTR fileName, HANDLE file, DWORD flags) {
+HMODULE load_library_ex(LPCSTR fileName, HANDLE file, DWORD flags) {
   if (file || !fileName || !*fileName) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
@@ -176,7 +167,7 @@ HMODULE LoadLibraryExA(LPCSTR fileName, HANDLE file, DWORD flags) {
   return module;
 }
 
-BOOL FreeLibrary(HMODULE module) {
+BOOL free_library(HMODULE module) {
   if (standin::internal::close_data_file(module)) {
     return TRUE;
   }
@@ -203,7 +194,7 @@ BOOL FreeLibrary(HMODULE module) {
   return TRUE;
 }
 
-FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
+FARPROC get_proc_address(HMODULE module, LPCSTR procName) {
   const auto object = standin::internal::is_data_file(module) ? std::nullopt : object_of(module);
   if (!object) {
     SetLastError(ERROR_MOD_NOT_FOUND);
@@ -213,8 +204,8 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
     SetLastError(ERROR_PROC_NOT_FOUND);
     return nullptr;
   }
-  void* dl = object->isMainProgram ? dlopen(nullptr, RTLD_NOW)
-                                   : dlopen(object->loaderName.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  void* dl =
+      object->isMainProgram ? dlopen(nullptr, RTLD_NOW) : dlopen(object->loaderName.c_str(), RTLD_NOW | RTLD_NOLOAD);
   if (!dl) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
@@ -228,7 +219,7 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
   return reinterpret_cast<FARPROC>(symbol);
 }
 
-HMODULE GetModuleHandleA(LPCSTR moduleName) {
+HMODULE get_module_handle(LPCSTR moduleName) {
   if (!moduleName) {
     const auto object = object_of(nullptr);
     return object ? as_handle(object->base) : nullptr;
@@ -245,7 +236,7 @@ HMODULE GetModuleHandleA(LPCSTR moduleName) {
   return nullptr;
 }
 
-DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size) {
+DWORD get_module_file_name(HMODULE module, LPSTR fileName, DWORD size) {
   const auto object = standin::internal::is_data_file(module) ? std::nullopt : object_of(module);
   if (!object) {
     SetLastError(ERROR_MOD_NOT_FOUND);
@@ -265,6 +256,40 @@ DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size) {
   fileName[size - 1] = '\0';
   SetLastError(ERROR_INSUFFICIENT_BUFFER);
   return size;
+}
+
+}  // namespace
+
+namespace standin {
+
+std::string LastLoadError() { return last_load_error(); }
+
+}  // namespace standin
+
+extern "C" {
+
+HMODULE LoadLibraryA(LPCSTR fileName) {
+  return standin::internal::guarded(nullptr, [&] { return load_library(fileName); });
+}
+
+HMODULE LoadLibraryExA(LPCSTR fileName, HANDLE file, DWORD flags) {
+  return standin::internal::guarded(nullptr, [&] { return load_library_ex(fileName, file, flags); });
+}
+
+BOOL FreeLibrary(HMODULE module) {
+  return standin::internal::guarded(FALSE, [&] { return free_library(module); });
+}
+
+FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
+  return standin::internal::guarded(nullptr, [&] { return get_proc_address(module, procName); });
+}
+
+HMODULE GetModuleHandleA(LPCSTR moduleName) {
+  return standin::internal::guarded(nullptr, [&] { return get_module_handle(moduleName); });
+}
+
+DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size) {
+  return standin::internal::guarded(0, [&] { return get_module_file_name(module, fileName, size); });
 }
 
 }  // extern "C"

@@ -3,6 +3,7 @@
 #include "win32/resource.h"
 
 #include "win32/codepage.h"
+#include "win32/internal/guard.h"
 #include "win32/internal/code_page_table.h"
 #include "win32/internal/resource_blob.h"
 #include "win32/internal/resource_cache.h"
@@ -59,8 +60,9 @@ const ResourceEntry* find_entry(const ResourceDirectory& directory, const Resour
       }
     }
   }
-  error = nameSeen ? ERROR_RESOURCE_LANG_NOT_FOUND
-                   : typeSeen ? ERROR_RESOURCE_NAME_NOT_FOUND : ERROR_RESOURCE_TYPE_NOT_FOUND;
+  error = nameSeen   ? ERROR_RESOURCE_LANG_NOT_FOUND
+          : typeSeen ? ERROR_RESOURCE_NAME_NOT_FOUND
+                     : ERROR_RESOURCE_TYPE_NOT_FOUND;
   return nullptr;
 }
 
@@ -97,13 +99,7 @@ const ResourceEntry* entry_of(HMODULE module, HRSRC resource) {
   return directory && directory->owns(entry) ? entry : nullptr;
 }
 
-}  // namespace
-
-extern "C" {
-
-HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type) { return FindResourceExA(module, type, name, 0); }
-
-HRSRC FindResourceExA(HMODULE module, LPCSTR type, LPCSTR name, WORD language) {
+HRSRC find_resource(HMODULE module, LPCSTR type, LPCSTR name, WORD language) {
   if (!type || !name) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
@@ -123,7 +119,7 @@ HRSRC FindResourceExA(HMODULE module, LPCSTR type, LPCSTR name, WORD language) {
   return reinterpret_cast<HRSRC>(const_cast<ResourceEntry*>(entry));
 }
 
-HGLOBAL LoadResource(HMODULE module, HRSRC resource) {
+HGLOBAL load_resource(HMODULE module, HRSRC resource) {
   const ResourceEntry* entry = entry_of(module, resource);
   if (!entry) {
     SetLastError(ERROR_INVALID_HANDLE);
@@ -132,11 +128,7 @@ HGLOBAL LoadResource(HMODULE module, HRSRC resource) {
   return reinterpret_cast<HGLOBAL>(const_cast<std::byte*>(entry->data));
 }
 
-LPVOID LockResource(HGLOBAL data) { return data; }
-
-BOOL FreeResource(HGLOBAL) { return FALSE; }
-
-DWORD SizeofResource(HMODULE module, HRSRC resource) {
+DWORD sizeof_resource(HMODULE module, HRSRC resource) {
   const ResourceEntry* entry = entry_of(module, resource);
   if (!entry) {
     SetLastError(ERROR_INVALID_HANDLE);
@@ -145,7 +137,7 @@ DWORD SizeofResource(HMODULE module, HRSRC resource) {
   return entry->size;
 }
 
-int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int size) {
+int load_string_a(HINSTANCE instance, UINT id, LPSTR buffer, int size) {
   if (!buffer || size < 1) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
@@ -158,14 +150,13 @@ int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int size) {
     return 0;
   }
   const std::string bytes = standin::internal::wide_to_ansi(*text);
-  const std::size_t copied =
-      standin::internal::fit_to_boundary(GetACP(), bytes, static_cast<std::size_t>(size) - 1);
+  const std::size_t copied = standin::internal::fit_to_boundary(GetACP(), bytes, static_cast<std::size_t>(size) - 1);
   std::memcpy(buffer, bytes.data(), copied);
   buffer[copied] = '\0';
   return static_cast<int>(copied);
 }
 
-int LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int size) {
+int load_string_w(HINSTANCE instance, UINT id, LPWSTR buffer, int size) {
   if (!buffer || size < 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
@@ -190,6 +181,36 @@ int LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int size) {
   std::memcpy(buffer, text->data(), copied * sizeof(WCHAR));
   buffer[copied] = u'\0';
   return static_cast<int>(copied);
+}
+
+}  // namespace
+
+extern "C" {
+
+HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type) { return FindResourceExA(module, type, name, 0); }
+
+LPVOID LockResource(HGLOBAL data) { return data; }
+
+BOOL FreeResource(HGLOBAL) { return FALSE; }
+
+HRSRC FindResourceExA(HMODULE module, LPCSTR type, LPCSTR name, WORD language) {
+  return standin::internal::guarded(nullptr, [&] { return find_resource(module, type, name, language); });
+}
+
+HGLOBAL LoadResource(HMODULE module, HRSRC resource) {
+  return standin::internal::guarded(nullptr, [&] { return load_resource(module, resource); });
+}
+
+DWORD SizeofResource(HMODULE module, HRSRC resource) {
+  return standin::internal::guarded(0, [&] { return sizeof_resource(module, resource); });
+}
+
+int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int size) {
+  return standin::internal::guarded(0, [&] { return load_string_a(instance, id, buffer, size); });
+}
+
+int LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int size) {
+  return standin::internal::guarded(0, [&] { return load_string_w(instance, id, buffer, size); });
 }
 
 }  // extern "C"

@@ -195,8 +195,8 @@ bool CompileManifest(const std::string& source, const std::string& manifestPath,
     const bool isStringTable = row && row->kind == Kind::kStringTable;
     const std::size_t expected = isStringTable ? 3 : 4;
     if (line.tokens.size() != expected) {
-      error = fail(line, isStringTable ? "expected STRINGTABLE <language> <file>"
-                                       : "expected <kind> <name> <language> <file>");
+      error = fail(
+          line, isStringTable ? "expected STRINGTABLE <language> <file>" : "expected <kind> <name> <language> <file>");
       return false;
     }
     ResourceName name;

@@ -48,10 +48,18 @@ bool parse_entry(std::string_view line, unsigned long& id, std::string& text, st
       return false;
     }
     switch (line[at++]) {
-      case 'n': text += '\n'; break;
-      case 't': text += '\t'; break;
-      case '\\': text += '\\'; break;
-      case '"': text += '"'; break;
+      case 'n':
+        text += '\n';
+        break;
+      case 't':
+        text += '\t';
+        break;
+      case '\\':
+        text += '\\';
+        break;
+      case '"':
+        text += '"';
+        break;
       default:
         reason = "unknown escape \\" + std::string(1, line[at - 1]);
         return false;
@@ -160,8 +168,8 @@ bool ParseStringTable(std::string_view source, const std::string& fileName, Stri
     entry.origin = fileName + ":" + std::to_string(lineNumber);
     const auto key = static_cast<std::uint16_t>(id);
     if (auto found = table.find(key); found != table.end()) {
-      error = fail(fileName, lineNumber, "duplicate id " + std::to_string(id) + " (first at " + found->second.origin + ")",
-                   line);
+      error = fail(fileName, lineNumber,
+                   "duplicate id " + std::to_string(id) + " (first at " + found->second.origin + ")", line);
       return false;
     }
     table.emplace(key, std::move(entry));

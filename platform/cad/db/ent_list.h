@@ -41,7 +41,7 @@ int acdbEntNext(const ads_name ent, ads_name result);
 int acdbEntLast(ads_name result);
 
 // Makes an entity from a data list and appends it to the current space of
-// the current drawing: group 0 names the class by DXF name (LINE, CIRCLE,
+// the current drawing: group 0 (or RTDXF0) names the class by DXF name (LINE, CIRCLE,
 // ARC, POINT, TEXT, LWPOLYLINE, INSERT, ...); -1, 5 and 330 are ignored;
 // groups without subclass markers are accepted; properties not given take
 // the drawing's defaults (8 may name a new layer, which is created as the

@@ -1,12 +1,12 @@
 // Circular arcs of the plane: closed forms for length, area and extents.
 #include "cad/ge/circ_arc2d.h"
 
+#include "cad/ge/internal/conic.h"
+#include "cad/ge/matrix2d.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
-
-#include "cad/ge/internal/conic.h"
-#include "cad/ge/matrix2d.h"
 
 using namespace standin::internal;
 

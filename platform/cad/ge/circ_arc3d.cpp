@@ -1,13 +1,13 @@
 // Circular arcs of space: closed forms for length, area and extents.
 #include "cad/ge/circ_arc3d.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
 #include "cad/ge/internal/conic.h"
 #include "cad/ge/matrix3d.h"
 #include "cad/ge/plane.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 using namespace standin::internal;
 

@@ -3,6 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+namespace {
+// An empty composite has no points.
+const AcGePoint2d kNoPoint(std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN());
+}  // namespace
 
 AcGeCompositeCurve2d::AcGeCompositeCurve2d() = default;
 
@@ -61,9 +67,10 @@ void AcGeCompositeCurve2d::rebuildOffsets() {
 }
 
 size_t AcGeCompositeCurve2d::pieceAt(double param) const {
-  size_t i = 0;
-  while (i + 1 < m_pieces.size() && m_pieces[i + 1].offset <= param) ++i;
-  return i;
+  // The last piece that starts at or before param.
+  const auto after = std::upper_bound(m_pieces.begin() + 1, m_pieces.end(), param,
+                                      [](double t, const Piece& p) { return t < p.offset; });
+  return static_cast<size_t>(after - m_pieces.begin()) - 1;
 }
 
 double AcGeCompositeCurve2d::globalToLocalParam(double param, int& segNum) const {
@@ -93,7 +100,7 @@ void AcGeCompositeCurve2d::getInterval(AcGeInterval& interval) const {
 }
 
 AcGePoint2d AcGeCompositeCurve2d::evalPoint(double param) const {
-  if (m_pieces.empty()) return AcGePoint2d::kOrigin;
+  if (m_pieces.empty()) return kNoPoint;
   int seg = 0;
   const double local = globalToLocalParam(param, seg);
   return m_pieces[static_cast<size_t>(seg)].curve->evalPoint(local);
@@ -102,7 +109,7 @@ AcGePoint2d AcGeCompositeCurve2d::evalPoint(double param) const {
 AcGePoint2d AcGeCompositeCurve2d::evalPoint(double param, int numDeriv, AcGeVector2dArray& derivArray) const {
   if (m_pieces.empty()) {
     derivArray.setLogicalLength(numDeriv > 0 ? numDeriv : 0);
-    return AcGePoint2d::kOrigin;
+    return kNoPoint;
   }
   int seg = 0;
   const double local = globalToLocalParam(param, seg);

@@ -20,7 +20,8 @@
 
 class AcGeCompositeCurve2d : public AcGeCurve2d {
  public:
-  // An empty composite: no pieces, interval [0, 0].
+  // An empty composite: no pieces, interval [0, 0], NaN points, and area()
+  // fails.
   AcGeCompositeCurve2d();
   // Copies every curve of curveList (each an AcGeCurve2d*; null entries are
   // skipped). The composite owns its copies; the caller keeps and deletes

@@ -1,9 +1,9 @@
 // The numeric fallbacks of plane curves.
 #include "cad/ge/curve2d.h"
 
-#include <cmath>
-
 #include "cad/ge/internal/curve_numerics.h"
+
+#include <cmath>
 
 using namespace standin::internal;
 
@@ -52,6 +52,7 @@ Adesk::Boolean AcGeCurve2d::area(double startParam, double endParam, double& val
   // Measured from the start point, so the closing chord adds nothing and
   // the integrand stays small far from the origin.
   const AcGePoint2d origin = evalPoint(startParam);
+  if (!std::isfinite(origin.x) || !std::isfinite(origin.y)) return Adesk::kFalse;  // no defined shape
   auto integrand = [&](double t) {
     AcGeVector2dArray d;
     const AcGePoint2d p = evalPoint(t, 1, d);

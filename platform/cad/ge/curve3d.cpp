@@ -1,10 +1,10 @@
 // The numeric fallbacks of space curves.
 #include "cad/ge/curve3d.h"
 
-#include <cmath>
-
 #include "cad/ge/internal/curve_numerics.h"
 #include "cad/ge/plane.h"
+
+#include <cmath>
 
 using namespace standin::internal;
 
@@ -58,6 +58,7 @@ Adesk::Boolean AcGeCurve3d::area(double startParam, double endParam, double& val
   if (!isPlanar(plane, tol)) return Adesk::kFalse;
   const AcGeVector3d normal = plane.normal();
   const AcGePoint3d origin = evalPoint(startParam);
+  if (!std::isfinite(origin.x) || !std::isfinite(origin.y)) return Adesk::kFalse;  // no defined shape
   auto integrand = [&](double t) {
     AcGeVector3dArray d;
     const AcGePoint3d p = evalPoint(t, 1, d);

@@ -2,11 +2,11 @@
 // length is an elliptic integral and goes to the numeric fallback.
 #include "cad/ge/ellip_arc2d.h"
 
-#include <cmath>
-
 #include "cad/ge/circ_arc2d.h"
 #include "cad/ge/internal/conic.h"
 #include "cad/ge/matrix2d.h"
+
+#include <cmath>
 
 using namespace standin::internal;
 

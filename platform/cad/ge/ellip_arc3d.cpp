@@ -2,12 +2,12 @@
 // is an elliptic integral and goes to the numeric fallback.
 #include "cad/ge/ellip_arc3d.h"
 
-#include <cmath>
-
 #include "cad/ge/circ_arc3d.h"
 #include "cad/ge/internal/conic.h"
 #include "cad/ge/matrix3d.h"
 #include "cad/ge/plane.h"
+
+#include <cmath>
 
 using namespace standin::internal;
 

@@ -1,11 +1,11 @@
 // Straight segments of the plane.
 #include "cad/ge/line_seg2d.h"
 
+#include "cad/ge/matrix2d.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
-
-#include "cad/ge/matrix2d.h"
 
 AcGeLineSeg2d::AcGeLineSeg2d() : m_start(0, 0), m_end(1, 0) {}
 

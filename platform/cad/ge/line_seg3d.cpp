@@ -1,11 +1,11 @@
 // Straight segments of space.
 #include "cad/ge/line_seg3d.h"
 
+#include "cad/ge/matrix3d.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
-
-#include "cad/ge/matrix3d.h"
 
 AcGeLineSeg3d::AcGeLineSeg3d() : m_start(0, 0, 0), m_end(1, 0, 0) {}
 

@@ -20,14 +20,17 @@ double column_length2(const AcGeMatrix2d& m, int column, int rows) {
   return std::sqrt(sum);
 }
 
+// As for space matrices: the determinant against the square (cube) of the
+// longest column.
 bool is_singular2(const AcGeMatrix2d& m, double relTol) {
   if (is_affine2(m)) {
     const double d = m.entry[0][0] * m.entry[1][1] - m.entry[0][1] * m.entry[1][0];
-    return !(std::fabs(d) > relTol * column_length2(m, 0, 2) * column_length2(m, 1, 2));
+    const double s = std::fmax(column_length2(m, 0, 2), column_length2(m, 1, 2));
+    return !(std::fabs(d) > relTol * s * s);
   }
-  double bound = 1.0;
-  for (int c = 0; c < 3; ++c) bound *= column_length2(m, c, 3);
-  return !(std::fabs(m.det()) > relTol * bound);
+  double s = 0.0;
+  for (int c = 0; c < 3; ++c) s = std::fmax(s, column_length2(m, c, 3));
+  return !(std::fabs(m.det()) > relTol * s * s * s);
 }
 
 }  // namespace

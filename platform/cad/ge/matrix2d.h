@@ -26,8 +26,9 @@ class AcGeMatrix2d {
   bool operator!=(const AcGeMatrix2d& m) const { return !isEqualTo(m); }
 
   double det() const;
-  // Singular when the determinant is negligible against the lengths of the
-  // columns (relative to tol.equalVector()).
+  // Singular when the determinant is below tol.equalVector() times the
+  // volume of a cube on the longest column: scale-free, so only the shape of
+  // the transformation counts.
   bool isSingular(const AcGeTol& tol = AcGeContext::gTol) const;
   // The inverse transformation. A singular matrix has none: the result then
   // has every entry NaN, so that nothing computed from it passes for a

@@ -2,11 +2,11 @@
 // object coordinate system of a normal (the arbitrary-axis rule).
 #include "cad/ge/matrix3d.h"
 
+#include "cad/ge/plane.h"
+
 #include <cmath>
 #include <limits>
 #include <utility>
-
-#include "cad/ge/plane.h"
 
 const AcGeMatrix3d AcGeMatrix3d::kIdentity;
 
@@ -36,17 +36,18 @@ AcGeMatrix3d nan_matrix() {
   return m;
 }
 
-// Singular when the determinant is below relTol times the volume the
-// column lengths could span: a scale-free test, so a drawing in
-// millimetres and one in kilometres are judged alike.
+// Singular when the determinant is below relTol times the cube (fourth
+// power) of the longest column: a scale-free test, so a drawing in
+// millimetres and one in kilometres are judged alike, while a matrix that
+// flattens one direction against the others counts as singular.
 bool is_singular(const AcGeMatrix3d& m, double relTol) {
   if (is_affine(m)) {
-    const double bound = column_length(m, 0, 3) * column_length(m, 1, 3) * column_length(m, 2, 3);
-    return !(std::fabs(det3(m.entry)) > relTol * bound);
+    const double s = std::fmax(column_length(m, 0, 3), std::fmax(column_length(m, 1, 3), column_length(m, 2, 3)));
+    return !(std::fabs(det3(m.entry)) > relTol * s * s * s);
   }
-  double bound = 1.0;
-  for (int c = 0; c < 4; ++c) bound *= column_length(m, c, 4);
-  return !(std::fabs(m.det()) > relTol * bound);
+  double s = 0.0;
+  for (int c = 0; c < 4; ++c) s = std::fmax(s, column_length(m, c, 4));
+  return !(std::fabs(m.det()) > relTol * s * s * s * s);
 }
 
 AcGeMatrix3d invert_affine(const AcGeMatrix3d& m) {

@@ -1,9 +1,9 @@
 // The coordinate system, distances and comparisons of planar surfaces.
 #include "cad/ge/planar_ent.h"
 
-#include <cmath>
-
 #include "cad/ge/matrix3d.h"
+
+#include <cmath>
 
 AcGeEntity3d& AcGePlanarEnt::transformBy(const AcGeMatrix3d& matrix) {
   // The image of a plane under an affine map is the plane through the image

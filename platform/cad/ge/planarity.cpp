@@ -1,11 +1,11 @@
 // Classification of point sets as planar, linear or non-planar.
 #include "cad/ge/planarity.h"
 
+#include "cad/ge/plane.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
-
-#include "cad/ge/plane.h"
 
 namespace standin::internal {
 namespace {

@@ -1,9 +1,9 @@
 // Measures and motions of plane points.
 #include "cad/ge/point2d.h"
 
-#include <cmath>
-
 #include "cad/ge/matrix2d.h"
+
+#include <cmath>
 
 const AcGePoint2d AcGePoint2d::kOrigin(0.0, 0.0);
 

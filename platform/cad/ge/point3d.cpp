@@ -1,11 +1,11 @@
 // Measures and motions of space points.
 #include "cad/ge/point3d.h"
 
-#include <cmath>
-
 #include "cad/ge/matrix3d.h"
 #include "cad/ge/planar_ent.h"
 #include "cad/ge/point2d.h"
+
+#include <cmath>
 
 const AcGePoint3d AcGePoint3d::kOrigin(0.0, 0.0, 0.0);
 

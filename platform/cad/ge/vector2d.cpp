@@ -1,10 +1,10 @@
 // Measures and comparisons of plane vectors.
 #include "cad/ge/vector2d.h"
 
+#include "cad/ge/matrix2d.h"
+
 #include <cmath>
 #include <numbers>
-
-#include "cad/ge/matrix2d.h"
 
 const AcGeVector2d AcGeVector2d::kIdentity(0.0, 0.0);
 const AcGeVector2d AcGeVector2d::kXAxis(1.0, 0.0);

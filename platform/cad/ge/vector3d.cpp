@@ -1,12 +1,12 @@
 // Measures and comparisons of space vectors.
 #include "cad/ge/vector3d.h"
 
-#include <cmath>
-#include <numbers>
-
 #include "cad/ge/matrix3d.h"
 #include "cad/ge/planar_ent.h"
 #include "cad/ge/vector2d.h"
+
+#include <cmath>
+#include <numbers>
 
 const AcGeVector3d AcGeVector3d::kIdentity(0.0, 0.0, 0.0);
 const AcGeVector3d AcGeVector3d::kXAxis(1.0, 0.0, 0.0);

@@ -140,9 +140,7 @@ bool encode_utf8(std::u16string_view input, Conversion mode, std::string& output
 
 }  // namespace
 
-bool CodePageTable::isLeadByte(unsigned char byte) const {
-  return m_isDoubleByte && byte >= 0x81 && byte <= 0xFE;
-}
+bool CodePageTable::isLeadByte(unsigned char byte) const { return m_isDoubleByte && byte >= 0x81 && byte <= 0xFE; }
 
 char16_t CodePageTable::pair(unsigned char lead, unsigned char trail) const {
   if (!isLeadByte(lead) || !isTrailByte(trail)) {
@@ -240,7 +238,8 @@ bool decode_bytes(UINT codePage, std::string_view input, Conversion mode, std::u
     char16_t ch;
     std::size_t used = 1;
     if (table->isLeadByte(byte)) {
-      const bool hasTrail = i + 1 < input.size() && CodePageTable::isTrailByte(static_cast<unsigned char>(input[i + 1]));
+      const bool hasTrail =
+          i + 1 < input.size() && CodePageTable::isTrailByte(static_cast<unsigned char>(input[i + 1]));
       // An undefined pair is one bad character; a lead byte without a trail
       // byte is one bad byte, and what follows it is read afresh.
       ch = hasTrail ? table->pair(byte, static_cast<unsigned char>(input[i + 1])) : CodePageTable::kUnmapped;

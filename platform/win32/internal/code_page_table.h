@@ -38,8 +38,8 @@ class CodePageTable {
   UINT m_id = 0;
   bool m_isDoubleByte = false;
   char16_t m_single[256] = {};
-  std::u16string m_pairs;          // (lead - 0x81) * 191 + (trail - 0x40)
-  std::u16string m_fromWide;       // indexed by UTF-16 unit, values as bytesOf
+  std::u16string m_pairs;     // (lead - 0x81) * 191 + (trail - 0x40)
+  std::u16string m_fromWide;  // indexed by UTF-16 unit, values as bytesOf
 };
 
 // CP_ACP, CP_THREAD_ACP and CP_OEMCP become the current code page numbers;

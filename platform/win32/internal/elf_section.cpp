@@ -61,9 +61,9 @@ SectionRead read_elf_section(const std::string& path, std::string_view sectionNa
   }
   const auto fileSize = static_cast<std::uint64_t>(status.st_size);
   Elf64_Ehdr header{};
-  if (!read_at(file.get(), fileSize, 0, &header, sizeof header) ||
-      std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64 ||
-      header.e_ident[EI_DATA] != ELFDATA2LSB || header.e_shentsize != sizeof(Elf64_Shdr)) {
+  if (!read_at(file.get(), fileSize, 0, &header, sizeof header) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
+      header.e_ident[EI_CLASS] != ELFCLASS64 || header.e_ident[EI_DATA] != ELFDATA2LSB ||
+      header.e_shentsize != sizeof(Elf64_Shdr)) {
     error = path + " is not a 64-bit little-endian ELF file";
     return SectionRead::kUnreadable;
   }

@@ -74,7 +74,8 @@ bool ResourceDirectory::Parse(std::vector<std::byte> section, ResourceDirectory&
       ++at;
       continue;
     }
-    if (at % blob::kAlignment != 0 || size - at < blob::kHeaderSize || std::memcmp(bytes + at, blob::kMagic, sizeof blob::kMagic) != 0) {
+    if (at % blob::kAlignment != 0 || size - at < blob::kHeaderSize ||
+        std::memcmp(bytes + at, blob::kMagic, sizeof blob::kMagic) != 0) {
       error = "bad resource blob header at offset " + std::to_string(at);
       return false;
     }
@@ -87,8 +88,7 @@ bool ResourceDirectory::Parse(std::vector<std::byte> section, ResourceDirectory&
       error = "unsupported resource blob version " + std::to_string(version);
       return false;
     }
-    const std::uint64_t tableEnd =
-        blob::kHeaderSize + static_cast<std::uint64_t>(count) * blob::kEntrySize + poolSize;
+    const std::uint64_t tableEnd = blob::kHeaderSize + static_cast<std::uint64_t>(count) * blob::kEntrySize + poolSize;
     if (total < blob::kHeaderSize || total > size - at || tableEnd > total) {
       error = "resource blob sizes out of range at offset " + std::to_string(at);
       return false;
@@ -99,8 +99,9 @@ bool ResourceDirectory::Parse(std::vector<std::byte> section, ResourceDirectory&
       ResourceEntry entry;
       const std::uint32_t offset = read32(raw + 12);
       const std::uint32_t length = read32(raw + 16);
-      if (!decode_id(read32(raw), pool, poolSize, entry.type) || !decode_id(read32(raw + 4), pool, poolSize, entry.name) ||
-          offset < tableEnd || offset > total || length > total - offset) {
+      if (!decode_id(read32(raw), pool, poolSize, entry.type) ||
+          !decode_id(read32(raw + 4), pool, poolSize, entry.name) || offset < tableEnd || offset > total ||
+          length > total - offset) {
         error = "bad resource entry " + std::to_string(i) + " in blob at offset " + std::to_string(at);
         return false;
       }

@@ -57,7 +57,10 @@ constexpr ConversionCase kConversions[] = {
     // A byte 1252 leaves undefined still converts, to the C1 control.
     {"1252 undefined byte", 1252, "\x81", u"\u0081"},
     {"936 chinese", 936, "\xD6\xD0\xCE\xC4", u"中文"},
-    {"936 mixed", 936, "a\xD6\xD0" "b", u"a中b"},
+    {"936 mixed", 936,
+     "a\xD6\xD0"
+     "b",
+     u"a中b"},
     {"936 euro", 936, "\x80", u"€"},
     {"936 pinyin vowel", 936, "\xA8\xA6", u"é"},
     {"936 curly quotes", 936, "\xA1\xB0\xA1\xB1", u"\u201C\u201D"},
@@ -86,12 +89,11 @@ TEST(CodePage, ConvertsBothWays) {
     const bool isUtf8 = row.codePage == CP_UTF8;
     BOOL usedDefault = 7;
     BOOL* usedDefaultOut = isUtf8 ? nullptr : &usedDefault;
-    EXPECT_EQ(WideCharToMultiByte(row.codePage, 0, row.wide.data(), units, nullptr, 0, nullptr, usedDefaultOut),
-              bytes);
+    EXPECT_EQ(WideCharToMultiByte(row.codePage, 0, row.wide.data(), units, nullptr, 0, nullptr, usedDefaultOut), bytes);
     std::vector<char> narrow(static_cast<std::size_t>(bytes) + 1, '\xCC');
-    ASSERT_EQ(WideCharToMultiByte(row.codePage, 0, row.wide.data(), units, narrow.data(), bytes, nullptr,
-                                  usedDefaultOut),
-              bytes);
+    ASSERT_EQ(
+        WideCharToMultiByte(row.codePage, 0, row.wide.data(), units, narrow.data(), bytes, nullptr, usedDefaultOut),
+        bytes);
     EXPECT_EQ(std::string_view(narrow.data(), static_cast<std::size_t>(bytes)), row.bytes);
     EXPECT_EQ(narrow.back(), '\xCC') << "wrote past the buffer";
     if (!isUtf8) {
@@ -106,7 +108,9 @@ TEST(CodePage, MinusOneLengthIncludesTheTerminator) {
   EXPECT_EQ(std::u16string_view(wide), u"abc");
   char narrow[8];
   EXPECT_EQ(WideCharToMultiByte(936, 0, u"中b", -1, narrow, 8, nullptr, nullptr), 4);
-  EXPECT_STREQ(narrow, "\xD6\xD0" "b");
+  EXPECT_STREQ(narrow,
+               "\xD6\xD0"
+               "b");
 }
 
 TEST(CodePage, UnmappableCharactersBecomeTheDefaultCharacter) {
@@ -131,8 +135,8 @@ TEST(CodePage, UnmappableCharactersBecomeTheDefaultCharacter) {
     SCOPED_TRACE(row.name);
     char narrow[16];
     BOOL usedDefault = 7;
-    const int length = WideCharToMultiByte(row.codePage, 0, row.wide.data(), static_cast<int>(row.wide.size()),
-                                           narrow, sizeof narrow, row.defaultChar, &usedDefault);
+    const int length = WideCharToMultiByte(row.codePage, 0, row.wide.data(), static_cast<int>(row.wide.size()), narrow,
+                                           sizeof narrow, row.defaultChar, &usedDefault);
     EXPECT_EQ(std::string_view(narrow, static_cast<std::size_t>(length)), row.bytes);
     EXPECT_EQ(usedDefault, row.usedDefault ? TRUE : FALSE);
   }
@@ -148,11 +152,17 @@ TEST(CodePage, InvalidInputIsReplacedOrRefused) {
   constexpr Case kCases[] = {
       {"936 lead byte at the end", 936, "a\xD6", u"a?"},
       // A byte that cannot be a trail byte is read afresh after the bad lead.
-      {"936 lead byte before ascii", 936, "\xD6" "0", u"?0"},
+      {"936 lead byte before ascii", 936,
+       "\xD6"
+       "0",
+       u"?0"},
       {"936 byte 0xFF", 936, "\xFF", u"?"},
       {"utf-8 truncated sequence", CP_UTF8, "a\xC3", u"a\uFFFD"},
       {"utf-8 overlong form", CP_UTF8, "\xC0\xAF", u"\uFFFD\uFFFD"},
-      {"utf-8 stray continuation byte", CP_UTF8, "\x80" "a", u"\uFFFDa"},
+      {"utf-8 stray continuation byte", CP_UTF8,
+       "\x80"
+       "a",
+       u"\uFFFDa"},
   };
   for (const Case& row : kCases) {
     SCOPED_TRACE(row.name);
@@ -255,9 +265,12 @@ TEST(CodePage, LeadBytesAndCodePageInfo) {
     BOOL lead;
   };
   constexpr Case kCases[] = {
-      {"936 below the lead range", 936, 0x80, FALSE}, {"936 first lead byte", 936, 0x81, TRUE},
-      {"936 last lead byte", 936, 0xFE, TRUE},        {"936 above the lead range", 936, 0xFF, FALSE},
-      {"936 ascii", 936, 0x41, FALSE},                {"1252 has none", 1252, 0x81, FALSE},
+      {"936 below the lead range", 936, 0x80, FALSE},
+      {"936 first lead byte", 936, 0x81, TRUE},
+      {"936 last lead byte", 936, 0xFE, TRUE},
+      {"936 above the lead range", 936, 0xFF, FALSE},
+      {"936 ascii", 936, 0x41, FALSE},
+      {"1252 has none", 1252, 0x81, FALSE},
       {"utf-8 has none", CP_UTF8, 0xE4, FALSE},
   };
   for (const Case& row : kCases) {
@@ -293,9 +306,17 @@ TEST(CodePage, CharNextAndCharPrevStepWholeCharacters) {
     std::vector<int> starts;  // character starts, then the terminator's offset
   };
   const Case kCases[] = {
-      {"936 mixed", 2052, "a\xD6\xD0" "b", {0, 1, 3, 4}},
+      {"936 mixed",
+       2052,
+       "a\xD6\xD0"
+       "b",
+       {0, 1, 3, 4}},
       {"936 lead byte before the terminator", 2052, "a\xD6", {0, 1, 2}},
-      {"1252 steps bytes", 1033, "a\xD6\xD0" "b", {0, 1, 2, 3, 4}},
+      {"1252 steps bytes",
+       1033,
+       "a\xD6\xD0"
+       "b",
+       {0, 1, 2, 3, 4}},
   };
   for (const Case& row : kCases) {
     SCOPED_TRACE(row.name);

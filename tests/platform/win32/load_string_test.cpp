@@ -42,7 +42,10 @@ constexpr AnsiCase kAnsiCases[] = {
     {"936 chinese", 2052, 2, 64, "\xD1\xD5\xC9\xAB", kUntouchedError},
     {"936 accented", 2052, 3, 64, "Caf\xA8\xA6 cr\xA8\xA8me", kUntouchedError},
     {"936 euro", 2052, 9, 64, "\x80 5", kUntouchedError},
-    {"936 whole string", 2052, 7, 64, "a\xD6\xD0\xCE\xC4" "b", kUntouchedError},
+    {"936 whole string", 2052, 7, 64,
+     "a\xD6\xD0\xCE\xC4"
+     "b",
+     kUntouchedError},
     // Two bytes of room after "a" would split the next character: it is left out.
     {"936 no split at the end", 2052, 7, 3, "a", kUntouchedError},
     {"936 one whole character", 2052, 7, 4, "a\xD6\xD0", kUntouchedError},
@@ -99,10 +102,8 @@ TEST(LoadStringW, CopiesAndTruncatesInUtf16) {
     std::u16string_view text;
   };
   constexpr Case kCases[] = {
-      {"fits", 1033, 1, 32, u"test program"},
-      {"one short truncates", 1033, 6, 10, u"012345678"},
-      {"chinese", 2052, 2, 32, u"颜色"},
-      {"falls back to english", 2052, 4, 32, u"English only"},
+      {"fits", 1033, 1, 32, u"test program"}, {"one short truncates", 1033, 6, 10, u"012345678"},
+      {"chinese", 2052, 2, 32, u"颜色"},      {"falls back to english", 2052, 4, 32, u"English only"},
       {"missing", 1033, 99, 32, u""},
   };
   for (const Case& row : kCases) {

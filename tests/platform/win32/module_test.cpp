@@ -7,6 +7,7 @@
 #include "win32/memory.h"
 
 #include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -213,7 +214,8 @@ TEST_F(ModuleTest, GetModuleHandleFindsLoadedModulesByPathOrFileName) {
 }
 
 TEST_F(ModuleTest, GetModuleFileNameWritesWithinTheBuffer) {
-  const std::string path = FixturePath("fixture_module");
+  // The loader keeps the resolved path.
+  const std::string path = std::filesystem::canonical(FixturePath("fixture_module")).string();
   HMODULE module = LoadLibraryA(path.c_str());
   ASSERT_NE(module, nullptr) << standin::LastLoadError();
   const DWORD length = static_cast<DWORD>(path.size());

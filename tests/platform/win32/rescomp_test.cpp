@@ -63,9 +63,10 @@ TEST(Rescomp, RejectsADuplicateIdNamingBothLines) {
 TEST(Rescomp, ReadsEscapesCommentsBlanksAndCrlf) {
   rescomp::StringTable table;
   std::string error;
-  ASSERT_TRUE(rescomp::ParseStringTable("\xEF\xBB\xBF# comment\r\n\r\n  # indented comment\n"
-                                        "  12\t\"a\\tb\\n\\\\\\\"\"  \r\n13 \"\"\n14 \"中\"\n",
-                                        "strings.txt", table, error))
+  ASSERT_TRUE(
+      rescomp::ParseStringTable("\xEF\xBB\xBF# comment\r\n\r\n  # indented comment\n"
+                                "  12\t\"a\\tb\\n\\\\\\\"\"  \r\n13 \"\"\n14 \"中\"\n",
+                                "strings.txt", table, error))
       << error;
   ASSERT_EQ(table.size(), 3u);
   EXPECT_EQ(table.at(12).text, u"a\tb\n\\\"");
@@ -91,9 +92,9 @@ bool ReadFromMemory(const std::string& path, std::string& contents, std::string&
 
 std::string TinyBmp() {
   std::string bmp = "BM";
-  bmp += std::string(12, '\0');                 // rest of the file header
-  bmp += std::string("\x28\0\0\0", 4);          // information header size 40
-  bmp += std::string(36, '\x01');               // rest of the information header
+  bmp += std::string(12, '\0');         // rest of the file header
+  bmp += std::string("\x28\0\0\0", 4);  // information header size 40
+  bmp += std::string(36, '\x01');       // rest of the information header
   bmp += "PIXELS";
   return bmp;
 }
@@ -156,7 +157,8 @@ TEST(Rescomp, CompiledResourcesReadBackAsWin32Data) {
 }
 
 TEST(Rescomp, RejectsBadManifestLinesWithFileLineAndText) {
-  Files() = {{"res/pic.bmp", TinyBmp()}, {"res/text.txt", "not a bitmap at all, but long enough"},
+  Files() = {{"res/pic.bmp", TinyBmp()},
+             {"res/text.txt", "not a bitmap at all, but long enough"},
              {"res/bad.txt", "1 \"a\"\n1 \"b\"\n"}};
   struct Case {
     const char* name;

@@ -102,8 +102,7 @@ TEST(Resource, FailedLookupsNameWhatIsMissing) {
       {"unknown name", nullptr, RT_BITMAP, MAKEINTRESOURCEA(215), ERROR_RESOURCE_NAME_NOT_FOUND},
       {"module without resources", GetModuleHandleA("libplatform_win32.so"), RT_BITMAP, MAKEINTRESOURCEA(214),
        ERROR_RESOURCE_DATA_NOT_FOUND},
-      {"not a module", reinterpret_cast<HMODULE>(&notAModule), RT_BITMAP, MAKEINTRESOURCEA(214),
-       ERROR_INVALID_HANDLE},
+      {"not a module", reinterpret_cast<HMODULE>(&notAModule), RT_BITMAP, MAKEINTRESOURCEA(214), ERROR_INVALID_HANDLE},
   };
   for (const Case& row : kCases) {
     SCOPED_TRACE(row.name);

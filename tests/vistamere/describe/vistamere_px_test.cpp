@@ -203,7 +203,9 @@ TEST_F(Protocol, DescriberTableAttachesToItsClassesInTableOrder) {
   EXPECT_EQ(Registered(ClassNamed("AcDbMText")), table.At(0));
   table.Destroy();
   for (const char* name : kClassNames) {
-    if (AcRxClass* cls = ClassNamed(name)) EXPECT_EQ(Registered(cls), nullptr) << name;
+    if (AcRxClass* cls = ClassNamed(name)) {
+      EXPECT_EQ(Registered(cls), nullptr) << name;
+    }
   }
 }
 

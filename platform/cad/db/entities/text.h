@@ -71,6 +71,11 @@ class AcDbText : public AcDbEntity {
   // The AcDbText groups; attribute classes write them under their markers.
   Acad::ErrorStatus outTextFields(AcDbDxfFiler* filer, bool verticalInSecondMarker) const;
   bool inTextField(const resbuf& rb, Acad::ErrorStatus& es);
+  // Reads the AcDbText level (and its second marker) of a text class;
+  // converts the points once the normal is known.
+  Acad::ErrorStatus inTextLevel(AcDbDxfFiler* filer);
+  // Group 74 of the attribute classes: the vertical mode.
+  Acad::ErrorStatus setVerticalFromDxf(int value);
 
  private:
   friend struct TextFields;

@@ -132,6 +132,7 @@ void numeric_extents(const Curve& curve, double lo, double hi, const std::vector
       for (int i = 1; i <= kSamples; ++i) {
         const double t1 = cuts[s] + (cuts[s + 1] - cuts[s]) * i / kSamples;
         const double d1 = derivative(t1, k);
+        if (d1 == 0.0) include(curve.evalPoint(t1));  // an extremum right on a sample
         if ((d0 < 0.0 && d1 > 0.0) || (d0 > 0.0 && d1 < 0.0)) {
           double a = t0;
           double b = t1;
