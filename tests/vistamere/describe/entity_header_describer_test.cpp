@@ -180,6 +180,7 @@ TEST_F(EntityHeader, ShortenedNamesNeverSplitDoubleByteCharacters) {
 }
 
 TEST_F(EntityHeader, HyperlinkFollowsTheBodyAndPrecedesTheText) {
+  // The text's first item shares the link's line while it fits.
   builder().regApp("PE_URL");
   const AcDbObjectId id = builder().text({0, 0, 0}, "Hello");
   Modify<AcDbEntity>(id, [](AcDbEntity& entity) {
@@ -190,8 +191,8 @@ TEST_F(EntityHeader, HyperlinkFollowsTheBodyAndPrecedesTheText) {
   EXPECT_EQ(Describe(id),
             "TEXT\nLayer: 0, Linetype: ByLayer, Color: ByLayer (White)\n"
             "Lineweight: ByLayer,  Plot Style: ByColor\n"
-            "Attached URL: http://example.com/plan\n"
-            "Text: Hello\nStyle: Standard  Height: 0.2000  Width factor: 1.0000");
+            "Attached URL: http://example.com/plan  Text: Hello\n"
+            "Style: Standard  Height: 0.2000  Width factor: 1.0000");
 }
 
 TEST_F(EntityHeader, OtherExtendedDataIsNoHyperlink) {
@@ -208,19 +209,23 @@ TEST_F(EntityHeader, OtherExtendedDataIsNoHyperlink) {
 
 // The architectural add-on's text note, as far as the header needs it: an
 // object of class "AecDbTextNote" whose DXF data hold the note in group 1.
-class TextNote : public AcDbObject {
+// It is an entity here because the stand-in's acdbEntGet lists entities
+// only.
+class TextNote : public AcDbEntity {
  public:
-  explicit TextNote(std::string note) : m_note(std::move(note)) {}
+  // The class is registered before the first note exists, as its module
+  // would register it.
+  explicit TextNote(std::string note) : m_note(std::move(note)) { Class(); }
   static AcRxClass* Class() {
     static AcRxClass* cls = [] {
       AcRxClass* existing = ClassNamed("AecDbTextNote");
-      return existing != nullptr ? existing : newAcRxClass("AecDbTextNote", "AcDbObject");
+      return existing != nullptr ? existing : newAcRxClass("AecDbTextNote", "AcDbEntity");
     }();
     return cls;
   }
   AcRxClass* isA() const override { return Class(); }
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override {
-    Acad::ErrorStatus es = AcDbObject::dxfOutFields(filer);
+    Acad::ErrorStatus es = AcDbEntity::dxfOutFields(filer);
     if (es != Acad::eOk) return es;
     filer->writeSubclassMarker("AecDbTextNote");
     filer->writeInt16(70, 1);
@@ -279,6 +284,7 @@ TEST_F(TextNotes, NoteLinesFollowTheHeader) {
 }
 
 TEST_F(TextNotes, AnEntryOfAnotherClassIsNoNote) {
+  ASSERT_NE(TextNote::Class(), nullptr);  // the note class exists
   AcDbXrecord* record = new AcDbXrecord();
   EXPECT_EQ(NoteLines(record), "");
 }
