@@ -12,6 +12,7 @@
 #include "cad/db/optional_modules.h"
 #include "cad/ge/circ_arc2d.h"
 #include "cad/ge/line_seg2d.h"
+#include "host/optional_classes.h"
 #include "host/raster_image_binding.h"
 #include "support/describe_fixture.h"
 
@@ -40,13 +41,13 @@ class Annotations : public test::DescribeFixture {
   // Opens one of the optional modules' objects, which tests reach through
   // their virtual members as the module does.
   template <class T>
-  void ModifyOptional(AcDbObjectId id, void (*change)(T&)) {
+  VISTAMERE_OPTIONAL_CLASS_ACCESS void ModifyOptional(AcDbObjectId id, void (*change)(T&)) {
     AcDbObject* object = nullptr;
     ASSERT_EQ(acdbOpenAcDbObject(object, id, AcDb::kForWrite), Acad::eOk);
     change(*static_cast<T*>(object));
     object->close();
   }
-  AcDbObjectId ImageDefinitionOf(AcDbObjectId imageId) {
+  VISTAMERE_OPTIONAL_CLASS_ACCESS AcDbObjectId ImageDefinitionOf(AcDbObjectId imageId) {
     AcDbObject* object = nullptr;
     EXPECT_EQ(acdbOpenAcDbObject(object, imageId, AcDb::kForRead), Acad::eOk);
     if (object == nullptr) return AcDbObjectId::kNull;
@@ -248,7 +249,7 @@ TEST_F(Annotations, RasterImages) {
 
   const AcDbObjectId moved = builder().image("site.png", "D:\\maps\\site.png", {0, 0, 0}, {0, 2, 0},
                                              {-1, 0, 0}, 100, 50);
-  ModifyOptional<AcDbRasterImage>(moved, [](AcDbRasterImage& image) {
+  ModifyOptional<AcDbRasterImage>(moved, [](AcDbRasterImage& image) VISTAMERE_OPTIONAL_CLASS_ACCESS {
     EXPECT_EQ(image.setBrightness(70), Acad::eOk);
     EXPECT_EQ(image.setFade(25), Acad::eOk);
   });
@@ -260,10 +261,10 @@ TEST_F(Annotations, RasterImages) {
 TEST_F(Annotations, EmbeddedImagesHaveNoNameAndClippedOnesTheirBoundary) {
   const AcDbObjectId id = builder().image("a.png", "a.png", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 10, 10);
   const AcDbObjectId definition = ImageDefinitionOf(id);
-  ModifyOptional<AcDbRasterImageDef>(definition, [](AcDbRasterImageDef& def) {
+  ModifyOptional<AcDbRasterImageDef>(definition, [](AcDbRasterImageDef& def) VISTAMERE_OPTIONAL_CLASS_ACCESS {
     EXPECT_EQ(def.setEmbedded(true), Acad::eOk);
   });
-  ModifyOptional<AcDbRasterImage>(id, [](AcDbRasterImage& image) {
+  ModifyOptional<AcDbRasterImage>(id, [](AcDbRasterImage& image) VISTAMERE_OPTIONAL_CLASS_ACCESS {
     AcGePoint2dArray corners;
     corners.append(AcGePoint2d(1, 1));
     corners.append(AcGePoint2d(5, 5));
@@ -272,7 +273,7 @@ TEST_F(Annotations, EmbeddedImagesHaveNoNameAndClippedOnesTheirBoundary) {
   });
   EXPECT_EQ(ClassLines(id), "Scale: 1.0000  Rotation: 0\nBrightness: 50, Contrast: 50, Fade: 0\nClipped (Rectangle)");
 
-  ModifyOptional<AcDbRasterImage>(id, [](AcDbRasterImage& image) {
+  ModifyOptional<AcDbRasterImage>(id, [](AcDbRasterImage& image) VISTAMERE_OPTIONAL_CLASS_ACCESS {
     AcGePoint2dArray triangle;
     triangle.append(AcGePoint2d(0, 0));
     triangle.append(AcGePoint2d(8, 0));

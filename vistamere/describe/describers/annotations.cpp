@@ -14,6 +14,7 @@
 #include "host/host.h"
 #include "host/host_owners.h"
 #include "host/host_release.h"
+#include "host/optional_classes.h"
 #include "host/raster_image_binding.h"
 
 namespace vistamere {
@@ -189,7 +190,7 @@ void DescribeBlockReference(ScopeText& text, AcDbEntity* object) {
   AppendUcsRotation(text, xDirection);
 }
 
-void DescribeTable(ScopeText& text, AcDbEntity* object) {
+VISTAMERE_OPTIONAL_CLASS_ACCESS void DescribeTable(ScopeText& text, AcDbEntity* object) {
   AcRxClass* tableClass = ClassNamed(kTableClass);
   DescribeParent(text, object, tableClass);
   if constexpr (kHostRelease >= 16) {
@@ -297,7 +298,7 @@ void DescribeViewport(ScopeText& text, AcDbEntity* object) {
   }
 }
 
-void DescribeRasterImage(ScopeText& text, AcDbEntity* object) {
+VISTAMERE_OPTIONAL_CLASS_ACCESS void DescribeRasterImage(ScopeText& text, AcDbEntity* object) {
   AcRxClass* imageClass = ClassNamed(kRasterImageClass);
   DescribeParent(text, object, imageClass);
   if (object == nullptr || imageClass == nullptr || !object->isKindOf(imageClass)) return;
