@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "describe/describe_object.h"
 #include "support/describe_fixture.h"
 
 namespace vistamere {
@@ -137,6 +138,55 @@ TEST_F(CurveDescribers, SplineTypesOf2dPolylines) {
     SCOPED_TRACE(row.name);
     const std::string lines = ClassLines(builder().polyline2d({{0, 0}, {10, 0}, {10, 10}}, false, row.type));
     EXPECT_TRUE(lines.ends_with(row.suffix)) << lines;
+  }
+}
+
+TEST_F(CurveDescribers, VerticesThatCannotBeOpenedAreCountedAndSkipped) {
+  const AcDbObjectId id = builder().polyline2d(
+      {{0, 0, 0, 9, 9}, {10, 0, 0, 0.25, 0.25}, {10, 10, 0, 0.25, 0.25}});
+  AcDb2dPolyline* polyline = nullptr;
+  ASSERT_EQ(acdbOpenObject(polyline, id, AcDb::kForRead), Acad::eOk);
+  AcDbObjectIterator* vertices = polyline->vertexIterator();
+  polyline->close();
+  ASSERT_NE(vertices, nullptr);
+  vertices->start();
+  // The first vertex, the only one of another width, is open for write.
+  AcDb2dVertex* first = nullptr;
+  ASSERT_EQ(acdbOpenObject(first, vertices->objectId(), AcDb::kForWrite), Acad::eOk);
+  delete vertices;
+  const std::string lines = ClassLines(id);
+  first->close();
+  EXPECT_TRUE(lines.ends_with("Open, 2 Segments  Constant width (0.2500)")) << lines;
+}
+
+// A curve class of the architectural add-on, as far as the curve lines go.
+class ArchitecturalCurve : public AcDbLine {
+ public:
+  using AcDbLine::AcDbLine;
+  static AcRxClass* Class() {
+    static AcRxClass* cls = [] {
+      AcRxClass* existing = ClassNamed("AecDbTestCurve");
+      return existing != nullptr ? existing : newAcRxClass("AecDbTestCurve", "AcDbLine", 0, nullptr, "AECTESTCURVE");
+    }();
+    return cls;
+  }
+  AcRxClass* isA() const override { return Class(); }
+};
+
+TEST_F(CurveDescribers, ArchitecturalCurvesOfLengthOneShowNoLength) {
+  ASSERT_NE(ArchitecturalCurve::Class(), nullptr);
+  const struct {
+    const char* name;
+    AcDbEntity* entity;
+    const char* expected;
+  } rows[] = {
+      {"architectural, length 1", new ArchitecturalCurve({0, 0, 0}, {1, 0, 0}), "Angle: 0"},
+      {"architectural, length 2", new ArchitecturalCurve({0, 0, 0}, {2, 0, 0}), "Length: 2.0000  Angle: 0"},
+      {"ordinary, length 1", new AcDbLine({0, 0, 0}, {1, 0, 0}), "Length: 1.0000  Angle: 0"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(ClassLines(builder().add(row.entity)), row.expected);
   }
 }
 
