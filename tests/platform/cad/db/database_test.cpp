@@ -116,7 +116,9 @@ TEST(DbEntity, PlotStyleNameFollowsPstylemode) {
     const AcDbObjectId id = add_line(db, new AcDbLine());
     AcDbEntity* e = nullptr;
     ASSERT_EQ(acdbOpenAcDbEntity(e, id, AcDb::kForWrite), Acad::eOk);
-    if (row.set != nullptr) EXPECT_EQ(e->setPlotStyleName(row.set), row.setStatus);
+    if (row.set != nullptr) {
+      EXPECT_EQ(e->setPlotStyleName(row.set), row.setStatus);
+    }
     EXPECT_EQ(take(e->plotStyleName()), row.expected);
     e->close();
   }
@@ -151,7 +153,9 @@ TEST(DbColor, DisplayNamesAndIndicesForEveryMethod) {
     } else {
       c.setRGB(row.r, row.g, row.b);
       EXPECT_TRUE(c.isByColor());
-      if (row.book != nullptr) EXPECT_EQ(c.setNames(row.book, "PANTONE"), Acad::eOk);
+      if (row.book != nullptr) {
+        EXPECT_EQ(c.setNames(row.book, "PANTONE"), Acad::eOk);
+      }
     }
     EXPECT_STREQ(c.colorNameForDisplay(), row.display);
     const int expected = row.colorIndex >= 0 ? row.colorIndex : AcCmEntityColor::lookUpACI(row.r, row.g, row.b);
