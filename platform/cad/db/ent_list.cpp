@@ -13,6 +13,7 @@
 #include "cad/db/internal/chain_filer.h"
 #include "cad/db/internal/object_slot.h"
 #include "cad/db/internal/resbuf_copy.h"
+#include "cad/db/optional_modules.h"
 #include "cad/db/tables/block_table.h"
 #include "cad/db/tables/regapp_table.h"
 #include "cad/rx/rx_class.h"
@@ -131,6 +132,9 @@ namespace {
 // (several classes share INSERT and DIMENSION: the list's marker decides).
 AcRxClass* class_for(const ACHAR* dxfName, const resbuf* list) {
   if (dxfName == nullptr) return nullptr;
+  // The classes of the optional modules come with their module.
+  if (strcasecmp(dxfName, "IMAGE") == 0 || strcasecmp(dxfName, "WIPEOUT") == 0) standin::loadRasterImageModule();
+  if (strcasecmp(dxfName, "ACAD_TABLE") == 0) standin::loadTableModule();
   const resbuf* lastMarker = nullptr;
   for (const resbuf* rb = list; rb != nullptr; rb = rb->rbnext)
     if (rb->restype == 100) lastMarker = rb;
@@ -159,6 +163,9 @@ AcRxClass* class_for(const ACHAR* dxfName, const resbuf* list) {
 
 int acdbEntMake(const resbuf* ent) {
   AcDbDatabase* db = acdbCurDwg();
+  // A list from acdbEntGet starts with the entity name; the host reads the
+  // type from the second group then.
+  if (ent != nullptr && ent->restype == -1) ent = ent->rbnext;
   // Group 0 comes as 0 from LISP lists and as RTDXF0 from acutBuildList.
   if (db == nullptr || ent == nullptr || (ent->restype != 0 && ent->restype != RTDXF0) ||
       ent->resval.rstring == nullptr)
