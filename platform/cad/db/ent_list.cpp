@@ -147,6 +147,12 @@ AcRxClass* class_for(const ACHAR* dxfName, const resbuf* list) {
     const char* cls;
   } kDefaults[] = {{"INSERT", "AcDbBlockReference"}, {"DIMENSION", "AcDbRotatedDimension"}, {"POLYLINE", "AcDb2dPolyline"},
                    {"VERTEX", "AcDb2dVertex"}};
+  // An INSERT with columns or rows (70, 71) is an array.
+  if (strcasecmp(dxfName, "INSERT") == 0) {
+    for (const resbuf* rb = list; rb != nullptr; rb = rb->rbnext)
+      if ((rb->restype == 70 || rb->restype == 71) && rb->resval.rint > 1)
+        return AcRxClass::cast(acrxClassDictionary->at("AcDbMInsertBlock"));
+  }
   for (const auto& d : kDefaults)
     if (strcasecmp(d.dxf, dxfName) == 0) return AcRxClass::cast(acrxClassDictionary->at(d.cls));
   AcRxDictionaryIterator* it = acrxClassDictionary->newIterator();
