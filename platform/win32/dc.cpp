@@ -14,6 +14,7 @@
 #include "win32/last_error.h"
 #include "win32/system_metrics.h"
 
+#include <initializer_list>
 #include <utility>
 
 namespace standin::internal {

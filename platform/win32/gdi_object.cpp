@@ -12,6 +12,7 @@
 #include "win32/system_metrics.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <array>
 #include <cstring>
 #include <unordered_map>

@@ -14,6 +14,7 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_ADVANCES_H
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
@@ -209,6 +210,31 @@ std::string key_of(const LOGFONTA& lf) {
 
 constexpr int kMaxPixelSize = 1024;
 
+// The average character width of the original OS/2 table definition: lower
+// case letters and the space, weighted by their frequency in English. Faces
+// that stand in for a Windows face report the width the Windows face's table
+// holds, which was computed this way (newer faces average all glyphs).
+struct LetterWeight {
+  char letter;
+  int weight;
+};
+constexpr LetterWeight kLetterWeights[] = {
+    {'a', 64}, {'b', 14}, {'c', 27}, {'d', 35}, {'e', 100}, {'f', 20}, {'g', 14}, {'h', 42}, {'i', 63},
+    {'j', 3},  {'k', 6},  {'l', 35}, {'m', 20}, {'n', 56},  {'o', 56}, {'p', 17}, {'q', 4},  {'r', 49},
+    {'s', 56}, {'t', 71}, {'u', 31}, {'v', 10}, {'w', 18},  {'x', 3},  {'y', 18}, {'z', 2},  {' ', 166},
+};
+
+std::optional<long> weighted_average_width(FT_Face face) {
+  long long total = 0;
+  for (const LetterWeight& w : kLetterWeights) {
+    const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(w.letter));
+    FT_Fixed advance = 0;
+    if (index == 0 || FT_Get_Advance(face, index, FT_LOAD_NO_SCALE, &advance) != 0) return std::nullopt;
+    total += static_cast<long long>(advance) * w.weight;
+  }
+  return static_cast<long>(total / 1000);
+}
+
 }  // namespace
 
 struct RealizedFont::Faces {
@@ -315,6 +341,8 @@ void RealizedFont::Load(const LOGFONTA& lf) {
     if (os2->xAvgCharWidth > 0) avgWidth = os2->xAvgCharWidth;
     if (os2->yStrikeoutPosition > 0) strikeoutPosition = os2->yStrikeoutPosition;
   }
+  if (face != nullptr && known)
+    if (std::optional<long> average = weighted_average_width(face)) avgWidth = *average;
   const long long height = lf.lfHeight;
   long long ppem = 12;
   if (height < 0) ppem = -height;
