@@ -473,3 +473,12 @@ std::vector<TextChar> RealizedFont::Decode(std::string_view bytes) const {
 }
 
 }  // namespace standin::internal
+
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig keeps a block it allocates while parsing its configuration
+// files without any pointer to it (a leak inside the library, not freed by
+// FcFini either); every process that realises a font would report it.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+#endif
