@@ -450,7 +450,8 @@ bool process_removed_mouse(const InputEvent& e) {
       eaten = ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT;
     }
   }
-  if (!captured && find_window(target) != nullptr)
+  // The wheel does not move the cursor: no new shape to ask for.
+  if (!captured && e.message != WM_MOUSEWHEEL && find_window(target) != nullptr)
     send_message(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
                  MAKELPARAM(e.hitTest, e.message));
   if (e.hitTest == HTERROR) return false;  // a disabled window gets no mouse input
