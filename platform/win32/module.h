@@ -6,7 +6,12 @@
 //
 // A module handle is the load base of the shared object, which is also what
 // VirtualQuery reports as the allocation base of any address inside it.
+// Every object in the process is a module in this sense (the main program,
+// the platform's own libraries); only those loaded through LoadLibraryA
+// have DllMain called and can be unloaded.
 #pragma once
+
+#include <string>
 
 #include "win32/win32_types.h"
 
@@ -15,6 +20,9 @@
 #define DLL_THREAD_ATTACH 2
 #define DLL_THREAD_DETACH 3
 
+#define DONT_RESOLVE_DLL_REFERENCES 0x00000001
+#define LOAD_LIBRARY_AS_DATAFILE 0x00000002
+
 using FARPROC = void (*)();
 // The module's optional export "DllMain", called after static
 // initialisation on attach and before static destruction on detach.
@@ -22,20 +30,51 @@ using DllMainFn = BOOL (*)(HINSTANCE instance, DWORD reason, LPVOID reserved);
 
 extern "C" {
 
-// Loads (or references again) a module. Success: its handle; the first load
-// runs static initialisation and DllMain(DLL_PROCESS_ATTACH). Failure:
-// nullptr, last error ERROR_MOD_NOT_FOUND (or ERROR_DLL_INIT_FAILED when
-// DllMain returned FALSE, after which the module is unloaded again).
+// Loads (or references again) a module. A name with a "/" is a path; a bare
+// name is searched for as dlopen searches. Success: its handle; the first
+// load runs static initialisation and then DllMain(DLL_PROCESS_ATTACH); a
+// second load of the same file returns the same handle and counts one more
+// reference. Failure: nullptr, last error ERROR_INVALID_PARAMETER (no
+// name), ERROR_MOD_NOT_FOUND (the loader refused it; see
+// standin::LastLoadError), or ERROR_DLL_INIT_FAILED when DllMain returned
+// FALSE, after which DllMain(DLL_PROCESS_DETACH) runs and the module is
+// unloaded again.
 HMODULE LoadLibraryA(LPCSTR fileName);
-// Drops one reference; the last one runs DllMain(DLL_PROCESS_DETACH) and
-// unloads the module. Failure (unknown handle): FALSE, ERROR_INVALID_HANDLE.
+// flags 0: LoadLibraryA. LOAD_LIBRARY_AS_DATAFILE: opens the file's
+// resources without loading or running it; the handle serves the resource
+// functions and FreeLibrary only. Failure: nullptr, ERROR_MOD_NOT_FOUND,
+// ERROR_BAD_EXE_FORMAT (not a module file), ERROR_INVALID_PARAMETER (a
+// file handle, or a name missing); other flags are not implemented
+// (ERROR_CALL_NOT_IMPLEMENTED).
+HMODULE LoadLibraryExA(LPCSTR fileName, HANDLE file, DWORD flags);
+// Drops one reference; the last one runs DllMain(DLL_PROCESS_DETACH), then
+// unloads the module, which runs its static destruction. An object the
+// process holds by itself (the main program, a library it links) stays:
+// TRUE. Failure (not a module handle): FALSE, ERROR_INVALID_HANDLE.
 BOOL FreeLibrary(HMODULE module);
+// The address of an export of that module itself (not of a library it
+// links). Failure: nullptr, ERROR_MOD_NOT_FOUND (not a loaded module, or a
+// data file) or ERROR_PROC_NOT_FOUND (no such export; ordinals are never
+// found).
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
-// nullptr gives the main program's handle.
+// nullptr gives the main program's handle. A name with a "/" matches a
+// module's full path, one without matches its file name. The reference
+// count is not changed. Failure: nullptr, ERROR_MOD_NOT_FOUND.
 HMODULE GetModuleHandleA(LPCSTR moduleName);
-// Copies the module's full path; returns the number of characters copied
-// without the terminator, truncating (and terminating) when the buffer is
-// too small, as Win32 does.
+// Copies the module's full path (nullptr: the main program's) and returns
+// the number of characters copied without the terminator. When the buffer
+// is too small the path is truncated to size - 1 characters and
+// terminated, the result is size and the last error
+// ERROR_INSUFFICIENT_BUFFER, as Win32 does; size 0 writes nothing and
+// returns 0 with that error. Failure: 0, ERROR_MOD_NOT_FOUND.
 DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
 
 }  // extern "C"
+
+namespace standin {
+
+// The dynamic loader's message for the last LoadLibraryA that failed with
+// ERROR_MOD_NOT_FOUND ("" before any failure), for the host's diagnostics.
+std::string LastLoadError();
+
+}  // namespace standin

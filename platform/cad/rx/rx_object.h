@@ -58,9 +58,10 @@ enum DictIterType { kDictSorted = 0, kDictCollated = 1 };
 
 class AcRxObject {
  public:
-  ACRX_DECLARE_MEMBERS(AcRxObject);
-
+  // The destructor holds the first virtual slot, isA the second, as on the
+  // host.
   virtual ~AcRxObject();
+  ACRX_DECLARE_MEMBERS(AcRxObject);
 
   virtual AcRxObject* clone() const;
   virtual Acad::ErrorStatus copyFrom(const AcRxObject* other);

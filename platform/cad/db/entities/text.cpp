@@ -1,0 +1,4 @@
+// AcDbText.
+#include "cad/db/entities/text.h"
+
+ACRX_NO_CONS_DEFINE_MEMBERS(AcDbText, AcDbEntity)

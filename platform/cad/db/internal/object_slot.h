@@ -1,0 +1,22 @@
+// The database's record of one object: what an AcDbObjectId points at.
+#pragma once
+
+#include <memory>
+
+#include "cad/db/db_types.h"
+#include "cad/db/object_id.h"
+
+namespace standin::internal {
+
+struct ObjectSlot {
+  AcDbDatabase* database = nullptr;
+  AcDbHandle handle;
+  std::unique_ptr<AcDbObject> object;
+  bool erased = false;
+  // Open state: readers count while open for read; a writer excludes all.
+  int readers = 0;
+  bool openForWrite = false;
+  bool openForNotify = false;
+};
+
+}  // namespace standin::internal

@@ -1,0 +1,155 @@
+// AcDbObject: open state, erasure, extended data and entity names.
+#include "cad/db/objects/object.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cad/db/database.h"
+#include "cad/db/internal/database_registry.h"
+#include "cad/db/internal/object_slot.h"
+#include "cad/db/internal/resbuf_copy.h"
+
+ACRX_NO_CONS_DEFINE_MEMBERS(AcGiDrawable, AcRxObject)
+ACRX_NO_CONS_DEFINE_MEMBERS(AcDbObject, AcGiDrawable)
+
+namespace {
+// More concurrent readers than the host allows is a caller's leak.
+constexpr int kMaxReaders = 256;
+}  // namespace
+
+AcDbObject::~AcDbObject() = default;
+
+AcDbObjectId AcDbObject::objectId() const { return AcDbObjectId(m_slot); }
+
+Acad::ErrorStatus AcDbObject::setOwnerId(AcDbObjectId ownerId) {
+  m_ownerId = ownerId;
+  return Acad::eOk;
+}
+
+AcDbDatabase* AcDbObject::database() const { return m_slot != nullptr ? m_slot->database : nullptr; }
+
+AcDbHandle AcDbObject::getHandle() const { return m_slot != nullptr ? m_slot->handle : AcDbHandle(); }
+
+bool AcDbObject::isErased() const { return m_slot != nullptr && m_slot->erased; }
+
+bool AcDbObject::isReadEnabled() const {
+  return m_slot == nullptr || m_slot->readers > 0 || m_slot->openForWrite;
+}
+
+bool AcDbObject::isWriteEnabled() const { return m_slot == nullptr || m_slot->openForWrite; }
+
+bool AcDbObject::isNotifyEnabled() const { return m_slot != nullptr && m_slot->openForNotify; }
+
+AcDb::OpenMode AcDbObject::openMode() const {
+  if (m_slot == nullptr) return AcDb::kForWrite;
+  if (m_slot->openForWrite) return AcDb::kForWrite;
+  if (m_slot->readers > 0) return AcDb::kForRead;
+  return AcDb::kNotOpenForAnything;
+}
+
+Acad::ErrorStatus AcDbObject::assertWriteEnabled() const {
+  return isWriteEnabled() ? Acad::eOk : Acad::eNotOpenForWrite;
+}
+
+Acad::ErrorStatus AcDbObject::close() {
+  if (m_slot == nullptr) return Acad::eOk;
+  if (m_slot->openForWrite) {
+    m_slot->openForWrite = false;
+    return Acad::eOk;
+  }
+  if (m_slot->readers > 0) {
+    --m_slot->readers;
+    return Acad::eOk;
+  }
+  return Acad::eNotOpenForRead;
+}
+
+Acad::ErrorStatus AcDbObject::upgradeOpen() {
+  if (m_slot == nullptr || m_slot->openForWrite) return Acad::eOk;
+  if (m_slot->readers == 0) return Acad::eNotOpenForRead;
+  if (m_slot->readers > 1) return Acad::eHadMultipleReaders;
+  m_slot->readers = 0;
+  m_slot->openForWrite = true;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbObject::downgradeOpen() {
+  if (m_slot == nullptr) return Acad::eOk;
+  if (!m_slot->openForWrite) return Acad::eNotOpenForWrite;
+  m_slot->openForWrite = false;
+  m_slot->readers = 1;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbObject::erase(bool erasing) {
+  if (m_slot == nullptr) return Acad::eNotInDatabase;
+  if (!m_slot->openForWrite) return Acad::eNotOpenForWrite;
+  if (!erasing && !m_slot->erased) return Acad::eWasNotErased;
+  m_slot->erased = erasing;
+  return Acad::eOk;
+}
+
+resbuf* AcDbObject::xData(const ACHAR* regappName) const {
+  return standin::internal::copy_xdata_of(m_xdata.get(), regappName);
+}
+
+Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
+  if (Acad::ErrorStatus es = assertWriteEnabled(); es != Acad::eOk) return es;
+  if (xdata != nullptr && xdata->restype != 1001) return Acad::eInvalidInput;
+  m_xdata.reset(standin::internal::merge_xdata(m_xdata.release(), xdata));
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbObject::createExtensionDictionary() {
+  // FIXME: extension dictionaries need the dictionary class.
+  return Acad::eNotImplementedYet;
+}
+
+Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode,
+                                     bool openErased) {
+  obj = nullptr;
+  standin::internal::ObjectSlot* slot = id.slot();
+  if (slot == nullptr) return Acad::eNullObjectId;
+  if (slot->object == nullptr) return Acad::eKeyNotFound;
+  if (slot->erased && !openErased) return Acad::eWasErased;
+  switch (mode) {
+    case AcDb::kForRead:
+      if (slot->openForWrite) return Acad::eWasOpenedForWrite;
+      if (slot->readers >= kMaxReaders) return Acad::eAtMaxReaders;
+      ++slot->readers;
+      break;
+    case AcDb::kForWrite:
+      if (slot->openForWrite) return Acad::eWasOpenedForWrite;
+      if (slot->readers > 0) return Acad::eWasOpenedForRead;
+      slot->openForWrite = true;
+      break;
+    case AcDb::kForNotify:
+    case AcDb::kNotOpenForAnything:
+      return Acad::eInvalidOpenState;
+  }
+  obj = slot->object.get();
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus acdbGetObjectId(AcDbObjectId& id, const ads_name name) {
+  if (name == nullptr) return Acad::eInvalidAdsName;
+  // An entity name is only trusted once a live database knows it.
+  for (AcDbDatabase* db : standin::internal::all_databases()) {
+    if (db->isValidOldId(name[0])) {
+      id.setFromOldId(name[0]);
+      return Acad::eOk;
+    }
+  }
+  return Acad::eInvalidAdsName;
+}
+
+Acad::ErrorStatus acdbGetAdsName(ads_name name, AcDbObjectId id) {
+  if (id.isNull()) return Acad::eNullObjectId;
+  name[0] = id.asOldId();
+  name[1] = 0;
+  return Acad::eOk;
+}

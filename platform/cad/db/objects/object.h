@@ -1,0 +1,112 @@
+// AcDbObject: an object of a drawing database, opened and closed through its
+// id, with extended data and an extension dictionary.
+#pragma once
+
+#include "cad/base/ads_types.h"
+#include "cad/db/db_types.h"
+#include "cad/db/object_id.h"
+#include "cad/rx/rx_object.h"
+
+class AcDbDatabase;
+
+// The rendering base of every database object; it has no behaviour here.
+class AcGiDrawable : public AcRxObject {
+ public:
+  ACRX_DECLARE_MEMBERS(AcGiDrawable);
+
+ protected:
+  AcGiDrawable() = default;
+};
+
+class AcDbObject : public AcGiDrawable {
+ public:
+  ACRX_DECLARE_MEMBERS(AcDbObject);
+  ~AcDbObject() override;
+
+  AcDbObjectId objectId() const;
+  AcDbObjectId ownerId() const { return m_ownerId; }
+  Acad::ErrorStatus setOwnerId(AcDbObjectId ownerId);
+  AcDbDatabase* database() const;
+  AcDbHandle getHandle() const;
+  void getAcDbHandle(AcDbHandle& handle) const { handle = getHandle(); }
+
+  bool isErased() const;
+  bool isReadEnabled() const;
+  bool isWriteEnabled() const;
+  bool isNotifyEnabled() const;
+  bool isNewObject() const { return false; }
+  AcDb::OpenMode openMode() const;
+
+  // Ends one open: a reader's, or the writer's. A database object not open
+  // is an error (eNotOpenForRead); an object outside any database is left
+  // alone (its owner deletes it).
+  Acad::ErrorStatus close();
+  Acad::ErrorStatus upgradeOpen();
+  Acad::ErrorStatus downgradeOpen();
+  // Erases (true) or unerases (false); the object must be open for write.
+  Acad::ErrorStatus erase(bool erasing = true);
+
+  // A copy of the extended data of regappName (of every application when
+  // nullptr), starting with its 1001 group; nullptr when there is none. The
+  // caller releases the chain with acutRelRb.
+  resbuf* xData(const ACHAR* regappName = nullptr) const;
+  // Replaces the extended data of each application named by a 1001 group
+  // of the chain; an application with no further groups loses its data.
+  // The object must be open for write.
+  Acad::ErrorStatus setXData(const resbuf* xdata);
+
+  AcDbObjectId extensionDictionary() const { return m_extensionDictionary; }
+  // Creates the extension dictionary when there is none (the object must be
+  // open for write and in a database).
+  Acad::ErrorStatus createExtensionDictionary();
+  // Records an existing dictionary as the extension dictionary (the drawing
+  // reader binds it this way).
+  void setExtensionDictionary(AcDbObjectId dictionaryId) { m_extensionDictionary = dictionaryId; }
+
+  // Platform internal: the database sets the slot when it adopts the object.
+  void standinAttach(standin::internal::ObjectSlot* slot) { m_slot = slot; }
+  standin::internal::ObjectSlot* standinSlot() const { return m_slot; }
+  // Checks a change is allowed: the object must be open for write when it
+  // lives in a database.
+  Acad::ErrorStatus assertWriteEnabled() const;
+
+ protected:
+  AcDbObject() = default;
+
+ private:
+  standin::internal::ObjectSlot* m_slot = nullptr;
+  AcDbObjectId m_ownerId;
+  AcDbObjectId m_extensionDictionary;
+  // Extended data as one chain of 1001 groups and their data, owned here.
+  standin::UniqueResbuf m_xdata;
+};
+
+// Opens the object named by id. Success: eOk and obj set. Failure: obj set to
+// nullptr and eNullObjectId, eUnknownHandle-like eKeyNotFound, eWasErased
+// (unless openErased), eWasOpenedForWrite (a writer has it), eWasOpenedForRead
+// (a writer is asked for while readers have it), eAtMaxReaders.
+Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode,
+                                     bool openErased = false);
+
+// Opens an object of class T (or derived). Failure as acdbOpenAcDbObject,
+// and eNotThatKindOfClass (the object is not opened then).
+template <typename T>
+Acad::ErrorStatus acdbOpenObject(T*& obj, AcDbObjectId id, AcDb::OpenMode mode,
+                                 bool openErased = false) {
+  obj = nullptr;
+  AcDbObject* opened = nullptr;
+  Acad::ErrorStatus es = acdbOpenAcDbObject(opened, id, mode, openErased);
+  if (es != Acad::eOk) return es;
+  T* typed = T::cast(opened);
+  if (typed == nullptr) {
+    opened->close();
+    return Acad::eNotThatKindOfClass;
+  }
+  obj = typed;
+  return Acad::eOk;
+}
+
+// The object id named by an ads_name (entity name). Failure: eInvalidAdsName.
+Acad::ErrorStatus acdbGetObjectId(AcDbObjectId& id, const ads_name name);
+// The entity name of an id. Failure: eNullObjectId.
+Acad::ErrorStatus acdbGetAdsName(ads_name name, AcDbObjectId id);

@@ -1,0 +1,22 @@
+// The objects behind acrxSysRegistry(), reachable without casts so that the
+// run-time can use them while its own classes are still being registered.
+#pragma once
+
+class AcRxDictionary;
+class AcRxDynamicLinker;
+
+namespace standin::internal {
+
+struct SystemRegistry {
+  AcRxDictionary* registry;
+  AcRxDictionary* classes;
+  AcRxDictionary* services;
+  AcRxDynamicLinker* linker;
+};
+
+// Created on first use with the run-time's own classes registered; lives as
+// long as the process.
+SystemRegistry& system_registry();
+AcRxDictionary* class_dictionary();
+
+}  // namespace standin::internal

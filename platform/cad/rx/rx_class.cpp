@@ -1,0 +1,137 @@
+// AcRxClass: class registration, the parent chain and protocol extension.
+#include "cad/rx/rx_class.h"
+
+#include <vector>
+
+#include "cad/rx/internal/system_registry.h"
+#include "cad/rx/rx_dictionary.h"
+
+ACRX_NO_CONS_DEFINE_MEMBERS(AcRxClass, AcRxObject)
+
+AcRxClass::~AcRxClass() = default;
+
+bool AcRxClass::isDerivedFrom(const AcRxClass* aClass) const {
+  if (aClass == nullptr) return false;
+  // A cycle can only come from a broken registration; the bound keeps a
+  // corrupt hierarchy from hanging the host.
+  int depth = 0;
+  for (const AcRxClass* c = this; c != nullptr && depth < 1024; c = c->m_parent, ++depth) {
+    if (c == aClass) return true;
+  }
+  return false;
+}
+
+AcRxObject* AcRxClass::create() { return m_constructor != nullptr ? m_constructor() : nullptr; }
+
+AcRxObject* AcRxClass::addX(AcRxClass* protocolClass, AcRxObject* pObj) {
+  if (pObj == nullptr) return delX(protocolClass);
+  if (protocolClass == nullptr) return nullptr;
+  AcRxObject*& slot = m_extensions[protocolClass];
+  AcRxObject* displaced = slot;
+  slot = pObj;
+  return displaced;
+}
+
+AcRxObject* AcRxClass::getX(const AcRxClass* protocolClass) {
+  if (protocolClass == nullptr) return nullptr;
+  int depth = 0;
+  for (AcRxClass* c = this; c != nullptr && depth < 1024; c = c->m_parent, ++depth) {
+    auto it = c->m_extensions.find(protocolClass);
+    if (it != c->m_extensions.end()) return it->second;
+  }
+  return nullptr;
+}
+
+AcRxObject* AcRxClass::delX(AcRxClass* protocolClass) {
+  auto it = m_extensions.find(protocolClass);
+  if (it == m_extensions.end()) return nullptr;
+  AcRxObject* removed = it->second;
+  m_extensions.erase(it);
+  return removed;
+}
+
+AcRxObject* AcRxClass::queryX(const AcRxClass* protocolClass) {
+  auto it = m_extensions.find(protocolClass);
+  return it == m_extensions.end() ? nullptr : it->second;
+}
+
+AcRx::Ordering AcRxClass::comparedTo(const AcRxObject* other) const {
+  const AcRxClass* otherClass = AcRxClass::cast(other);
+  if (otherClass == nullptr) return AcRx::kNotOrderable;
+  const int order = m_name.compare(otherClass->m_name);
+  return order < 0 ? AcRx::kLessThan : order > 0 ? AcRx::kGreaterThan : AcRx::kEqual;
+}
+
+namespace {
+
+AcRxDictionary* class_dictionary() { return standin::internal::class_dictionary(); }
+
+AcRxClass* registered_class(const std::string& name) {
+  AcRxDictionary* classes = class_dictionary();
+  // A C++ cast: the rx cast would ask for AcRxClass::desc(), which is what
+  // may be being looked up here.
+  return classes == nullptr ? nullptr : dynamic_cast<AcRxClass*>(classes->at(name.c_str()));
+}
+
+}  // namespace
+
+AcRxClass* newAcRxClass(const ACHAR* className, const ACHAR* parentClassName, int proxyFlags,
+                        AcRxPseudoConstructor pseudoConstructor, const ACHAR* dxfName,
+                        const ACHAR* appName) {
+  if (className == nullptr || *className == '\0') return nullptr;
+  auto* created = new AcRxClass();
+  created->m_name = className;
+  created->m_parentName = parentClassName != nullptr ? parentClassName : "";
+  created->m_dxfName = dxfName != nullptr ? dxfName : "";
+  created->m_appName = appName != nullptr ? appName : "";
+  created->m_proxyFlags = proxyFlags;
+  created->m_constructor = pseudoConstructor;
+  if (!created->m_parentName.empty() && created->m_parentName != created->m_name)
+    created->m_parent = registered_class(created->m_parentName);
+  if (AcRxDictionary* classes = class_dictionary()) classes->atPut(className, created);
+  // Classes registered earlier whose parent is this one find it now.
+  acrxBuildClassHierarchy();
+  return created;
+}
+
+void deleteAcRxClass(AcRxClass* classObj) {
+  if (classObj == nullptr) return;
+  if (AcRxDictionary* classes = class_dictionary()) {
+    if (classes->at(classObj->name()) == classObj) classes->remove(classObj->name());
+    AcRxDictionaryIterator* it = classes->newIterator();
+    for (; !it->done(); it->next()) {
+      auto* c = dynamic_cast<AcRxClass*>(it->object());
+      if (c != nullptr && c->m_parent == classObj) c->m_parent = nullptr;
+    }
+    delete it;
+  }
+  delete classObj;
+}
+
+void acrxBuildClassHierarchy() {
+  AcRxDictionary* classes = class_dictionary();
+  if (classes == nullptr) return;
+  AcRxDictionaryIterator* it = classes->newIterator();
+  for (; !it->done(); it->next()) {
+    auto* c = dynamic_cast<AcRxClass*>(it->object());
+    if (c == nullptr || c->m_parentName.empty() || c->m_parentName == c->m_name) continue;
+    AcRxClass* parent = registered_class(c->m_parentName);
+    // Never link a class below one of its own descendants.
+    if (parent != nullptr && parent->isDerivedFrom(c)) parent = nullptr;
+    c->m_parent = parent;
+  }
+  delete it;
+}
+
+namespace standin::internal {
+
+AcRxClass* lookupClassByName(const ACHAR* name) { return registered_class(name); }
+
+AcRxClass* registerClass(const ACHAR* name, const ACHAR* parent, AcRxObject* (*cons)(),
+                         const ACHAR* dxfName, const ACHAR* appName) {
+  if (AcRxClass* existing = registered_class(name)) return existing;
+  const bool isRoot = parent == nullptr || std::string(parent) == name;
+  return newAcRxClass(name, isRoot ? nullptr : parent, 0, cons, dxfName, appName);
+}
+
+}  // namespace standin::internal

@@ -1,0 +1,51 @@
+// Hive files: the `.reg` text of one hive, read into and written from its key
+// tree, and replaced on disk atomically.
+//
+// The text is "Windows Registry Editor Version 5.00" followed by one section
+// per key, `[HKEY_CURRENT_USER\Software\Vendor]`, each with its values:
+// `"name"="text"`, `@=` for the default value, `dword:0000000e`, `hex:01,02`
+// for REG_BINARY and `hex(N):` with the bytes as stored for every other type
+// (hex(2) and hex(7) hold UTF-16LE). Files are written as UTF-8; a UTF-8 or
+// UTF-16LE byte-order mark is accepted when reading.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "win32/internal/registry_store.h"
+
+namespace standin::internal {
+
+struct HiveError {
+  int line = 0;         // 1-based line of the problem.
+  std::string problem;  // What is wrong, quoting the bad text.
+};
+
+// Reads hive text into `root` (the hive's root key), stopping at the first
+// error, with what came before it already in `root`. The file may name no
+// root but `rootName`. Sections "[-...]" and values "name"=- remove what they
+// name. Returns true when the whole text was read; otherwise fills `error`.
+[[nodiscard]] bool parse_hive(std::string_view text, std::string_view rootName, RegKey& root,
+                              HiveError* error);
+
+// The text of the hive: every key that is not volatile, in name order, each
+// with its values in creation order.
+std::string format_hive(const RegKey& root, std::string_view rootName);
+
+enum class FileReadResult { kRead, kMissing, kFailed };
+// Reads a whole file; on kFailed `error` says why.
+FileReadResult read_file(const std::string& path, std::string* contents, std::string* error);
+
+// Replaces `path` with `contents`: writes a temporary file beside it, syncs
+// it, renames it over `path` and syncs the folder, creating the folder when
+// needed. On failure returns false with `error` set; the old file is intact
+// and the temporary file removed.
+[[nodiscard]] bool replace_file_atomically(const std::string& path, std::string_view contents,
+                                           std::string* error);
+
+// Test seam: called with the temporary file's path once it is written and
+// synced, just before the rename. Null removes the hook.
+using ReplaceHook = void (*)(const std::string& temporaryPath);
+void set_replace_hook(ReplaceHook hook);
+
+}  // namespace standin::internal

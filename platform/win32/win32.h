@@ -1,0 +1,12 @@
+// Every Win32 header of the stand-in, for code that wants them all.
+#pragma once
+
+#include "win32/codepage.h"
+#include "win32/environment.h"
+#include "win32/last_error.h"
+#include "win32/locale.h"
+#include "win32/memory.h"
+#include "win32/module.h"
+#include "win32/registry.h"
+#include "win32/resource.h"
+#include "win32/win32_types.h"

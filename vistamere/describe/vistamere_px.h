@@ -1,0 +1,72 @@
+// VistamerePX: the protocol class through which describers attach to the
+// host's run-time classes, one object per described class.
+//
+//   VistamerePX line("AcDbLine", &DescribeLine);   // bound now or at a later module load
+//   auto* px = VistamerePX::cast(lineClass->getX(VistamerePX::desc()));
+//   px->describe(text, entity);                    // older objects in the chain first
+//
+// Objects attached to one class form a chain: the newest is the one the
+// class returns, each one's `older` the one it displaced.
+#pragma once
+
+#include <string>
+
+#include "host/host.h"
+
+class AcDbEntity;
+
+namespace vistamere {
+
+class ScopeText;
+
+// A built-in describer: adds lines for the entity to the text.
+using Describer = void (*)(ScopeText& text, AcDbEntity* object);
+
+// The handler of an extender binding, called instead of a describer.
+class ExtenderSink {
+ public:
+  virtual void HandleScopeText(ScopeText& text, AcDbEntity* object) = 0;
+
+ protected:
+  ~ExtenderSink() = default;
+};
+
+class VistamerePX : public AcRxDLinkerReactor {
+ public:
+  ACRX_DECLARE_MEMBERS(VistamerePX);
+
+  // Both set the fields, add the object as a dynamic-linker reactor and
+  // bind it to className if that class is registered.
+  VistamerePX(const char* className, Describer describer);
+  VistamerePX(const char* className, ExtenderSink* sink);
+  // Unbinds (only if the class it is bound to is still the registered one)
+  // and leaves the dynamic linker.
+  ~VistamerePX() override;
+  VistamerePX(const VistamerePX&) = delete;
+  VistamerePX& operator=(const VistamerePX&) = delete;
+
+  // Binds an object that is still unbound once any module has loaded.
+  void rxAppLoaded(const ACHAR* moduleName) override;
+
+  // Runs the rest of the chain (oldest first), then this object's describer
+  // or sink.
+  virtual void describe(ScopeText& text, AcDbEntity* object);
+
+  const std::string& className() const { return m_className; }
+  AcRxClass* boundClass() const { return m_boundClass; }
+  VistamerePX* older() const { return m_older; }
+  VistamerePX* newer() const { return m_newer; }
+
+ private:
+  void bind();
+  void unbind();
+
+  std::string m_className;
+  AcRxClass* m_boundClass = nullptr;
+  Describer m_describer = nullptr;
+  ExtenderSink* m_sink = nullptr;
+  VistamerePX* m_newer = nullptr;
+  VistamerePX* m_older = nullptr;
+};
+
+}  // namespace vistamere
