@@ -4,6 +4,7 @@
 #include "win32/input.h"
 
 #include "win32/hook.h"
+#include "win32/internal/guard.h"
 #include "win32/internal/window_system.h"
 #include "win32/last_error.h"
 #include "win32/message.h"
@@ -537,8 +538,10 @@ extern "C" BOOL GetCursorPos(LPPOINT point) {
 }
 
 extern "C" BOOL SetCursorPos(int x, int y) {
-  standin::MoveMouse(x, y);
-  return TRUE;
+  return guarded(static_cast<BOOL>(FALSE), [&]() -> BOOL {
+    standin::MoveMouse(x, y);
+    return TRUE;
+  });
 }
 
 extern "C" SHORT GetAsyncKeyState(int vk) {

@@ -196,6 +196,32 @@ TEST_F(ControlsTest, EditControlsTakeTypedText) {
   }
 }
 
+TEST_F(ControlsTest, EditControlsKeepDoubleByteCharactersWhole) {
+  LanguageScope language(standin::kLanguageChineseSimplified);
+  struct Case {
+    const char* name;
+    WPARAM limit;
+    const char* typed;
+    const char* expected;
+  };
+  constexpr Case kCases[] = {
+      {"typed as two halves, stored as one", 0, "\xd6\xd0", "\xd6\xd0"},
+      {"backspace deletes both halves", 0, "a\xd6\xd0\b", "a"},
+      {"a character that does not fit is left out whole", 3, "a\xd6\xd0\xce\xc4",
+       "a\xd6\xd0"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    HWND edit = Control("EDIT", ES_AUTOHSCROLL, RECT{0, 0, 100, 20}, 5);
+    if (c.limit != 0) SendMessageA(edit, EM_LIMITTEXT, c.limit, 0);
+    SetFocus(edit);
+    standin::TypeText(c.typed);
+    standin::RunPendingMessages();
+    EXPECT_EQ(TextOf(edit), c.expected);
+    DestroyWindow(edit);
+  }
+}
+
 TEST_F(ControlsTest, EditControlsReportSelectionAndChanges) {
   HWND edit = Control("EDIT", ES_AUTOHSCROLL, RECT{0, 0, 100, 20}, 5, "abcdef");
   SendMessageA(edit, EM_SETSEL, 4, 1);  // given backwards

@@ -38,6 +38,15 @@ TEST_F(SystemMetricsTest, MetricsHaveTheClassicValues) {
   }
 }
 
+TEST_F(SystemMetricsTest, DoubleByteSupportFollowsTheCodePage) {
+  {
+    LanguageScope language(standin::kLanguageChineseSimplified);
+    EXPECT_EQ(GetSystemMetrics(SM_DBCSENABLED), 1);
+  }
+  LanguageScope language(standin::kLanguageEnglishUs);
+  EXPECT_EQ(GetSystemMetrics(SM_DBCSENABLED), 0);
+}
+
 TEST_F(SystemMetricsTest, ColoursHaveTheClassicValues) {
   struct Case {
     const char* name;

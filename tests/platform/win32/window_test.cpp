@@ -697,6 +697,27 @@ TEST_F(WindowTest, WindowTextCopiesWithinTheBufferAndTerminates) {
   EXPECT_STREQ(buffer, "");
 }
 
+TEST_F(WindowTest, WindowTextNeverSplitsADoubleByteCharacter) {
+  HWND hwnd = Create("w", WS_POPUP);
+  SetWindowTextA(hwnd, "\xd6\xd0\xce\xc4");  // two characters in code page 936
+  struct Case {
+    const char* name;
+    LANGID language;
+    int expectedCount;  // of the three bytes a 4-byte buffer has room for
+  };
+  constexpr Case kCases[] = {
+      {"code page 1252: single bytes", standin::kLanguageEnglishUs, 3},
+      {"code page 936: whole characters only", standin::kLanguageChineseSimplified, 2},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    LanguageScope language(c.language);
+    char buffer[4];
+    EXPECT_EQ(GetWindowTextA(hwnd, buffer, sizeof(buffer)), c.expectedCount);
+    EXPECT_EQ(buffer[c.expectedCount], '\0');
+  }
+}
+
 LRESULT CALLBACK ExtraBytesProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(hwnd, message, wParam, lParam);
 }
