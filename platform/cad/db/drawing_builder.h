@@ -28,6 +28,8 @@
 #include "cad/ge/vector3d.h"
 
 class AcDbEntity;
+class AcDbObject;
+class AcDbSymbolTableRecord;
 
 namespace standin {
 
@@ -143,8 +145,8 @@ class DrawingBuilder {
 
  private:
   AcDbObjectId appendEntity(AcDbEntity* entity, AcDbObjectId block);
-  AcDbObjectId addRecord(AcDbObjectId table, class AcDbSymbolTableRecord* record, const char* name);
-  AcDbObjectId dictionaryEntry(const char* dictionary, const char* key, class AcDbObject* object);
+  AcDbObjectId addRecord(AcDbObjectId table, AcDbSymbolTableRecord* record, const char* name);
+  AcDbObjectId dictionaryEntry(const char* dictionary, const char* key, AcDbObject* object);
   std::unique_ptr<AcDbDatabase> m_owned;
   AcDbDatabase* m_db;
   Props m_props;

@@ -35,9 +35,10 @@ class AcDbRegion : public AcDbEntity {
   Acad::ErrorStatus getPerimeter(double& perimeter) const;
   Acad::ErrorStatus getNormal(AcGeVector3d& normal) const;
   // Subtracts, unites or intersects another region in the same plane. Only
-  // subtraction of a region lying inside this one (a hole) and union of a
-  // region outside it are supported; others give eNotImplementedYet.
-  // Failure leaves both unchanged; on success other is emptied.
+  // subtraction of a region without holes lying inside this one (a new
+  // hole) is supported; others give eNotImplementedYet, a region in another
+  // plane eNonCoplanarGeometry. Failure leaves both unchanged; on success
+  // other is emptied.
   Acad::ErrorStatus booleanOper(AcDb::BoolOperType operation, AcDbRegion* other);
   bool isNull() const;
 

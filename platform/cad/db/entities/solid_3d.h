@@ -66,6 +66,9 @@ class AcDb3dSolid : public AcDbEntity {
   void standinSetModelerData(std::string satText);
 
  private:
+  // Makes a new body with make(solid) and keeps it when that succeeds.
+  template <class Make>
+  Acad::ErrorStatus replaceBody(Make make);
   std::unique_ptr<standin::internal::SolidBody> m_body;
   std::string m_modelerData;
 };

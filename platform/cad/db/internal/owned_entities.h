@@ -28,6 +28,7 @@ Acad::ErrorStatus append_owned(AcDbEntity& owner, std::vector<AcDbObjectId>& ids
   if (Acad::ErrorStatus es = db->addAcDbObject(id, sub); es != Acad::eOk) return es;
   sub->setOwnerId(owner.objectId());
   if (sub->layerId().isNull()) sub->standinSetLayerId(owner.layerId());
+  sub->standinAddedToDatabase();
   ids.push_back(id);
   outId = id;
   return Acad::eOk;
@@ -47,6 +48,7 @@ void adopt_pending(AcDbEntity& owner, std::vector<AcDbObjectId>& ids, std::vecto
     }
     sub->setOwnerId(owner.objectId());
     if (sub->layerId().isNull()) sub->standinSetLayerId(owner.layerId());
+    sub->standinAddedToDatabase();
     sub->close();
     ids.push_back(id);
   }
