@@ -1,6 +1,7 @@
 // The host's status bar window and its panes.
 #include "cad/app/status_bar.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
@@ -22,6 +23,14 @@ constexpr const char* kModes2000[] = {"SNAP", "GRID", "ORTHO", "POLAR", "OSNAP",
 constexpr const char* kModes2006[] = {"SNAP",   "GRID", "ORTHO", "POLAR", "OSNAP",
                                       "OTRACK", "DYN",  "LWT",   "MODEL"};
 
+constexpr int kMaxModes = 16;
+
+// The bar's own panes, as opposed to windows other modules put on it.
+bool is_own_pane(HWND pane) {
+  const int id = GetDlgCtrlID(pane);
+  return id >= kStatusPaneCoordinatesId && id < kStatusPaneFirstModeId + kMaxModes;
+}
+
 // The bar keeps the font it is given and hands it out, so that buttons
 // added to it can match the panes.
 HFONT s_font = nullptr;
@@ -36,15 +45,15 @@ LRESULT CALLBACK status_bar_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         return reinterpret_cast<LRESULT>(s_font);
       case WM_SIZE: {
         // Panes keep their places from the left edge and follow the height.
-        const int height = HIWORD(lParam) - 2 * kStatusPaneMargin;
+        const int height = std::max(HIWORD(lParam) - 2 * kStatusPaneMargin, 0);
         for (HWND pane = GetWindow(hwnd, GW_CHILD); pane != nullptr; pane = GetWindow(pane, GW_HWNDNEXT)) {
-          const int id = GetDlgCtrlID(pane);
-          if (id < kStatusPaneCoordinatesId || id >= kStatusPaneFirstModeId + 16) continue;
+          if (!is_own_pane(pane)) continue;
           RECT r{};
           GetWindowRect(pane, &r);
+          if (r.bottom - r.top == height) continue;
           POINT topLeft{r.left, r.top};
           ScreenToClient(hwnd, &topLeft);
-          MoveWindow(pane, topLeft.x, kStatusPaneMargin, r.right - r.left, height > 0 ? height : 0, TRUE);
+          MoveWindow(pane, topLeft.x, kStatusPaneMargin, r.right - r.left, height, TRUE);
         }
         return 0;
       }
@@ -114,8 +123,8 @@ HWND create_status_bar(HWND mainFrame, HostVersion version) {
     return nullptr;
   }
   x += kStatusPaneCoordinatesWidth + kStatusPaneMargin;
-  const char* modes[16];
-  const int count = statusBarModeNames(version, modes, 16);
+  const char* modes[kMaxModes];
+  const int count = statusBarModeNames(version, modes, kMaxModes);
   for (int i = 0; i < count; ++i) {
     const int width = statusPaneWidth(modes[i]);
     if (!create_pane(bar, "BUTTON", modes[i], BS_AUTOCHECKBOX | BS_PUSHLIKE, kStatusPaneFirstModeId + i, x,

@@ -4,6 +4,7 @@
 
 #include "platform/cad/app/host_test_support.h"
 #include "win32/button.h"
+#include "win32/module.h"
 
 #include <string>
 #include <vector>
@@ -76,6 +77,25 @@ TEST_F(StatusBar, StatusBarFollowsTheFrameWidthAndPanesKeepTheirPlaces) {
   for (std::size_t i = 0; i < before.size(); ++i) {
     SCOPED_TRACE(before[i].caption);
     EXPECT_EQ(after[i].rect, before[i].rect);
+  }
+}
+
+TEST_F(StatusBar, PanesFollowTheBarsHeight) {
+  HWND bar = hostStatusBarWindow();
+  // A button another module placed is the module's business.
+  HWND added = CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE, 600, 3, 20, 19, bar, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(added, nullptr);
+  const RECT before = RectInParent(bar);
+  MoveWindow(bar, before.left, before.top, before.right - before.left, 30, TRUE);
+  for (const Pane& pane : PanesOf(bar)) {
+    SCOPED_TRACE(pane.caption);
+    if (pane.id == 0) {
+      EXPECT_EQ(pane.rect, (RECT{600, 3, 620, 22}));
+      continue;
+    }
+    EXPECT_EQ(pane.rect.top, kStatusPaneMargin);
+    EXPECT_EQ(pane.rect.bottom, 30 - kStatusPaneMargin);
   }
 }
 
