@@ -137,21 +137,21 @@ constexpr ClassSpec kFrameClasses[] = {
 };
 
 bool register_frame_classes() {
-  for (const ClassSpec& spec : kFrameClasses) {
+  for (const ClassSpec& entry : kFrameClasses) {
     WNDCLASSA wc{};
     wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = spec.proc;
+    wc.lpfnWndProc = entry.proc;
     wc.hInstance = standin::internal::host_instance();
     // The classic colour-index brush: the system colour plus one.
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(spec.background + 1));
-    wc.lpszClassName = spec.name;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(entry.background + 1));
+    wc.lpszClassName = entry.name;
     if (RegisterClassA(&wc) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
   }
   return true;
 }
 
 void unregister_frame_classes() {
-  for (const ClassSpec& spec : kFrameClasses) UnregisterClassA(spec.name, standin::internal::host_instance());
+  for (const ClassSpec& entry : kFrameClasses) UnregisterClassA(entry.name, standin::internal::host_instance());
 }
 
 void unregister_all_classes() {

@@ -288,20 +288,20 @@ void close_all_documents() {
 }
 
 bool register_document_classes() {
-  for (const ClassSpec& spec : kDocumentClasses) {
+  for (const ClassSpec& entry : kDocumentClasses) {
     WNDCLASSA wc{};
     wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = spec.proc;
+    wc.lpfnWndProc = entry.proc;
     wc.hInstance = host_instance();
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(spec.background + 1));
-    wc.lpszClassName = spec.name;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(entry.background + 1));
+    wc.lpszClassName = entry.name;
     if (RegisterClassA(&wc) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
   }
   return true;
 }
 
 void unregister_document_classes() {
-  for (const ClassSpec& spec : kDocumentClasses) UnregisterClassA(spec.name, host_instance());
+  for (const ClassSpec& entry : kDocumentClasses) UnregisterClassA(entry.name, host_instance());
 }
 
 }  // namespace standin::internal
