@@ -1,15 +1,12 @@
 // Byte strings in the ANSI code page: where a double-byte character starts,
-// so that truncation never splits one.
+// so that truncation and deletion never split one.
 #include "win32/internal/window_system.h"
+
+#include "win32/codepage.h"
 
 namespace standin::internal {
 
-bool is_lead_byte(char c) {
-  // FIXME: lead bytes of the current ANSI code page (936 has them); until
-  // code pages are available every byte is a character of its own.
-  (void)c;
-  return false;
-}
+bool is_lead_byte(char c) { return IsDBCSLeadByte(static_cast<BYTE>(c)) != FALSE; }
 
 std::size_t dbcs_safe_prefix(std::string_view text, std::size_t maxBytes) {
   if (text.size() <= maxBytes) return text.size();

@@ -3,6 +3,7 @@
 #include "win32/message.h"
 
 #include "win32/input.h"
+#include "win32/internal/guard.h"
 #include "win32/internal/window_system.h"
 #include "win32/system_metrics.h"
 #include "win32/window.h"
@@ -94,127 +95,129 @@ WPARAM size_type(const Window& w) {
 }  // namespace
 
 extern "C" LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  WindowRef w = window_ref(hwnd);
-  if (!w) return 0;
-  switch (message) {
-    case WM_NCCREATE: {
-      const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-      if (cs != nullptr && cs->lpszName != nullptr && !IS_INTRESOURCE(cs->lpszName))
-        w->text = cs->lpszName;
-      return TRUE;
-    }
-    case WM_NCCALCSIZE:
-      if (lParam == 0) return 0;
-      if (wParam) {
-        auto* params = reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam);
-        params->rgrc[0] = client_from_window(*w, params->rgrc[0]);
-      } else {
-        auto* rect = reinterpret_cast<RECT*>(lParam);
-        *rect = client_from_window(*w, *rect);
-      }
-      return 0;
-    case WM_NCHITTEST:
-      return hit_test(*w, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-    case WM_SETTEXT:
-      w->text = lParam != 0 ? reinterpret_cast<LPCSTR>(lParam) : "";
-      return TRUE;
-    case WM_GETTEXT: {
-      auto* buffer = reinterpret_cast<LPSTR>(lParam);
-      if (wParam == 0 || buffer == nullptr) return 0;
-      const std::size_t n = dbcs_safe_prefix(w->text, static_cast<std::size_t>(wParam) - 1);
-      std::memcpy(buffer, w->text.data(), n);
-      buffer[n] = '\0';
-      return static_cast<LRESULT>(n);
-    }
-    case WM_GETTEXTLENGTH:
-      return static_cast<LRESULT>(w->text.size());
-    case WM_CLOSE:
-      DestroyWindow(hwnd);
-      return 0;
-    case WM_WINDOWPOSCHANGED: {
-      const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
-      if (pos == nullptr) return 0;
-      if ((pos->flags & SWP_NOCLIENTMOVE) == 0)
-        send_message(hwnd, WM_MOVE, 0, MAKELPARAM(w->client.left, w->client.top));
-      if (!w->alive) return 0;
-      if ((pos->flags & SWP_NOCLIENTSIZE) == 0) {
-        const RECT c = client_rect_local(*w);
-        send_message(hwnd, WM_SIZE, size_type(*w), MAKELPARAM(c.right, c.bottom));
-      }
-      return 0;
-    }
-    case WM_MOUSEACTIVATE:
-      if (is_child_window(*w)) {
-        const LRESULT r = send_message(w->parent, WM_MOUSEACTIVATE, wParam, lParam);
-        if (r != 0) return r;
-      }
-      return (w->exStyle & WS_EX_NOACTIVATE) != 0 ? MA_NOACTIVATE : MA_ACTIVATE;
-    case WM_SETCURSOR: {
-      if (is_child_window(*w) && send_message(w->parent, WM_SETCURSOR, wParam, lParam) != 0)
-        return TRUE;
-      if (static_cast<short>(LOWORD(lParam)) == HTCLIENT && w->windowClass != nullptr &&
-          w->windowClass->cursor != nullptr) {
-        SetCursor(w->windowClass->cursor);
+  return guarded(static_cast<LRESULT>(0), [&]() -> LRESULT {
+    WindowRef w = window_ref(hwnd);
+    if (!w) return 0;
+    switch (message) {
+      case WM_NCCREATE: {
+        const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        if (cs != nullptr && cs->lpszName != nullptr && !IS_INTRESOURCE(cs->lpszName))
+          w->text = cs->lpszName;
         return TRUE;
       }
-      return FALSE;
-    }
-    case WM_ACTIVATE:
-      if (LOWORD(wParam) != WA_INACTIVE && (w->style & WS_MINIMIZE) == 0) SetFocus(hwnd);
-      return 0;
-    case WM_NCACTIVATE:
-      return TRUE;
-    case WM_MOUSEWHEEL:
-      if (is_child_window(*w)) return send_message(w->parent, message, wParam, lParam);
-      return 0;
-    case WM_CONTEXTMENU:
-      if (is_child_window(*w)) send_message(w->parent, message, wParam, lParam);
-      return 0;
-    case WM_RBUTTONUP: {
-      POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      ClientToScreen(hwnd, &pt);
-      send_message(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(pt.x, pt.y));
-      return 0;
-    }
-    case WM_NCRBUTTONUP:
-      send_message(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), lParam);
-      return 0;
-    case WM_SYSKEYDOWN:
-      // Alt+F4 closes the top-level window.
-      if (wParam == VK_F4 && (lParam & (1 << 29)) != 0)
-        send_message(top_level_of(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
-      return 0;
-    case WM_SYSCOMMAND:
-      switch (wParam & 0xFFF0) {
-        case SC_CLOSE: send_message(hwnd, WM_CLOSE, 0, 0); break;
-        case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
-        case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;
-        case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
-        default: break;
+      case WM_NCCALCSIZE:
+        if (lParam == 0) return 0;
+        if (wParam) {
+          auto* params = reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam);
+          params->rgrc[0] = client_from_window(*w, params->rgrc[0]);
+        } else {
+          auto* rect = reinterpret_cast<RECT*>(lParam);
+          *rect = client_from_window(*w, *rect);
+        }
+        return 0;
+      case WM_NCHITTEST:
+        return hit_test(*w, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      case WM_SETTEXT:
+        w->text = lParam != 0 ? reinterpret_cast<LPCSTR>(lParam) : "";
+        return TRUE;
+      case WM_GETTEXT: {
+        auto* buffer = reinterpret_cast<LPSTR>(lParam);
+        if (wParam == 0 || buffer == nullptr) return 0;
+        const std::size_t n = dbcs_safe_prefix(w->text, static_cast<std::size_t>(wParam) - 1);
+        std::memcpy(buffer, w->text.data(), n);
+        buffer[n] = '\0';
+        return static_cast<LRESULT>(n);
       }
-      return 0;
-    case WM_CANCELMODE:
-      if (GetCapture() == hwnd) ReleaseCapture();
-      return 0;
-    case WM_PAINT:
-      if (paint_handlers().paint != nullptr) return paint_handlers().paint(hwnd);
-      validate_whole_window(hwnd);
-      return 0;
-    case WM_ERASEBKGND:
-      if (paint_handlers().eraseBackground != nullptr)
-        return paint_handlers().eraseBackground(hwnd, reinterpret_cast<HDC>(wParam));
-      return 0;
-    case WM_SETREDRAW:
-      // Redrawing off is the visibility bit off, without hiding the window.
-      if (wParam) {
-        w->style |= WS_VISIBLE;
-      } else {
-        w->style &= ~static_cast<DWORD>(WS_VISIBLE);
+      case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(w->text.size());
+      case WM_CLOSE:
+        DestroyWindow(hwnd);
+        return 0;
+      case WM_WINDOWPOSCHANGED: {
+        const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+        if (pos == nullptr) return 0;
+        if ((pos->flags & SWP_NOCLIENTMOVE) == 0)
+          send_message(hwnd, WM_MOVE, 0, MAKELPARAM(w->client.left, w->client.top));
+        if (!w->alive) return 0;
+        if ((pos->flags & SWP_NOCLIENTSIZE) == 0) {
+          const RECT c = client_rect_local(*w);
+          send_message(hwnd, WM_SIZE, size_type(*w), MAKELPARAM(c.right, c.bottom));
+        }
+        return 0;
       }
-      return 0;
-    case WM_QUERYENDSESSION:
-      return TRUE;
-    default:
-      return 0;
-  }
+      case WM_MOUSEACTIVATE:
+        if (is_child_window(*w)) {
+          const LRESULT r = send_message(w->parent, WM_MOUSEACTIVATE, wParam, lParam);
+          if (r != 0) return r;
+        }
+        return (w->exStyle & WS_EX_NOACTIVATE) != 0 ? MA_NOACTIVATE : MA_ACTIVATE;
+      case WM_SETCURSOR: {
+        if (is_child_window(*w) && send_message(w->parent, WM_SETCURSOR, wParam, lParam) != 0)
+          return TRUE;
+        if (static_cast<short>(LOWORD(lParam)) == HTCLIENT && w->windowClass != nullptr &&
+            w->windowClass->cursor != nullptr) {
+          SetCursor(w->windowClass->cursor);
+          return TRUE;
+        }
+        return FALSE;
+      }
+      case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE && (w->style & WS_MINIMIZE) == 0) SetFocus(hwnd);
+        return 0;
+      case WM_NCACTIVATE:
+        return TRUE;
+      case WM_MOUSEWHEEL:
+        if (is_child_window(*w)) return send_message(w->parent, message, wParam, lParam);
+        return 0;
+      case WM_CONTEXTMENU:
+        if (is_child_window(*w)) send_message(w->parent, message, wParam, lParam);
+        return 0;
+      case WM_RBUTTONUP: {
+        POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ClientToScreen(hwnd, &pt);
+        send_message(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(pt.x, pt.y));
+        return 0;
+      }
+      case WM_NCRBUTTONUP:
+        send_message(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), lParam);
+        return 0;
+      case WM_SYSKEYDOWN:
+        // Alt+F4 closes the top-level window.
+        if (wParam == VK_F4 && (lParam & (1 << 29)) != 0)
+          send_message(top_level_of(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+      case WM_SYSCOMMAND:
+        switch (wParam & 0xFFF0) {
+          case SC_CLOSE: send_message(hwnd, WM_CLOSE, 0, 0); break;
+          case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
+          case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;
+          case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
+          default: break;
+        }
+        return 0;
+      case WM_CANCELMODE:
+        if (GetCapture() == hwnd) ReleaseCapture();
+        return 0;
+      case WM_PAINT:
+        if (paint_handlers().paint != nullptr) return paint_handlers().paint(hwnd);
+        validate_whole_window(hwnd);
+        return 0;
+      case WM_ERASEBKGND:
+        if (paint_handlers().eraseBackground != nullptr)
+          return paint_handlers().eraseBackground(hwnd, reinterpret_cast<HDC>(wParam));
+        return 0;
+      case WM_SETREDRAW:
+        // Redrawing off is the visibility bit off, without hiding the window.
+        if (wParam) {
+          w->style |= WS_VISIBLE;
+        } else {
+          w->style &= ~static_cast<DWORD>(WS_VISIBLE);
+        }
+        return 0;
+      case WM_QUERYENDSESSION:
+        return TRUE;
+      default:
+        return 0;
+    }
+  });
 }

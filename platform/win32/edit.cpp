@@ -2,6 +2,7 @@
 // the text limit, with change notifications to the parent.
 //
 // Status: single-line editing only (ES_MULTILINE behaves as single-line).
+// Double-byte characters are inserted and deleted as a whole.
 // FIXME: a click puts the caret at the end of the text, as character
 // positions need font metrics; edit controls draw nothing yet (GDI).
 #include "win32/edit.h"
@@ -28,6 +29,9 @@ struct EditState {
   std::size_t selEnd = 0;
   std::size_t limit = kDefaultLimit;
   bool modified = false;
+  // The first half of a double-byte character typed as two WM_CHAR
+  // messages; it is inserted together with the second half.
+  int pendingLead = -1;
 };
 
 std::unordered_map<HWND, EditState>& states() {
@@ -117,6 +121,17 @@ void delete_around(HWND hwnd, bool backwards) {
 void type_character(HWND hwnd, unsigned char c) {
   const DWORD style = style_of(hwnd);
   if ((style & ES_READONLY) != 0) return;
+  EditState& s = states()[hwnd];
+  if (s.pendingLead >= 0) {
+    const char pair[2] = {static_cast<char>(s.pendingLead), static_cast<char>(c)};
+    s.pendingLead = -1;
+    replace_selection(hwnd, std::string_view(pair, 2), true);
+    return;
+  }
+  if (is_lead_byte(static_cast<char>(c)) && (style & ES_NUMBER) == 0) {
+    s.pendingLead = c;
+    return;
+  }
   if (c == '\b') {
     delete_around(hwnd, true);
     return;

@@ -2,6 +2,7 @@
 #include "win32/input.h"
 
 #include "win32/hook.h"
+#include "win32/internal/guard.h"
 #include "win32/internal/window_system.h"
 #include "win32/last_error.h"
 #include "win32/message.h"
@@ -145,51 +146,55 @@ void reset_focus() { roles() = Roles{}; }
 }  // namespace standin::internal
 
 extern "C" HWND SetFocus(HWND hwnd) {
-  Roles& r = roles();
-  const HWND previous = r.focus;
-  if (hwnd == nullptr) {
-    if (previous == nullptr) return nullptr;
-    if (has_hooks(WH_CBT) &&
-        call_hooks(WH_CBT, HCBT_SETFOCUS, 0, reinterpret_cast<LPARAM>(previous)) != 0)
+  return guarded(static_cast<HWND>(nullptr), [&]() -> HWND {
+    Roles& r = roles();
+    const HWND previous = r.focus;
+    if (hwnd == nullptr) {
+      if (previous == nullptr) return nullptr;
+      if (has_hooks(WH_CBT) &&
+          call_hooks(WH_CBT, HCBT_SETFOCUS, 0, reinterpret_cast<LPARAM>(previous)) != 0)
+        return nullptr;
+      set_focus_window(nullptr);
+      return previous;
+    }
+    WindowRef w = window_ref(hwnd);
+    if (!w) {
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
       return nullptr;
-    set_focus_window(nullptr);
+    }
+    if (hwnd == previous) return previous;
+    if (refuses_focus(*w)) return nullptr;
+    if (has_hooks(WH_CBT) && call_hooks(WH_CBT, HCBT_SETFOCUS, reinterpret_cast<WPARAM>(hwnd),
+                                        reinterpret_cast<LPARAM>(previous)) != 0)
+      return nullptr;
+    const HWND top = top_level_of(hwnd);
+    if (top != nullptr && top != r.active && !is_desktop(top)) {
+      activate_window(top, false);
+      if (r.active != top || !w->alive) return nullptr;
+    }
+    if (r.focus != hwnd) set_focus_window(hwnd);
     return previous;
-  }
-  WindowRef w = window_ref(hwnd);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return nullptr;
-  }
-  if (hwnd == previous) return previous;
-  if (refuses_focus(*w)) return nullptr;
-  if (has_hooks(WH_CBT) && call_hooks(WH_CBT, HCBT_SETFOCUS, reinterpret_cast<WPARAM>(hwnd),
-                                      reinterpret_cast<LPARAM>(previous)) != 0)
-    return nullptr;
-  const HWND top = top_level_of(hwnd);
-  if (top != nullptr && top != r.active && !is_desktop(top)) {
-    activate_window(top, false);
-    if (r.active != top || !w->alive) return nullptr;
-  }
-  if (r.focus != hwnd) set_focus_window(hwnd);
-  return previous;
+  });
 }
 
 extern "C" HWND GetFocus() { return roles().focus; }
 
 extern "C" HWND SetActiveWindow(HWND hwnd) {
-  Roles& r = roles();
-  if (hwnd == nullptr) {
+  return guarded(static_cast<HWND>(nullptr), [&]() -> HWND {
+    Roles& r = roles();
+    if (hwnd == nullptr) {
+      const HWND old = r.active;
+      r.active = nullptr;
+      deactivate(old, nullptr);
+      if (r.active == nullptr) set_focus_window(nullptr);
+      return old;
+    }
+    Window* w = checked_window(hwnd);
+    if (w == nullptr || is_child_window(*w)) return nullptr;
     const HWND old = r.active;
-    r.active = nullptr;
-    deactivate(old, nullptr);
-    if (r.active == nullptr) set_focus_window(nullptr);
+    activate_window(hwnd, false);
     return old;
-  }
-  Window* w = checked_window(hwnd);
-  if (w == nullptr || is_child_window(*w)) return nullptr;
-  const HWND old = r.active;
-  activate_window(hwnd, false);
-  return old;
+  });
 }
 
 extern "C" HWND GetActiveWindow() { return roles().active; }
@@ -197,32 +202,38 @@ extern "C" HWND GetActiveWindow() { return roles().active; }
 extern "C" HWND GetForegroundWindow() { return roles().active; }
 
 extern "C" BOOL SetForegroundWindow(HWND hwnd) {
-  if (checked_window(hwnd) == nullptr) return FALSE;
-  const HWND top = top_level_of(hwnd);
-  activate_window(top, false);
-  return roles().active == top ? TRUE : FALSE;
+  return guarded(static_cast<BOOL>(FALSE), [&]() -> BOOL {
+    if (checked_window(hwnd) == nullptr) return FALSE;
+    const HWND top = top_level_of(hwnd);
+    activate_window(top, false);
+    return roles().active == top ? TRUE : FALSE;
+  });
 }
 
 extern "C" HWND SetCapture(HWND hwnd) {
-  Roles& r = roles();
-  if (hwnd != nullptr && checked_window(hwnd) == nullptr) return nullptr;
-  const HWND old = r.capture;
-  if (old == hwnd) return old;
-  r.capture = hwnd;
-  if (old != nullptr && find_window(old) != nullptr)
-    send_message(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
-  return old;
+  return guarded(static_cast<HWND>(nullptr), [&]() -> HWND {
+    Roles& r = roles();
+    if (hwnd != nullptr && checked_window(hwnd) == nullptr) return nullptr;
+    const HWND old = r.capture;
+    if (old == hwnd) return old;
+    r.capture = hwnd;
+    if (old != nullptr && find_window(old) != nullptr)
+      send_message(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
+    return old;
+  });
 }
 
 extern "C" BOOL ReleaseCapture() {
-  Roles& r = roles();
-  const HWND old = r.capture;
-  if (old == nullptr) return TRUE;
-  r.capture = nullptr;
-  if (find_window(old) != nullptr) send_message(old, WM_CAPTURECHANGED, 0, 0);
-  // The window now under the cursor learns where the mouse is.
-  queue_mouse_move_at_cursor();
-  return TRUE;
+  return guarded(static_cast<BOOL>(FALSE), [&]() -> BOOL {
+    Roles& r = roles();
+    const HWND old = r.capture;
+    if (old == nullptr) return TRUE;
+    r.capture = nullptr;
+    if (find_window(old) != nullptr) send_message(old, WM_CAPTURECHANGED, 0, 0);
+    // The window now under the cursor learns where the mouse is.
+    queue_mouse_move_at_cursor();
+    return TRUE;
+  });
 }
 
 extern "C" HWND GetCapture() { return roles().capture; }

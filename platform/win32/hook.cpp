@@ -6,12 +6,15 @@
 // foreground-idle and low-level hooks fail with ERROR_CALL_NOT_IMPLEMENTED.
 #include "win32/hook.h"
 
+#include "win32/internal/guard.h"
 #include "win32/internal/window_system.h"
 #include "win32/last_error.h"
 #include "win32/thread.h"
 
 #include <algorithm>
 #include <array>
+
+using standin::internal::guarded;
 
 namespace {
 
@@ -106,28 +109,28 @@ void reset_hooks() {
 }  // namespace standin::internal
 
 extern "C" HHOOK SetWindowsHookExA(int idHook, HOOKPROC proc, HINSTANCE hMod, DWORD threadId) {
-  if (idHook < WH_MIN || idHook > WH_MAX) {
-    SetLastError(ERROR_INVALID_HOOK_FILTER);
-    return nullptr;
-  }
-  if (proc == nullptr) {
-    SetLastError(ERROR_INVALID_FILTER_PROC);
-    return nullptr;
-  }
-  const bool global = threadId == 0;
-  if (global && hMod == nullptr) {
-    SetLastError(ERROR_HOOK_NEEDS_HMOD);
-    return nullptr;
-  }
-  if (!global && threadId != GetCurrentThreadId()) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return nullptr;
-  }
-  if (!is_supported(idHook)) {
-    SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
-    return nullptr;
-  }
-  try {
+  return guarded(static_cast<HHOOK>(nullptr), [&]() -> HHOOK {
+    if (idHook < WH_MIN || idHook > WH_MAX) {
+      SetLastError(ERROR_INVALID_HOOK_FILTER);
+      return nullptr;
+    }
+    if (proc == nullptr) {
+      SetLastError(ERROR_INVALID_FILTER_PROC);
+      return nullptr;
+    }
+    const bool global = threadId == 0;
+    if (global && hMod == nullptr) {
+      SetLastError(ERROR_HOOK_NEEDS_HMOD);
+      return nullptr;
+    }
+    if (!global && threadId != GetCurrentThreadId()) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return nullptr;
+    }
+    if (!is_supported(idHook)) {
+      SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
+      return nullptr;
+    }
     Hooks& h = hooks();
     auto hook = std::make_shared<Hook>();
     hook->type = idHook;
@@ -142,10 +145,7 @@ extern "C" HHOOK SetWindowsHookExA(int idHook, HOOKPROC proc, HINSTANCE hMod, DW
                       : chain.begin();
     chain.insert(pos, hook);
     return hook->handle;
-  } catch (const std::bad_alloc&) {
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    return nullptr;
-  }
+  });
 }
 
 extern "C" BOOL UnhookWindowsHookEx(HHOOK hook) {

@@ -4,6 +4,7 @@
 #include "win32/input.h"
 
 #include "win32/hook.h"
+#include "win32/internal/guard.h"
 #include "win32/internal/window_system.h"
 #include "win32/last_error.h"
 #include "win32/message.h"
@@ -450,7 +451,8 @@ bool process_removed_mouse(const InputEvent& e) {
       eaten = ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT;
     }
   }
-  if (!captured && find_window(target) != nullptr)
+  // The wheel does not move the cursor: no new shape to ask for.
+  if (!captured && e.message != WM_MOUSEWHEEL && find_window(target) != nullptr)
     send_message(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
                  MAKELPARAM(e.hitTest, e.message));
   if (e.hitTest == HTERROR) return false;  // a disabled window gets no mouse input
@@ -536,8 +538,10 @@ extern "C" BOOL GetCursorPos(LPPOINT point) {
 }
 
 extern "C" BOOL SetCursorPos(int x, int y) {
-  standin::MoveMouse(x, y);
-  return TRUE;
+  return guarded(static_cast<BOOL>(FALSE), [&]() -> BOOL {
+    standin::MoveMouse(x, y);
+    return TRUE;
+  });
 }
 
 extern "C" SHORT GetAsyncKeyState(int vk) {

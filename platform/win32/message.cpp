@@ -4,6 +4,7 @@
 
 #include "win32/clock.h"
 #include "win32/hook.h"
+#include "win32/internal/guard.h"
 #include "win32/internal/window_system.h"
 #include "win32/last_error.h"
 #include "win32/thread.h"
@@ -90,12 +91,7 @@ BOOL post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     SetLastError(ERROR_NOT_ENOUGH_QUOTA);
     return FALSE;
   }
-  try {
-    q.posted.push_back(MSG{hwnd, message, wParam, lParam, GetTickCount(), cursor_position()});
-  } catch (const std::bad_alloc&) {
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    return FALSE;
-  }
+  q.posted.push_back(MSG{hwnd, message, wParam, lParam, GetTickCount(), cursor_position()});
   return TRUE;
 }
 
@@ -239,131 +235,149 @@ void reset_messages() {
 }  // namespace standin::internal
 
 extern "C" LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (hwnd == HWND_BROADCAST) {
-    const std::vector<HWND> tops = desktop_window().children;
-    for (HWND top : tops) send_message(top, message, wParam, lParam);
-    return 0;
-  }
-  if (checked_window(hwnd) == nullptr) return 0;
-  return send_message(hwnd, message, wParam, lParam);
+  return guarded(static_cast<LRESULT>(0), [&]() -> LRESULT {
+    if (hwnd == HWND_BROADCAST) {
+      const std::vector<HWND> tops = desktop_window().children;
+      for (HWND top : tops) send_message(top, message, wParam, lParam);
+      return 0;
+    }
+    if (checked_window(hwnd) == nullptr) return 0;
+    return send_message(hwnd, message, wParam, lParam);
+  });
 }
 
 extern "C" BOOL SendNotifyMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (hwnd != HWND_BROADCAST && checked_window(hwnd) == nullptr) return FALSE;
-  SendMessageA(hwnd, message, wParam, lParam);
-  return TRUE;
+  return guarded(static_cast<BOOL>(FALSE), [&]() -> BOOL {
+    if (hwnd != HWND_BROADCAST && checked_window(hwnd) == nullptr) return FALSE;
+    SendMessageA(hwnd, message, wParam, lParam);
+    return TRUE;
+  });
 }
 
 extern "C" BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (hwnd == HWND_BROADCAST) {
-    if (is_sync_only(message)) {
-      SetLastError(ERROR_MESSAGE_SYNC_ONLY);
-      return FALSE;
+  return guarded(static_cast<BOOL>(FALSE), [&]() -> BOOL {
+    if (hwnd == HWND_BROADCAST) {
+      if (is_sync_only(message)) {
+        SetLastError(ERROR_MESSAGE_SYNC_ONLY);
+        return FALSE;
+      }
+      for (HWND top : desktop_window().children)
+        if (!post(top, message, wParam, lParam)) return FALSE;
+      return TRUE;
     }
-    for (HWND top : desktop_window().children)
-      if (!post(top, message, wParam, lParam)) return FALSE;
-    return TRUE;
-  }
-  if (hwnd != nullptr && checked_window(hwnd) == nullptr) return FALSE;
-  return post(hwnd, message, wParam, lParam);
+    if (hwnd != nullptr && checked_window(hwnd) == nullptr) return FALSE;
+    return post(hwnd, message, wParam, lParam);
+  });
 }
 
 extern "C" BOOL PostThreadMessageA(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (threadId != GetCurrentThreadId()) {
-    SetLastError(ERROR_INVALID_THREAD_ID);
-    return FALSE;
-  }
-  return post(nullptr, message, wParam, lParam);
+  return guarded(static_cast<BOOL>(FALSE), [&]() -> BOOL {
+    if (threadId != GetCurrentThreadId()) {
+      SetLastError(ERROR_INVALID_THREAD_ID);
+      return FALSE;
+    }
+    return post(nullptr, message, wParam, lParam);
+  });
 }
 
 extern "C" BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
-  if (msg == nullptr) {
-    SetLastError(ERROR_NOACCESS);
-    return -1;
-  }
-  if (!valid_filter_window(hwnd)) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return -1;
-  }
-  const MessageFilter filter{hwnd, filterMin, filterMax, 0};
-  Waiter waiter;
-  for (;;) {
-    MSG m;
-    if (retrieve(&m, filter, true, true, nullptr)) {
-      *msg = m;
-      return m.message == WM_QUIT ? 0 : 1;
-    }
-    if (!waiter.wait()) {
-      SetLastError(ERROR_TIMEOUT);
+  return guarded(static_cast<BOOL>(-1), [&]() -> BOOL {
+    if (msg == nullptr) {
+      SetLastError(ERROR_NOACCESS);
       return -1;
     }
-  }
+    if (!valid_filter_window(hwnd)) {
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+      return -1;
+    }
+    const MessageFilter filter{hwnd, filterMin, filterMax, 0};
+    Waiter waiter;
+    for (;;) {
+      MSG m;
+      if (retrieve(&m, filter, true, true, nullptr)) {
+        *msg = m;
+        return m.message == WM_QUIT ? 0 : 1;
+      }
+      if (!waiter.wait()) {
+        SetLastError(ERROR_TIMEOUT);
+        return -1;
+      }
+    }
+  });
 }
 
 extern "C" BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax,
                              UINT removeFlags) {
-  if (msg == nullptr) {
-    SetLastError(ERROR_NOACCESS);
-    return FALSE;
-  }
-  if (!valid_filter_window(hwnd)) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
-  const MessageFilter filter{hwnd, filterMin, filterMax, removeFlags >> 16};
-  MSG m;
-  if (!retrieve(&m, filter, (removeFlags & PM_REMOVE) != 0, true, nullptr)) return FALSE;
-  *msg = m;
-  return TRUE;
+  return guarded(static_cast<BOOL>(FALSE), [&]() -> BOOL {
+    if (msg == nullptr) {
+      SetLastError(ERROR_NOACCESS);
+      return FALSE;
+    }
+    if (!valid_filter_window(hwnd)) {
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+      return FALSE;
+    }
+    const MessageFilter filter{hwnd, filterMin, filterMax, removeFlags >> 16};
+    MSG m;
+    if (!retrieve(&m, filter, (removeFlags & PM_REMOVE) != 0, true, nullptr)) return FALSE;
+    *msg = m;
+    return TRUE;
+  });
 }
 
 extern "C" BOOL WaitMessage() {
-  Waiter waiter;
-  while (!anything_ready()) {
-    if (!waiter.wait()) {
-      SetLastError(ERROR_TIMEOUT);
-      return FALSE;
+  return guarded(static_cast<BOOL>(FALSE), [&]() -> BOOL {
+    Waiter waiter;
+    while (!anything_ready()) {
+      if (!waiter.wait()) {
+        SetLastError(ERROR_TIMEOUT);
+        return FALSE;
+      }
     }
-  }
-  return TRUE;
+    return TRUE;
+  });
 }
 
 extern "C" BOOL TranslateMessage(const MSG* msg) {
-  if (msg == nullptr) return FALSE;
-  switch (msg->message) {
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: {
-      const int ch = character_for_key(static_cast<UINT>(msg->wParam), msg->lParam);
-      if (ch >= 0)
-        post(msg->hwnd, msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR,
-             static_cast<WPARAM>(static_cast<unsigned char>(ch)), msg->lParam);
-      return TRUE;
+  return guarded(static_cast<BOOL>(FALSE), [&]() -> BOOL {
+    if (msg == nullptr) return FALSE;
+    switch (msg->message) {
+      case WM_KEYDOWN:
+      case WM_SYSKEYDOWN: {
+        const int ch = character_for_key(static_cast<UINT>(msg->wParam), msg->lParam);
+        if (ch >= 0)
+          post(msg->hwnd, msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR,
+               static_cast<WPARAM>(static_cast<unsigned char>(ch)), msg->lParam);
+        return TRUE;
+      }
+      case WM_KEYUP:
+      case WM_SYSKEYUP:
+        return TRUE;
+      default:
+        return FALSE;
     }
-    case WM_KEYUP:
-    case WM_SYSKEYUP:
-      return TRUE;
-    default:
-      return FALSE;
-  }
+  });
 }
 
 extern "C" LRESULT DispatchMessageA(const MSG* msg) {
-  if (msg == nullptr) return 0;
-  if (msg->message == WM_TIMER && msg->lParam != 0) {
-    auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
-    if (!is_live_timer_proc(msg->hwnd, msg->wParam, proc)) return 0;
-    SourceScope scope(MessageSource::kPosted);
-    proc(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
-    return 0;
-  }
-  if (msg->hwnd == nullptr) return 0;
-  WindowRef w = window_ref(msg->hwnd);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
-  return call_procedure(w->proc, msg->hwnd, msg->message, msg->wParam, msg->lParam,
-                        MessageSource::kPosted);
+  return guarded(static_cast<LRESULT>(0), [&]() -> LRESULT {
+    if (msg == nullptr) return 0;
+    if (msg->message == WM_TIMER && msg->lParam != 0) {
+      auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
+      if (!is_live_timer_proc(msg->hwnd, msg->wParam, proc)) return 0;
+      SourceScope scope(MessageSource::kPosted);
+      proc(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
+      return 0;
+    }
+    if (msg->hwnd == nullptr) return 0;
+    WindowRef w = window_ref(msg->hwnd);
+    if (!w) {
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+      return 0;
+    }
+    return call_procedure(w->proc, msg->hwnd, msg->message, msg->wParam, msg->lParam,
+                          MessageSource::kPosted);
+  });
 }
 
 extern "C" void PostQuitMessage(int exitCode) {
@@ -373,18 +387,15 @@ extern "C" void PostQuitMessage(int exitCode) {
 }
 
 extern "C" UINT RegisterWindowMessageA(LPCSTR name) {
-  if (name == nullptr || name[0] == '\0' || std::strlen(name) > kMaxRegisteredNameLength) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return 0;
-  }
-  try {
+  return guarded(static_cast<UINT>(0), [&]() -> UINT {
+    if (name == nullptr || name[0] == '\0' || std::strlen(name) > kMaxRegisteredNameLength) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return 0;
+    }
     const ATOM atom = add_atom(name);
     if (atom == 0) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return atom;
-  } catch (const std::bad_alloc&) {
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    return 0;
-  }
+  });
 }
 
 extern "C" BOOL InSendMessage() { return FALSE; }

@@ -2,6 +2,7 @@
 // inch (Windows 2000, "Windows Standard" scheme).
 #include "win32/system_metrics.h"
 
+#include "win32/codepage.h"
 #include "win32/internal/window_system.h"
 
 using namespace standin::internal;
@@ -26,7 +27,7 @@ constexpr Metric kFixedMetrics[] = {
     {SM_CXFRAME, 4},        {SM_CYFRAME, 4},        {SM_CXMINTRACK, 112},
     {SM_CYMINTRACK, 27},    {SM_CXDOUBLECLK, 4},    {SM_CYDOUBLECLK, 4},
     {SM_CXICONSPACING, 75}, {SM_CYICONSPACING, 75}, {SM_MENUDROPALIGNMENT, 0},
-    {SM_DBCSENABLED, 0},    {SM_CMOUSEBUTTONS, 3},  {SM_SECURE, 0},
+    {SM_CMOUSEBUTTONS, 3},  {SM_SECURE, 0},
     {SM_CXEDGE, 2},         {SM_CYEDGE, 2},         {SM_CXMINSPACING, 160},
     {SM_CYMINSPACING, 24},  {SM_CXSMICON, 16},      {SM_CYSMICON, 16},
     {SM_CYSMCAPTION, 15},   {SM_CXSMSIZE, 12},      {SM_CYSMSIZE, 14},
@@ -89,6 +90,11 @@ extern "C" int GetSystemMetrics(int index) {
       return cy;
     case SM_CYFULLSCREEN:
       return cy - 19;
+    case SM_DBCSENABLED: {
+      // Double-byte text exists under the Chinese code page.
+      CPINFO info{};
+      return GetCPInfo(GetACP(), &info) && info.MaxCharSize > 1 ? 1 : 0;
+    }
     case SM_CXMAXTRACK:
       return cx + 12;
     case SM_CYMAXTRACK:

@@ -4,6 +4,7 @@
 // expiry, not from the retrieval.
 #include "win32/timer.h"
 
+#include "win32/internal/guard.h"
 #include "win32/internal/window_system.h"
 #include "win32/last_error.h"
 #include "win32/message.h"
@@ -105,34 +106,31 @@ void reset_timers() { timers().list.clear(); }
 }  // namespace standin::internal
 
 extern "C" UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
-  if (hwnd != nullptr && checked_window(hwnd) == nullptr) return 0;
-  elapse = std::clamp<UINT>(elapse, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
-  Timers& all = timers();
-  Timer* t = find_timer(hwnd, id);
-  if (t == nullptr && hwnd == nullptr) {
-    // A new thread timer gets an identifier of its own.
-    do {
-      id = all.nextThreadId++;
-    } while (find_timer(nullptr, id) != nullptr);
-  }
-  if (t == nullptr) {
-    try {
-      all.list.push_back(Timer{});
-    } catch (const std::bad_alloc&) {
-      SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-      return 0;
+  return guarded(static_cast<UINT_PTR>(0), [&]() -> UINT_PTR {
+    if (hwnd != nullptr && checked_window(hwnd) == nullptr) return 0;
+    elapse = std::clamp<UINT>(elapse, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
+    Timers& all = timers();
+    Timer* t = find_timer(hwnd, id);
+    if (t == nullptr && hwnd == nullptr) {
+      // A new thread timer gets an identifier of its own.
+      do {
+        id = all.nextThreadId++;
+      } while (find_timer(nullptr, id) != nullptr);
     }
-    t = &all.list.back();
-    t->hwnd = hwnd;
-    t->id = id;
-  }
-  t->interval = elapse;
-  t->proc = proc;
-  t->due = now_ms() + elapse;
-  t->pending = false;
-  t->sequence = all.nextSequence++;
-  if (hwnd != nullptr && id == 0) return 1;
-  return id;
+    if (t == nullptr) {
+      all.list.push_back(Timer{});
+      t = &all.list.back();
+      t->hwnd = hwnd;
+      t->id = id;
+    }
+    t->interval = elapse;
+    t->proc = proc;
+    t->due = now_ms() + elapse;
+    t->pending = false;
+    t->sequence = all.nextSequence++;
+    if (hwnd != nullptr && id == 0) return 1;
+    return id;
+  });
 }
 
 extern "C" BOOL KillTimer(HWND hwnd, UINT_PTR id) {

@@ -2,6 +2,7 @@
 // default-painting handlers GDI installs.
 #include "win32/update.h"
 
+#include "win32/internal/guard.h"
 #include "win32/internal/window_system.h"
 #include "win32/internal/window_surface.h"
 #include "win32/last_error.h"
@@ -117,58 +118,68 @@ void invalidate_all_top_level(BOOL erase) {
 }  // namespace
 
 extern "C" BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
-  if (hwnd == nullptr) {
-    invalidate_all_top_level(erase);
+  return guarded(static_cast<BOOL>(FALSE), [&]() -> BOOL {
+    if (hwnd == nullptr) {
+      invalidate_all_top_level(erase);
+      return TRUE;
+    }
+    Window* w = checked_window(hwnd);
+    if (w == nullptr) return FALSE;
+    redraw_window_rect(*w, rect, RDW_INVALIDATE | (erase ? RDW_ERASE : 0));
     return TRUE;
-  }
-  Window* w = checked_window(hwnd);
-  if (w == nullptr) return FALSE;
-  redraw_window_rect(*w, rect, RDW_INVALIDATE | (erase ? RDW_ERASE : 0));
-  return TRUE;
+  });
 }
 
 extern "C" BOOL ValidateRect(HWND hwnd, const RECT* rect) {
-  if (hwnd == nullptr) {
-    // As documented: a null window invalidates (!) every window.
-    invalidate_all_top_level(TRUE);
+  return guarded(static_cast<BOOL>(FALSE), [&]() -> BOOL {
+    if (hwnd == nullptr) {
+      // As documented: a null window invalidates (!) every window.
+      invalidate_all_top_level(TRUE);
+      return TRUE;
+    }
+    Window* w = checked_window(hwnd);
+    if (w == nullptr) return FALSE;
+    redraw_window_rect(*w, rect, RDW_VALIDATE);
     return TRUE;
-  }
-  Window* w = checked_window(hwnd);
-  if (w == nullptr) return FALSE;
-  redraw_window_rect(*w, rect, RDW_VALIDATE);
-  return TRUE;
+  });
 }
 
 extern "C" BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase) {
-  Window* w = checked_window(hwnd);
-  if (w == nullptr) return FALSE;
-  if (erase && w->erasePending && !w->update.isEmpty() && paint_handlers().eraseNow != nullptr) {
-    paint_handlers().eraseNow(hwnd);
-    w = find_window(hwnd);
+  return guarded(static_cast<BOOL>(FALSE), [&]() -> BOOL {
+    Window* w = checked_window(hwnd);
     if (w == nullptr) return FALSE;
-  }
-  if (rect != nullptr) *rect = w->update.bounds();
-  return w->update.isEmpty() ? FALSE : TRUE;
+    if (erase && w->erasePending && !w->update.isEmpty() && paint_handlers().eraseNow != nullptr) {
+      paint_handlers().eraseNow(hwnd);
+      w = find_window(hwnd);
+      if (w == nullptr) return FALSE;
+    }
+    if (rect != nullptr) *rect = w->update.bounds();
+    return w->update.isEmpty() ? FALSE : TRUE;
+  });
 }
 
 extern "C" BOOL UpdateWindow(HWND hwnd) {
-  if (checked_window(hwnd) == nullptr) return FALSE;
-  paint_now(hwnd);
-  return TRUE;
+  return guarded(static_cast<BOOL>(FALSE), [&]() -> BOOL {
+    if (checked_window(hwnd) == nullptr) return FALSE;
+    paint_now(hwnd);
+    return TRUE;
+  });
 }
 
 extern "C" BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags) {
-  if (region != nullptr) {
-    SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
-    return FALSE;
-  }
-  if (hwnd == nullptr) hwnd = desktop_handle();
-  Window* w = checked_window(hwnd);
-  if (w == nullptr) return FALSE;
-  if ((flags & (RDW_INVALIDATE | RDW_VALIDATE)) != 0) redraw_window_rect(*w, rect, flags);
-  if ((flags & RDW_ERASENOW) != 0 && paint_handlers().eraseNow != nullptr &&
-      is_erase_pending(hwnd))
-    paint_handlers().eraseNow(hwnd);
-  if ((flags & RDW_UPDATENOW) != 0) paint_now(hwnd);
-  return TRUE;
+  return guarded(static_cast<BOOL>(FALSE), [&]() -> BOOL {
+    if (region != nullptr) {
+      SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
+      return FALSE;
+    }
+    if (hwnd == nullptr) hwnd = desktop_handle();
+    Window* w = checked_window(hwnd);
+    if (w == nullptr) return FALSE;
+    if ((flags & (RDW_INVALIDATE | RDW_VALIDATE)) != 0) redraw_window_rect(*w, rect, flags);
+    if ((flags & RDW_ERASENOW) != 0 && paint_handlers().eraseNow != nullptr &&
+        is_erase_pending(hwnd))
+      paint_handlers().eraseNow(hwnd);
+    if ((flags & RDW_UPDATENOW) != 0) paint_now(hwnd);
+    return TRUE;
+  });
 }

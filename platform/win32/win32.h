@@ -9,4 +9,5 @@
 #include "win32/module.h"
 #include "win32/registry.h"
 #include "win32/resource.h"
+#include "win32/user32.h"
 #include "win32/win32_types.h"

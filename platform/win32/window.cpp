@@ -4,6 +4,7 @@
 
 #include "win32/hook.h"
 #include "win32/input.h"
+#include "win32/internal/guard.h"
 #include "win32/internal/window_system.h"
 #include "win32/last_error.h"
 
@@ -330,54 +331,53 @@ HWND create_window(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD sty
 extern "C" HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style,
                                 int x, int y, int width, int height, HWND parent, HMENU menu,
                                 HINSTANCE instance, LPVOID param) {
-  try {
+  return guarded(static_cast<HWND>(nullptr), [&]() -> HWND {
     return create_window(exStyle, className, windowName, style, x, y, width, height, parent, menu,
                          instance, param);
-  } catch (const std::bad_alloc&) {
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    return nullptr;
-  }
+  });
 }
 
 extern "C" BOOL DestroyWindow(HWND hwnd) {
-  WindowRef w = window_ref(hwnd);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
-  if (is_desktop(hwnd)) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return FALSE;
-  }
-  // A window already on its way out finishes the destruction in progress.
-  if (w->destroying) return TRUE;
-  if (has_hooks(WH_CBT) && call_hooks(WH_CBT, HCBT_DESTROYWND, reinterpret_cast<WPARAM>(hwnd), 0))
-    return FALSE;
-  if (!w->alive) return TRUE;
-  w->destroying = true;
-
-  if (is_child_window(*w)) notify_parents(hwnd, WM_DESTROY, reinterpret_cast<LPARAM>(hwnd));
-  if (!w->alive) return TRUE;
-
-  if (!is_child_window(*w)) {
-    // Owned windows go first, entirely.
-    for (HWND other : all_windows()) {
-      Window* o = find_window(other);
-      if (o != nullptr && o->owner == hwnd && !o->destroying) DestroyWindow(other);
+  return guarded(static_cast<BOOL>(FALSE), [&]() -> BOOL {
+    WindowRef w = window_ref(hwnd);
+    if (!w) {
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+      return FALSE;
     }
+    if (is_desktop(hwnd)) {
+      SetLastError(ERROR_ACCESS_DENIED);
+      return FALSE;
+    }
+    // A window already on its way out finishes the destruction in progress.
+    if (w->destroying) return TRUE;
+    if (has_hooks(WH_CBT) && call_hooks(WH_CBT, HCBT_DESTROYWND, reinterpret_cast<WPARAM>(hwnd), 0))
+      return FALSE;
     if (!w->alive) return TRUE;
-  }
+    w->destroying = true;
 
-  if ((w->style & WS_VISIBLE) != 0)
-    set_window_pos(hwnd, nullptr, 0, 0, 0, 0,
-                   SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
-  if (!w->alive) return TRUE;
-  release_window_roles(hwnd);
-  if (!w->alive) return TRUE;
+    if (is_child_window(*w)) notify_parents(hwnd, WM_DESTROY, reinterpret_cast<LPARAM>(hwnd));
+    if (!w->alive) return TRUE;
 
-  send_destroy_tree(hwnd);
-  free_tree(hwnd);
-  return TRUE;
+    if (!is_child_window(*w)) {
+      // Owned windows go first, entirely.
+      for (HWND other : all_windows()) {
+        Window* o = find_window(other);
+        if (o != nullptr && o->owner == hwnd && !o->destroying) DestroyWindow(other);
+      }
+      if (!w->alive) return TRUE;
+    }
+
+    if ((w->style & WS_VISIBLE) != 0)
+      set_window_pos(hwnd, nullptr, 0, 0, 0, 0,
+                     SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
+    if (!w->alive) return TRUE;
+    release_window_roles(hwnd);
+    if (!w->alive) return TRUE;
+
+    send_destroy_tree(hwnd);
+    free_tree(hwnd);
+    return TRUE;
+  });
 }
 
 extern "C" BOOL IsWindow(HWND hwnd) { return find_window(hwnd) != nullptr; }
@@ -405,25 +405,27 @@ extern "C" BOOL IsZoomed(HWND hwnd) {
 }
 
 extern "C" BOOL EnableWindow(HWND hwnd, BOOL enable) {
-  WindowRef w = window_ref(hwnd);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
-  const bool wasDisabled = !is_enabled(*w);
-  if (enable && wasDisabled) {
-    w->style &= ~static_cast<DWORD>(WS_DISABLED);
-    send_message(hwnd, WM_ENABLE, TRUE, 0);
-  } else if (!enable && !wasDisabled) {
-    send_message(hwnd, WM_CANCELMODE, 0, 0);
-    if (!w->alive) return FALSE;
-    w->style |= WS_DISABLED;
-    const HWND focus = GetFocus();
-    if (focus == hwnd || is_descendant(hwnd, focus)) SetFocus(nullptr);
-    if (!w->alive) return FALSE;
-    send_message(hwnd, WM_ENABLE, FALSE, 0);
-  }
-  return wasDisabled ? TRUE : FALSE;
+  return guarded(static_cast<BOOL>(FALSE), [&]() -> BOOL {
+    WindowRef w = window_ref(hwnd);
+    if (!w) {
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+      return FALSE;
+    }
+    const bool wasDisabled = !is_enabled(*w);
+    if (enable && wasDisabled) {
+      w->style &= ~static_cast<DWORD>(WS_DISABLED);
+      send_message(hwnd, WM_ENABLE, TRUE, 0);
+    } else if (!enable && !wasDisabled) {
+      send_message(hwnd, WM_CANCELMODE, 0, 0);
+      if (!w->alive) return FALSE;
+      w->style |= WS_DISABLED;
+      const HWND focus = GetFocus();
+      if (focus == hwnd || is_descendant(hwnd, focus)) SetFocus(nullptr);
+      if (!w->alive) return FALSE;
+      send_message(hwnd, WM_ENABLE, FALSE, 0);
+    }
+    return wasDisabled ? TRUE : FALSE;
+  });
 }
 
 extern "C" BOOL IsChild(HWND parent, HWND hwnd) {
@@ -444,37 +446,39 @@ extern "C" HWND GetParent(HWND hwnd) {
 }
 
 extern "C" HWND SetParent(HWND hwnd, HWND newParent) {
-  WindowRef w = window_ref(hwnd);
-  if (!w || is_desktop(hwnd)) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return nullptr;
-  }
-  if (newParent == nullptr) newParent = desktop_handle();
-  if (find_window(newParent) == nullptr) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return nullptr;
-  }
-  if (newParent == hwnd || is_descendant(hwnd, newParent)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return nullptr;
-  }
-  const HWND oldParent = w->parent;
-  const bool wasVisible = (w->style & WS_VISIBLE) != 0;
-  if (wasVisible)
-    set_window_pos(hwnd, nullptr, 0, 0, 0, 0,
-                   SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
-  if (!w->alive) return nullptr;
-  if (Window* old = find_window(oldParent)) unlink_window(*old, hwnd);
-  w->parent = newParent;
-  if (is_desktop(newParent) && (w->style & WS_CHILD) == 0) {
-    // A top-level window: ownership is kept.
-  } else {
-    w->owner = nullptr;
-  }
-  link_window(*find_window(newParent), hwnd, HWND_TOP);
-  set_window_pos(hwnd, HWND_TOP, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | (wasVisible ? SWP_SHOWWINDOW : 0));
-  return oldParent;
+  return guarded(static_cast<HWND>(nullptr), [&]() -> HWND {
+    WindowRef w = window_ref(hwnd);
+    if (!w || is_desktop(hwnd)) {
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+      return nullptr;
+    }
+    if (newParent == nullptr) newParent = desktop_handle();
+    if (find_window(newParent) == nullptr) {
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+      return nullptr;
+    }
+    if (newParent == hwnd || is_descendant(hwnd, newParent)) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return nullptr;
+    }
+    const HWND oldParent = w->parent;
+    const bool wasVisible = (w->style & WS_VISIBLE) != 0;
+    if (wasVisible)
+      set_window_pos(hwnd, nullptr, 0, 0, 0, 0,
+                     SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
+    if (!w->alive) return nullptr;
+    if (Window* old = find_window(oldParent)) unlink_window(*old, hwnd);
+    w->parent = newParent;
+    if (is_desktop(newParent) && (w->style & WS_CHILD) == 0) {
+      // A top-level window: ownership is kept.
+    } else {
+      w->owner = nullptr;
+    }
+    link_window(*find_window(newParent), hwnd, HWND_TOP);
+    set_window_pos(hwnd, HWND_TOP, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | (wasVisible ? SWP_SHOWWINDOW : 0));
+    return oldParent;
+  });
 }
 
 extern "C" HWND GetAncestor(HWND hwnd, UINT flags) {
@@ -532,16 +536,20 @@ extern "C" HWND GetTopWindow(HWND hwnd) {
 extern "C" HWND GetDesktopWindow() { return desktop_handle(); }
 
 extern "C" BOOL SetWindowTextA(HWND hwnd, LPCSTR text) {
-  if (checked_window(hwnd) == nullptr) return FALSE;
-  return static_cast<BOOL>(send_message(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)));
+  return guarded(static_cast<BOOL>(FALSE), [&]() -> BOOL {
+    if (checked_window(hwnd) == nullptr) return FALSE;
+    return static_cast<BOOL>(send_message(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)));
+  });
 }
 
 extern "C" int GetWindowTextA(HWND hwnd, LPSTR text, int maxCount) {
-  if (text == nullptr || maxCount <= 0) return 0;
-  text[0] = '\0';
-  if (checked_window(hwnd) == nullptr) return 0;
-  return static_cast<int>(send_message(hwnd, WM_GETTEXT, static_cast<WPARAM>(maxCount),
-                                       reinterpret_cast<LPARAM>(text)));
+  return guarded(static_cast<int>(0), [&]() -> int {
+    if (text == nullptr || maxCount <= 0) return 0;
+    text[0] = '\0';
+    if (checked_window(hwnd) == nullptr) return 0;
+    return static_cast<int>(send_message(hwnd, WM_GETTEXT, static_cast<WPARAM>(maxCount),
+                                         reinterpret_cast<LPARAM>(text)));
+  });
 }
 
 extern "C" int GetWindowTextLengthA(HWND hwnd) {
@@ -554,7 +562,9 @@ extern "C" LONG_PTR GetWindowLongPtrA(HWND hwnd, int index) {
 }
 
 extern "C" LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR newValue) {
-  return set_window_value(hwnd, index, newValue, sizeof(LONG_PTR));
+  return guarded(static_cast<LONG_PTR>(0), [&]() -> LONG_PTR {
+    return set_window_value(hwnd, index, newValue, sizeof(LONG_PTR));
+  });
 }
 
 extern "C" LONG GetWindowLongA(HWND hwnd, int index) {
@@ -566,11 +576,13 @@ extern "C" LONG GetWindowLongA(HWND hwnd, int index) {
 }
 
 extern "C" LONG SetWindowLongA(HWND hwnd, int index, LONG newValue) {
-  if (is_pointer_sized_index(index)) {
-    if (checked_window(hwnd) != nullptr) SetLastError(ERROR_INVALID_INDEX);
-    return 0;
-  }
-  return static_cast<LONG>(set_window_value(hwnd, index, newValue, sizeof(LONG)));
+  return guarded(static_cast<LONG>(0), [&]() -> LONG {
+    if (is_pointer_sized_index(index)) {
+      if (checked_window(hwnd) != nullptr) SetLastError(ERROR_INVALID_INDEX);
+      return 0;
+    }
+    return static_cast<LONG>(set_window_value(hwnd, index, newValue, sizeof(LONG)));
+  });
 }
 
 extern "C" HWND GetDlgItem(HWND dialog, int id) {
@@ -591,45 +603,51 @@ extern "C" int GetDlgCtrlID(HWND hwnd) {
 }
 
 extern "C" BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam) {
-  Window* w = parent != nullptr ? checked_window(parent) : &desktop_window();
-  if (w == nullptr || proc == nullptr) return FALSE;
-  std::vector<HWND> list;
-  collect_descendants(*w, list);
-  for (HWND hwnd : list) {
-    if (find_window(hwnd) == nullptr) continue;
-    if (!proc(hwnd, lParam)) return FALSE;
-  }
-  return TRUE;
+  return guarded(static_cast<BOOL>(FALSE), [&]() -> BOOL {
+    Window* w = parent != nullptr ? checked_window(parent) : &desktop_window();
+    if (w == nullptr || proc == nullptr) return FALSE;
+    std::vector<HWND> list;
+    collect_descendants(*w, list);
+    for (HWND hwnd : list) {
+      if (find_window(hwnd) == nullptr) continue;
+      if (!proc(hwnd, lParam)) return FALSE;
+    }
+    return TRUE;
+  });
 }
 
 extern "C" BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam) {
-  if (proc == nullptr) return FALSE;
-  const std::vector<HWND> list = desktop_window().children;
-  for (HWND hwnd : list) {
-    if (find_window(hwnd) == nullptr) continue;
-    if (!proc(hwnd, lParam)) return FALSE;
-  }
-  return TRUE;
+  return guarded(static_cast<BOOL>(FALSE), [&]() -> BOOL {
+    if (proc == nullptr) return FALSE;
+    const std::vector<HWND> list = desktop_window().children;
+    for (HWND hwnd : list) {
+      if (find_window(hwnd) == nullptr) continue;
+      if (!proc(hwnd, lParam)) return FALSE;
+    }
+    return TRUE;
+  });
 }
 
 extern "C" HWND FindWindowExA(HWND parent, HWND childAfter, LPCSTR className, LPCSTR windowName) {
-  Window* p = parent != nullptr ? checked_window(parent) : &desktop_window();
-  if (p == nullptr) return nullptr;
-  const std::vector<HWND> children = p->children;
-  auto it = children.begin();
-  if (childAfter != nullptr) {
-    it = std::find(children.begin(), children.end(), childAfter);
-    if (it == children.end()) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return nullptr;
+  return guarded(static_cast<HWND>(nullptr), [&]() -> HWND {
+    Window* p = parent != nullptr ? checked_window(parent) : &desktop_window();
+    if (p == nullptr) return nullptr;
+    const std::vector<HWND> children = p->children;
+    auto it = children.begin();
+    if (childAfter != nullptr) {
+      it = std::find(children.begin(), children.end(), childAfter);
+      if (it == children.end()) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+      }
+      ++it;
     }
-    ++it;
-  }
-  for (; it != children.end(); ++it) {
-    Window* w = find_window(*it);
-    if (w != nullptr && class_matches(*w, className) && title_matches(*w, windowName)) return *it;
-  }
-  return nullptr;
+    for (; it != children.end(); ++it) {
+      Window* w = find_window(*it);
+      if (w != nullptr && class_matches(*w, className) && title_matches(*w, windowName)) return *it;
+    }
+    return nullptr;
+  });
 }
 
 extern "C" HWND FindWindowA(LPCSTR className, LPCSTR windowName) {

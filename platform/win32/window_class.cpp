@@ -2,6 +2,7 @@
 // messages, lookup for window creation and class data.
 #include "win32/window_class.h"
 
+#include "win32/internal/guard.h"
 #include "win32/internal/window_system.h"
 #include "win32/last_error.h"
 
@@ -90,7 +91,7 @@ ATOM register_class(const WNDCLASSEXA& wc, bool isSystem) {
   }
   c->atom = add_atom(*name);
   if (c->atom == 0) {
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);  // the atom table is full
     return 0;
   }
   c->proc = wc.lpfnWndProc;
@@ -317,60 +318,56 @@ void unregister_application_classes() {
 using namespace standin::internal;
 
 extern "C" ATOM RegisterClassA(const WNDCLASSA* wndClass) {
-  if (wndClass == nullptr) {
-    SetLastError(ERROR_NOACCESS);
-    return 0;
-  }
-  try {
+  return guarded(static_cast<ATOM>(0), [&]() -> ATOM {
+    if (wndClass == nullptr) {
+      SetLastError(ERROR_NOACCESS);
+      return 0;
+    }
     return register_class(to_ex(*wndClass), false);
-  } catch (const std::bad_alloc&) {
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    return 0;
-  }
+  });
 }
 
 extern "C" ATOM RegisterClassExA(const WNDCLASSEXA* wndClass) {
-  if (wndClass == nullptr) {
-    SetLastError(ERROR_NOACCESS);
-    return 0;
-  }
-  if (wndClass->cbSize != sizeof(WNDCLASSEXA)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return 0;
-  }
-  try {
+  return guarded(static_cast<ATOM>(0), [&]() -> ATOM {
+    if (wndClass == nullptr) {
+      SetLastError(ERROR_NOACCESS);
+      return 0;
+    }
+    if (wndClass->cbSize != sizeof(WNDCLASSEXA)) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return 0;
+    }
     return register_class(*wndClass, false);
-  } catch (const std::bad_alloc&) {
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    return 0;
-  }
+  });
 }
 
 extern "C" BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance) {
-  const auto name = class_name_of(className);
-  WindowClass* c = nullptr;
-  if (name) {
-    // Only the instance that registered a class can unregister it, global
-    // classes included.
-    c = find_in_scope(*name, instance, Scope::kLocal);
-    if (c == nullptr) {
-      c = find_in_scope(*name, instance, Scope::kGlobal);
-      if (c != nullptr && c->instance != instance) c = nullptr;
+  return guarded(static_cast<BOOL>(FALSE), [&]() -> BOOL {
+    const auto name = class_name_of(className);
+    WindowClass* c = nullptr;
+    if (name) {
+      // Only the instance that registered a class can unregister it, global
+      // classes included.
+      c = find_in_scope(*name, instance, Scope::kLocal);
+      if (c == nullptr) {
+        c = find_in_scope(*name, instance, Scope::kGlobal);
+        if (c != nullptr && c->instance != instance) c = nullptr;
+      }
     }
-  }
-  if (c == nullptr) {
-    SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
-    return FALSE;
-  }
-  if (c->windowCount > 0) {
-    SetLastError(ERROR_CLASS_HAS_WINDOWS);
-    return FALSE;
-  }
-  auto& classes = class_table().classes;
-  classes.erase(std::remove_if(classes.begin(), classes.end(),
-                               [c](const auto& p) { return p.get() == c; }),
-                classes.end());
-  return TRUE;
+    if (c == nullptr) {
+      SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
+      return FALSE;
+    }
+    if (c->windowCount > 0) {
+      SetLastError(ERROR_CLASS_HAS_WINDOWS);
+      return FALSE;
+    }
+    auto& classes = class_table().classes;
+    classes.erase(std::remove_if(classes.begin(), classes.end(),
+                                 [c](const auto& p) { return p.get() == c; }),
+                  classes.end());
+    return TRUE;
+  });
 }
 
 extern "C" BOOL GetClassInfoExA(HINSTANCE instance, LPCSTR className, LPWNDCLASSEXA wndClass) {

@@ -3,6 +3,7 @@
 #include "win32/window.h"
 
 #include "win32/input.h"
+#include "win32/internal/guard.h"
 #include "win32/internal/window_system.h"
 #include "win32/last_error.h"
 #include "win32/system_metrics.h"
@@ -283,12 +284,9 @@ HWND window_from_point_hit(POINT point, int* hitTest) {
 
 extern "C" BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy,
                              UINT flags) {
-  try {
+  return guarded(static_cast<BOOL>(FALSE), [&]() -> BOOL {
     return set_window_pos(hwnd, insertAfter, x, y, cx, cy, flags);
-  } catch (const std::bad_alloc&) {
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    return FALSE;
-  }
+  });
 }
 
 extern "C" BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
@@ -321,106 +319,108 @@ RECT maximized_rect(const Window& w) {
 }  // namespace
 
 extern "C" BOOL ShowWindow(HWND hwnd, int command) {
-  WindowRef w = window_ref(hwnd);
-  if (!w || is_desktop(hwnd)) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
-  const bool wasVisible = (w->style & WS_VISIBLE) != 0;
-  const bool child = is_child_window(*w);
-  bool show = true;
-  bool activate = !child;
-  enum class State { kKeep, kNormal, kMinimized, kMaximized } state = State::kKeep;
-  switch (command) {
-    case SW_HIDE:
-      if (!wasVisible) return FALSE;
-      show = false;
-      activate = false;
-      break;
-    case SW_SHOW:
-      if (wasVisible) return TRUE;
-      break;
-    case SW_SHOWNA:
-      if (wasVisible) return TRUE;
-      activate = false;
-      break;
-    case SW_SHOWNOACTIVATE:
-      activate = false;
-      state = State::kNormal;
-      break;
-    case SW_SHOWNORMAL:
-    case SW_RESTORE:
-    case SW_SHOWDEFAULT:
-      state = State::kNormal;
-      break;
-    case SW_SHOWMAXIMIZED:
-      state = State::kMaximized;
-      break;
-    case SW_SHOWMINIMIZED:
-      state = State::kMinimized;
-      break;
-    case SW_MINIMIZE:
-    case SW_SHOWMINNOACTIVE:
-    case SW_FORCEMINIMIZE:
-      state = State::kMinimized;
-      activate = false;
-      break;
-    default:
-      SetLastError(ERROR_INVALID_PARAMETER);
+  return guarded(static_cast<BOOL>(FALSE), [&]() -> BOOL {
+    WindowRef w = window_ref(hwnd);
+    if (!w || is_desktop(hwnd)) {
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
       return FALSE;
-  }
-  const bool minimized = (w->style & WS_MINIMIZE) != 0;
-  const bool maximized = (w->style & WS_MAXIMIZE) != 0;
-  if (state == State::kNormal && !minimized && !maximized) state = State::kKeep;
-  if (state == State::kMinimized && minimized) state = State::kKeep;
-  if (state == State::kMaximized && maximized) state = State::kKeep;
-  if (show == wasVisible && state == State::kKeep && !activate) return wasVisible;
+    }
+    const bool wasVisible = (w->style & WS_VISIBLE) != 0;
+    const bool child = is_child_window(*w);
+    bool show = true;
+    bool activate = !child;
+    enum class State { kKeep, kNormal, kMinimized, kMaximized } state = State::kKeep;
+    switch (command) {
+      case SW_HIDE:
+        if (!wasVisible) return FALSE;
+        show = false;
+        activate = false;
+        break;
+      case SW_SHOW:
+        if (wasVisible) return TRUE;
+        break;
+      case SW_SHOWNA:
+        if (wasVisible) return TRUE;
+        activate = false;
+        break;
+      case SW_SHOWNOACTIVATE:
+        activate = false;
+        state = State::kNormal;
+        break;
+      case SW_SHOWNORMAL:
+      case SW_RESTORE:
+      case SW_SHOWDEFAULT:
+        state = State::kNormal;
+        break;
+      case SW_SHOWMAXIMIZED:
+        state = State::kMaximized;
+        break;
+      case SW_SHOWMINIMIZED:
+        state = State::kMinimized;
+        break;
+      case SW_MINIMIZE:
+      case SW_SHOWMINNOACTIVE:
+      case SW_FORCEMINIMIZE:
+        state = State::kMinimized;
+        activate = false;
+        break;
+      default:
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const bool minimized = (w->style & WS_MINIMIZE) != 0;
+    const bool maximized = (w->style & WS_MAXIMIZE) != 0;
+    if (state == State::kNormal && !minimized && !maximized) state = State::kKeep;
+    if (state == State::kMinimized && minimized) state = State::kKeep;
+    if (state == State::kMaximized && maximized) state = State::kKeep;
+    if (show == wasVisible && state == State::kKeep && !activate) return wasVisible;
 
-  if (show != wasVisible) {
-    send_message(hwnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
-    if (!w->alive) return wasVisible;
-  }
-  UINT flags = show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW;
-  RECT target = w->window;
-  switch (state) {
-    case State::kKeep:
-      flags |= SWP_NOMOVE | SWP_NOSIZE;
-      break;
-    case State::kMaximized:
-      if (!minimized) w->normal = w->window;
-      w->style = (w->style & ~static_cast<DWORD>(WS_MINIMIZE)) | WS_MAXIMIZE;
-      target = maximized_rect(*w);
-      break;
-    case State::kMinimized:
-      if (!maximized) w->normal = w->window;
-      w->placementFlags = maximized ? (w->placementFlags | WPF_RESTORETOMAXIMIZED)
-                                    : (w->placementFlags & ~static_cast<UINT>(WPF_RESTORETOMAXIMIZED));
-      w->style = (w->style & ~static_cast<DWORD>(WS_MAXIMIZE)) | WS_MINIMIZE;
-      target = RECT{kMinimizedPosition, kMinimizedPosition,
-                    kMinimizedPosition + GetSystemMetrics(SM_CXMINIMIZED),
-                    kMinimizedPosition + GetSystemMetrics(SM_CYMINIMIZED)};
-      break;
-    case State::kNormal:
-      if (minimized && (w->placementFlags & WPF_RESTORETOMAXIMIZED) != 0) {
+    if (show != wasVisible) {
+      send_message(hwnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
+      if (!w->alive) return wasVisible;
+    }
+    UINT flags = show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW;
+    RECT target = w->window;
+    switch (state) {
+      case State::kKeep:
+        flags |= SWP_NOMOVE | SWP_NOSIZE;
+        break;
+      case State::kMaximized:
+        if (!minimized) w->normal = w->window;
         w->style = (w->style & ~static_cast<DWORD>(WS_MINIMIZE)) | WS_MAXIMIZE;
         target = maximized_rect(*w);
-      } else {
-        w->style &= ~static_cast<DWORD>(WS_MINIMIZE | WS_MAXIMIZE);
-        target = w->normal;
-      }
-      break;
-  }
-  if (!activate) flags |= SWP_NOACTIVATE;
-  if (child || !activate) flags |= SWP_NOZORDER;
-  const bool hadFocusInside = !show && child &&
-                              (GetFocus() == hwnd || is_descendant(hwnd, GetFocus()));
-  set_window_pos(hwnd, HWND_TOP, target.left, target.top, target.right - target.left,
-                 target.bottom - target.top, flags);
-  if (!w->alive) return wasVisible;
-  if (hadFocusInside) SetFocus(w->parent);
-  if (!child && (!show || command == SW_MINIMIZE || command == SW_SHOWMINNOACTIVE))
-    activate_after_leaving(hwnd);
-  return wasVisible;
+        break;
+      case State::kMinimized:
+        if (!maximized) w->normal = w->window;
+        w->placementFlags = maximized ? (w->placementFlags | WPF_RESTORETOMAXIMIZED)
+                                      : (w->placementFlags & ~static_cast<UINT>(WPF_RESTORETOMAXIMIZED));
+        w->style = (w->style & ~static_cast<DWORD>(WS_MAXIMIZE)) | WS_MINIMIZE;
+        target = RECT{kMinimizedPosition, kMinimizedPosition,
+                      kMinimizedPosition + GetSystemMetrics(SM_CXMINIMIZED),
+                      kMinimizedPosition + GetSystemMetrics(SM_CYMINIMIZED)};
+        break;
+      case State::kNormal:
+        if (minimized && (w->placementFlags & WPF_RESTORETOMAXIMIZED) != 0) {
+          w->style = (w->style & ~static_cast<DWORD>(WS_MINIMIZE)) | WS_MAXIMIZE;
+          target = maximized_rect(*w);
+        } else {
+          w->style &= ~static_cast<DWORD>(WS_MINIMIZE | WS_MAXIMIZE);
+          target = w->normal;
+        }
+        break;
+    }
+    if (!activate) flags |= SWP_NOACTIVATE;
+    if (child || !activate) flags |= SWP_NOZORDER;
+    const bool hadFocusInside = !show && child &&
+                                (GetFocus() == hwnd || is_descendant(hwnd, GetFocus()));
+    set_window_pos(hwnd, HWND_TOP, target.left, target.top, target.right - target.left,
+                   target.bottom - target.top, flags);
+    if (!w->alive) return wasVisible;
+    if (hadFocusInside) SetFocus(w->parent);
+    if (!child && (!show || command == SW_MINIMIZE || command == SW_SHOWMINNOACTIVE))
+      activate_after_leaving(hwnd);
+    return wasVisible;
+  });
 }
 
 namespace {
@@ -440,87 +440,88 @@ DeferredPositions& deferred() {
 void standin::internal::reset_defer_window_pos() { deferred().lists.clear(); }
 
 extern "C" HDWP BeginDeferWindowPos(int numWindows) {
-  if (numWindows < 0) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return nullptr;
-  }
-  try {
+  return guarded(static_cast<HDWP>(nullptr), [&]() -> HDWP {
+    if (numWindows < 0) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return nullptr;
+    }
     DeferredPositions& d = deferred();
     const HDWP handle = reinterpret_cast<HDWP>(d.next);
     d.next += 4;
     d.lists[handle].reserve(static_cast<std::size_t>(numWindows));
     return handle;
-  } catch (const std::bad_alloc&) {
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    return nullptr;
-  }
+  });
 }
 
 extern "C" HDWP DeferWindowPos(HDWP posInfo, HWND hwnd, HWND insertAfter, int x, int y, int cx,
                                int cy, UINT flags) {
-  DeferredPositions& d = deferred();
-  auto it = d.lists.find(posInfo);
-  if (it == d.lists.end()) {
-    SetLastError(ERROR_INVALID_DWP_HANDLE);
-    return nullptr;
-  }
-  if (find_window(hwnd) == nullptr) {
-    // The caller abandons the whole operation.
-    d.lists.erase(it);
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return nullptr;
-  }
-  auto& list = it->second;
-  for (WINDOWPOS& entry : list) {
-    if (entry.hwnd != hwnd) continue;
-    // A second entry for a window merges into the first.
-    if ((flags & SWP_NOZORDER) == 0) {
-      entry.hwndInsertAfter = insertAfter;
-      entry.flags &= ~static_cast<UINT>(SWP_NOZORDER);
+  return guarded(static_cast<HDWP>(nullptr), [&]() -> HDWP {
+    DeferredPositions& d = deferred();
+    auto it = d.lists.find(posInfo);
+    if (it == d.lists.end()) {
+      SetLastError(ERROR_INVALID_DWP_HANDLE);
+      return nullptr;
     }
-    if ((flags & SWP_NOMOVE) == 0) {
-      entry.x = x;
-      entry.y = y;
-      entry.flags &= ~static_cast<UINT>(SWP_NOMOVE);
+    if (find_window(hwnd) == nullptr) {
+      // The caller abandons the whole operation.
+      d.lists.erase(it);
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+      return nullptr;
     }
-    if ((flags & SWP_NOSIZE) == 0) {
-      entry.cx = cx;
-      entry.cy = cy;
-      entry.flags &= ~static_cast<UINT>(SWP_NOSIZE);
+    auto& list = it->second;
+    for (WINDOWPOS& entry : list) {
+      if (entry.hwnd != hwnd) continue;
+      // A second entry for a window merges into the first.
+      if ((flags & SWP_NOZORDER) == 0) {
+        entry.hwndInsertAfter = insertAfter;
+        entry.flags &= ~static_cast<UINT>(SWP_NOZORDER);
+      }
+      if ((flags & SWP_NOMOVE) == 0) {
+        entry.x = x;
+        entry.y = y;
+        entry.flags &= ~static_cast<UINT>(SWP_NOMOVE);
+      }
+      if ((flags & SWP_NOSIZE) == 0) {
+        entry.cx = cx;
+        entry.cy = cy;
+        entry.flags &= ~static_cast<UINT>(SWP_NOSIZE);
+      }
+      entry.flags &= flags | ~static_cast<UINT>(SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE |
+                                                SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOCOPYBITS |
+                                                SWP_NOOWNERZORDER);
+      entry.flags |= flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED);
+      return posInfo;
     }
-    entry.flags &= flags | ~static_cast<UINT>(SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE |
-                                              SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOCOPYBITS |
-                                              SWP_NOOWNERZORDER);
-    entry.flags |= flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED);
+    try {
+      list.push_back(WINDOWPOS{hwnd, insertAfter, x, y, cx, cy, flags});
+    } catch (const std::bad_alloc&) {
+      d.lists.erase(it);  // the caller abandons the operation
+      SetLastError(ERROR_OUTOFMEMORY);
+      return nullptr;
+    }
     return posInfo;
-  }
-  try {
-    list.push_back(WINDOWPOS{hwnd, insertAfter, x, y, cx, cy, flags});
-  } catch (const std::bad_alloc&) {
-    d.lists.erase(it);
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    return nullptr;
-  }
-  return posInfo;
+  });
 }
 
 extern "C" BOOL EndDeferWindowPos(HDWP posInfo) {
-  DeferredPositions& d = deferred();
-  auto it = d.lists.find(posInfo);
-  if (it == d.lists.end()) {
-    SetLastError(ERROR_INVALID_DWP_HANDLE);
-    return FALSE;
-  }
-  const std::vector<WINDOWPOS> list = std::move(it->second);
-  d.lists.erase(it);
-  BOOL ok = TRUE;
-  for (const WINDOWPOS& entry : list) {
-    if (find_window(entry.hwnd) == nullptr) continue;
-    if (!set_window_pos(entry.hwnd, entry.hwndInsertAfter, entry.x, entry.y, entry.cx, entry.cy,
-                        entry.flags))
-      ok = FALSE;
-  }
-  return ok;
+  return guarded(static_cast<BOOL>(FALSE), [&]() -> BOOL {
+    DeferredPositions& d = deferred();
+    auto it = d.lists.find(posInfo);
+    if (it == d.lists.end()) {
+      SetLastError(ERROR_INVALID_DWP_HANDLE);
+      return FALSE;
+    }
+    const std::vector<WINDOWPOS> list = std::move(it->second);
+    d.lists.erase(it);
+    BOOL ok = TRUE;
+    for (const WINDOWPOS& entry : list) {
+      if (find_window(entry.hwnd) == nullptr) continue;
+      if (!set_window_pos(entry.hwnd, entry.hwndInsertAfter, entry.x, entry.y, entry.cx, entry.cy,
+                          entry.flags))
+        ok = FALSE;
+    }
+    return ok;
+  });
 }
 
 extern "C" BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
@@ -612,8 +613,10 @@ extern "C" int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
 }
 
 extern "C" HWND WindowFromPoint(POINT point) {
-  int hit = HTNOWHERE;
-  return window_from_point_hit(point, &hit);
+  return guarded(static_cast<HWND>(nullptr), [&]() -> HWND {
+    int hit = HTNOWHERE;
+    return window_from_point_hit(point, &hit);
+  });
 }
 
 extern "C" HWND ChildWindowFromPointEx(HWND parent, POINT point, UINT flags) {
@@ -659,24 +662,26 @@ extern "C" BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
 }
 
 extern "C" BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement) {
-  WindowRef w = window_ref(hwnd);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
-  if (placement == nullptr) {
-    SetLastError(ERROR_NOACCESS);
-    return FALSE;
-  }
-  if ((placement->flags & WPF_SETMINPOSITION) != 0) w->minPosition = placement->ptMinPosition;
-  w->maxPosition = placement->ptMaxPosition;
-  w->placementFlags = placement->flags & WPF_RESTORETOMAXIMIZED;
-  const RECT& r = placement->rcNormalPosition;
-  w->normal = r;
-  if ((w->style & (WS_MINIMIZE | WS_MAXIMIZE)) == 0)
-    set_window_pos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
-  if (!w->alive) return FALSE;
-  ShowWindow(hwnd, static_cast<int>(placement->showCmd));
-  return TRUE;
+  return guarded(static_cast<BOOL>(FALSE), [&]() -> BOOL {
+    WindowRef w = window_ref(hwnd);
+    if (!w) {
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+      return FALSE;
+    }
+    if (placement == nullptr) {
+      SetLastError(ERROR_NOACCESS);
+      return FALSE;
+    }
+    if ((placement->flags & WPF_SETMINPOSITION) != 0) w->minPosition = placement->ptMinPosition;
+    w->maxPosition = placement->ptMaxPosition;
+    w->placementFlags = placement->flags & WPF_RESTORETOMAXIMIZED;
+    const RECT& r = placement->rcNormalPosition;
+    w->normal = r;
+    if ((w->style & (WS_MINIMIZE | WS_MAXIMIZE)) == 0)
+      set_window_pos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!w->alive) return FALSE;
+    ShowWindow(hwnd, static_cast<int>(placement->showCmd));
+    return TRUE;
+  });
 }

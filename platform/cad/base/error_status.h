@@ -63,6 +63,9 @@ enum ErrorStatus {
   eNoDocument,
   eLockViolation,
   eInvalidContext,
+  eEndOfFile,
+  eInvalidExtents,
+  eNotInGroup,
 };
 
 }  // namespace Acad

@@ -19,6 +19,7 @@ ResvalKind resvalKindOf(int restype) {
     case RTLONG:
       return ResvalKind::kLong;
     case RTSTR:
+    case RTDXF0:  // group 0 of an entity list: the DXF name
       return ResvalKind::kString;
     case RTENAME:
     case RTPICKS:
@@ -29,7 +30,6 @@ ResvalKind resvalKindOf(int restype) {
     case RTLE:
     case RTDOTE:
     case RTNIL:
-    case RTDXF0:
     case RTT:
     case RTMODELESS:
       return ResvalKind::kNone;

@@ -4,8 +4,19 @@
 #include <algorithm>
 
 #include "cad/db/internal/database_registry.h"
+#include "cad/rx/rx_class.h"
 #include "cad/db/internal/object_slot.h"
+#include "cad/db/objects/dictionary.h"
 #include "cad/db/objects/object.h"
+#include "cad/db/tables/block_table.h"
+#include "cad/db/tables/dim_style_table.h"
+#include "cad/db/tables/layer_table.h"
+#include "cad/db/tables/linetype_table.h"
+#include "cad/db/tables/regapp_table.h"
+#include "cad/db/tables/text_style_table.h"
+#include "cad/db/tables/ucs_table.h"
+#include "cad/db/tables/viewport_table.h"
+#include "cad/ge/matrix3d.h"
 
 namespace standin::internal {
 
@@ -21,7 +32,10 @@ const std::vector<AcDbDatabase*>& all_databases() { return live_databases(); }
 
 }  // namespace standin::internal
 
-AcDbDatabase::AcDbDatabase() { standin::internal::live_databases().push_back(this); }
+AcDbDatabase::AcDbDatabase(bool buildDefaultDrawing, bool) {
+  standin::internal::live_databases().push_back(this);
+  if (buildDefaultDrawing) standinEnsureDefaults();
+}
 
 AcDbDatabase::~AcDbDatabase() {
   auto& all = standin::internal::live_databases();
@@ -78,6 +92,175 @@ std::vector<AcDbObjectId> AcDbDatabase::objectIds() const {
   ids.reserve(m_slotsByHandle.size());
   for (const auto& [handle, slot] : m_slotsByHandle) ids.emplace_back(slot.get());
   return ids;
+}
+
+namespace {
+
+// Adds a new object owned by owner and closes it; its id.
+AcDbObjectId add_closed(AcDbDatabase& db, AcDbObject* object, AcDbObjectId owner) {
+  AcDbObjectId id;
+  if (db.addAcDbObject(id, object) != Acad::eOk) {
+    delete object;
+    return AcDbObjectId();
+  }
+  object->setOwnerId(owner);
+  object->close();
+  return id;
+}
+
+// The table at id, or a new one made and recorded there.
+template <class Table>
+AcDbObjectId ensure_table(AcDbDatabase& db, AcDbObjectId& id) {
+  if (id.isNull()) id = add_closed(db, new Table(), AcDbObjectId());
+  return id;
+}
+
+// The record named name of the table, or a new one made by make.
+template <class Table, class Record, class Make>
+AcDbObjectId ensure_record(AcDbObjectId tableId, const char* name, Make make) {
+  Table* table = nullptr;
+  if (acdbOpenObject(table, tableId, AcDb::kForWrite) != Acad::eOk) return AcDbObjectId();
+  AcDbObjectId id;
+  if (table->getAt(name, id) != Acad::eOk) {
+    Record* record = new Record();
+    record->standinSetName(name);
+    make(*record);
+    if (table->add(id, record) == Acad::eOk)
+      record->close();
+    else
+      delete record;
+  }
+  table->close();
+  return id;
+}
+
+}  // namespace
+
+void AcDbDatabase::standinEnsureDefaults() {
+  ensure_table<AcDbBlockTable>(*this, m_blockTable);
+  ensure_table<AcDbLayerTable>(*this, m_layerTable);
+  ensure_table<AcDbLinetypeTable>(*this, m_linetypeTable);
+  ensure_table<AcDbTextStyleTable>(*this, m_textStyleTable);
+  ensure_table<AcDbDimStyleTable>(*this, m_dimStyleTable);
+  ensure_table<AcDbUCSTable>(*this, m_ucsTable);
+  ensure_table<AcDbRegAppTable>(*this, m_regAppTable);
+  ensure_table<AcDbViewportTable>(*this, m_viewportTable);
+  ensure_table<AcDbViewTable>(*this, m_viewTable);
+  if (m_namedObjects.isNull()) m_namedObjects = add_closed(*this, new AcDbDictionary(), AcDbObjectId());
+
+  auto none = [](auto&) {};
+  m_byBlockLinetype = ensure_record<AcDbLinetypeTable, AcDbLinetypeTableRecord>(m_linetypeTable, "ByBlock", none);
+  m_byLayerLinetype = ensure_record<AcDbLinetypeTable, AcDbLinetypeTableRecord>(m_linetypeTable, "ByLayer", none);
+  m_continuousLinetype = ensure_record<AcDbLinetypeTable, AcDbLinetypeTableRecord>(
+      m_linetypeTable, "Continuous", [](AcDbLinetypeTableRecord& r) { r.setComments("Solid line"); });
+  m_layerZero = ensure_record<AcDbLayerTable, AcDbLayerTableRecord>(m_layerTable, "0", none);
+  const AcDbObjectId standardText =
+      ensure_record<AcDbTextStyleTable, AcDbTextStyleTableRecord>(m_textStyleTable, "Standard", none);
+  const AcDbObjectId standardDim =
+      ensure_record<AcDbDimStyleTable, AcDbDimStyleTableRecord>(m_dimStyleTable, "Standard", none);
+  ensure_record<AcDbRegAppTable, AcDbRegAppTableRecord>(m_regAppTable, "ACAD", none);
+  ensure_record<AcDbViewportTable, AcDbViewportTableRecord>(m_viewportTable, "*Active", none);
+  m_modelSpace = ensure_record<AcDbBlockTable, AcDbBlockTableRecord>(m_blockTable, ACDB_MODEL_SPACE, none);
+  m_paperSpace = ensure_record<AcDbBlockTable, AcDbBlockTableRecord>(m_blockTable, ACDB_PAPER_SPACE, none);
+
+  AcDbDictionary* nod = nullptr;
+  if (acdbOpenObject(nod, m_namedObjects, AcDb::kForWrite) == Acad::eOk) {
+    if (!nod->has("ACAD_GROUP")) {
+      AcDbObjectId groups;
+      auto* dictionary = new AcDbDictionary();
+      if (nod->setAt("ACAD_GROUP", dictionary, groups) == Acad::eOk)
+        dictionary->close();
+      else
+        delete dictionary;
+    }
+    nod->close();
+  }
+
+  if (m_clayer.isNull() || !m_clayer.isValid()) m_clayer = m_layerZero;
+  if (m_celtype.isNull() || !m_celtype.isValid()) m_celtype = m_byLayerLinetype;
+  if (m_textstyle.isNull() || !m_textstyle.isValid()) m_textstyle = standardText;
+  if (m_dimstyle.isNull() || !m_dimstyle.isValid()) m_dimstyle = standardDim;
+}
+
+void AcDbDatabase::standinSetTableIds(AcDbObjectId blocks, AcDbObjectId layers, AcDbObjectId linetypes,
+                                      AcDbObjectId textStyles, AcDbObjectId dimStyles, AcDbObjectId ucss,
+                                      AcDbObjectId regApps, AcDbObjectId viewports, AcDbObjectId views,
+                                      AcDbObjectId namedObjects) {
+  m_blockTable = blocks;
+  m_layerTable = layers;
+  m_linetypeTable = linetypes;
+  m_textStyleTable = textStyles;
+  m_dimStyleTable = dimStyles;
+  m_ucsTable = ucss;
+  m_regAppTable = regApps;
+  m_viewportTable = viewports;
+  m_viewTable = views;
+  m_namedObjects = namedObjects;
+}
+
+namespace {
+template <class T>
+Acad::ErrorStatus open_table(AcDbObjectId id, T*& table, AcDb::OpenMode mode) {
+  return acdbOpenObject(table, id, mode);
+}
+
+// True when id names a live record of the class in the table tableId.
+bool is_record_of(AcDbObjectId id, AcDbObjectId tableId, AcRxClass* recordClass) {
+  if (id.isNull() || !id.isValid() || id.isErased()) return false;
+  AcRxClass* c = id.objectClass();
+  if (c == nullptr || !c->isDerivedFrom(recordClass)) return false;
+  return id.slot()->object->ownerId() == tableId;
+}
+}  // namespace
+
+Acad::ErrorStatus AcDbDatabase::getSymbolTable(AcDbBlockTable*& t, AcDb::OpenMode m) { return open_table(m_blockTable, t, m); }
+Acad::ErrorStatus AcDbDatabase::getSymbolTable(AcDbLayerTable*& t, AcDb::OpenMode m) { return open_table(m_layerTable, t, m); }
+Acad::ErrorStatus AcDbDatabase::getSymbolTable(AcDbLinetypeTable*& t, AcDb::OpenMode m) { return open_table(m_linetypeTable, t, m); }
+Acad::ErrorStatus AcDbDatabase::getSymbolTable(AcDbTextStyleTable*& t, AcDb::OpenMode m) { return open_table(m_textStyleTable, t, m); }
+Acad::ErrorStatus AcDbDatabase::getSymbolTable(AcDbDimStyleTable*& t, AcDb::OpenMode m) { return open_table(m_dimStyleTable, t, m); }
+Acad::ErrorStatus AcDbDatabase::getSymbolTable(AcDbUCSTable*& t, AcDb::OpenMode m) { return open_table(m_ucsTable, t, m); }
+Acad::ErrorStatus AcDbDatabase::getSymbolTable(AcDbRegAppTable*& t, AcDb::OpenMode m) { return open_table(m_regAppTable, t, m); }
+Acad::ErrorStatus AcDbDatabase::getSymbolTable(AcDbViewportTable*& t, AcDb::OpenMode m) { return open_table(m_viewportTable, t, m); }
+Acad::ErrorStatus AcDbDatabase::getSymbolTable(AcDbViewTable*& t, AcDb::OpenMode m) { return open_table(m_viewTable, t, m); }
+Acad::ErrorStatus AcDbDatabase::getNamedObjectsDictionary(AcDbDictionary*& d, AcDb::OpenMode m) {
+  return open_table(m_namedObjects, d, m);
+}
+
+Acad::ErrorStatus AcDbDatabase::setClayer(AcDbObjectId id) {
+  if (!is_record_of(id, m_layerTable, AcDbLayerTableRecord::desc())) return Acad::eWrongObjectType;
+  m_clayer = id;
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbDatabase::setCeltype(AcDbObjectId id) {
+  if (!is_record_of(id, m_linetypeTable, AcDbLinetypeTableRecord::desc())) return Acad::eWrongObjectType;
+  m_celtype = id;
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbDatabase::setTextstyle(AcDbObjectId id) {
+  if (!is_record_of(id, m_textStyleTable, AcDbTextStyleTableRecord::desc())) return Acad::eWrongObjectType;
+  m_textstyle = id;
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbDatabase::setDimstyle(AcDbObjectId id) {
+  if (!is_record_of(id, m_dimStyleTable, AcDbDimStyleTableRecord::desc())) return Acad::eWrongObjectType;
+  m_dimstyle = id;
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbDatabase::setCurrentSpaceId(AcDbObjectId id) {
+  if (!is_record_of(id, m_blockTable, AcDbBlockTableRecord::desc())) return Acad::eWrongObjectType;
+  m_currentSpace = id;
+  return Acad::eOk;
+}
+
+bool acdbUcsMatrix(AcGeMatrix3d& mat, AcDbDatabase* db) {
+  if (db == nullptr) db = acdbCurDwg();
+  if (db == nullptr) return false;
+  const DrawingVariables& v = db->variables();
+  const AcGePoint3d origin(v.ucsorg().x, v.ucsorg().y, v.ucsorg().z);
+  const AcGeVector3d x(v.ucsxdir().x, v.ucsxdir().y, v.ucsxdir().z);
+  const AcGeVector3d y(v.ucsydir().x, v.ucsydir().y, v.ucsydir().z);
+  mat.setCoordSystem(origin, x, y, x.crossProduct(y));
+  return true;
 }
 
 AcDbDatabase* acdbCurDwg() { return standin::internal::s_current; }

@@ -1,7 +1,7 @@
-// AcDbDatabase: one drawing's objects, addressed by id and handle, and its
-// header variables.
+// AcDbDatabase: one drawing's objects, addressed by id and handle, its
+// symbol tables, named-object dictionary and header variables.
 //
-//   AcDbDatabase db;                      // an empty drawing
+//   AcDbDatabase db;                      // a new drawing with the host's defaults
 //   AcDbObjectId id;
 //   db.addAcDbObject(id, new AcDbXrecord());   // the database owns it now
 //   AcDbObject* obj = nullptr;
@@ -16,10 +16,23 @@
 #include <vector>
 
 #include "cad/base/error_status.h"
+#include "cad/db/db_types.h"
 #include "cad/db/drawing_variables.h"
 #include "cad/db/object_id.h"
 
 class AcDbObject;
+class AcDbDictionary;
+class AcDbSymbolTable;
+class AcDbBlockTable;
+class AcDbLayerTable;
+class AcDbLinetypeTable;
+class AcDbTextStyleTable;
+class AcDbDimStyleTable;
+class AcDbUCSTable;
+class AcDbRegAppTable;
+class AcDbViewportTable;
+class AcDbViewTable;
+class AcGeMatrix3d;
 
 namespace standin::internal {
 struct ObjectSlot;
@@ -27,7 +40,16 @@ struct ObjectSlot;
 
 class AcDbDatabase {
  public:
-  AcDbDatabase();
+  // buildDefaultDrawing: the tables, records and dictionary of a new
+  // drawing as the host makes it: layer "0" (white, Continuous, current),
+  // linetypes "ByBlock", "ByLayer", "Continuous", text style "Standard"
+  // (current), dimension style "Standard" (current), application "ACAD",
+  // the viewport "*Active", the blocks "*Model_Space" and "*Paper_Space"
+  // and the named-object dictionary with "ACAD_GROUP". Without it the
+  // database is empty (the drawing reader builds what the file holds and
+  // then calls standinEnsureDefaults). noDocument is accepted for the
+  // host's signature and ignored.
+  explicit AcDbDatabase(bool buildDefaultDrawing = true, bool noDocument = false);
   ~AcDbDatabase();
   AcDbDatabase(const AcDbDatabase&) = delete;
   AcDbDatabase& operator=(const AcDbDatabase&) = delete;
@@ -46,6 +68,67 @@ class AcDbDatabase {
   // True when oldId is the value of an id of this database.
   bool isValidOldId(std::intptr_t oldId) const;
 
+  // The ids of the symbol tables and the named-object dictionary (the null
+  // id in an empty database).
+  AcDbObjectId blockTableId() const { return m_blockTable; }
+  AcDbObjectId layerTableId() const { return m_layerTable; }
+  AcDbObjectId linetypeTableId() const { return m_linetypeTable; }
+  AcDbObjectId textStyleTableId() const { return m_textStyleTable; }
+  AcDbObjectId dimStyleTableId() const { return m_dimStyleTable; }
+  AcDbObjectId UCSTableId() const { return m_ucsTable; }
+  AcDbObjectId regAppTableId() const { return m_regAppTable; }
+  AcDbObjectId viewportTableId() const { return m_viewportTable; }
+  AcDbObjectId viewTableId() const { return m_viewTable; }
+  AcDbObjectId namedObjectsDictionaryId() const { return m_namedObjects; }
+
+  // Opens a table. Failure: as acdbOpenAcDbObject (eNullObjectId in an
+  // empty database); the pointer nullptr.
+  Acad::ErrorStatus getSymbolTable(AcDbBlockTable*& table, AcDb::OpenMode mode);
+  Acad::ErrorStatus getSymbolTable(AcDbLayerTable*& table, AcDb::OpenMode mode);
+  Acad::ErrorStatus getSymbolTable(AcDbLinetypeTable*& table, AcDb::OpenMode mode);
+  Acad::ErrorStatus getSymbolTable(AcDbTextStyleTable*& table, AcDb::OpenMode mode);
+  Acad::ErrorStatus getSymbolTable(AcDbDimStyleTable*& table, AcDb::OpenMode mode);
+  Acad::ErrorStatus getSymbolTable(AcDbUCSTable*& table, AcDb::OpenMode mode);
+  Acad::ErrorStatus getSymbolTable(AcDbRegAppTable*& table, AcDb::OpenMode mode);
+  Acad::ErrorStatus getSymbolTable(AcDbViewportTable*& table, AcDb::OpenMode mode);
+  Acad::ErrorStatus getSymbolTable(AcDbViewTable*& table, AcDb::OpenMode mode);
+  Acad::ErrorStatus getBlockTable(AcDbBlockTable*& table, AcDb::OpenMode mode) { return getSymbolTable(table, mode); }
+  Acad::ErrorStatus getLayerTable(AcDbLayerTable*& table, AcDb::OpenMode mode) { return getSymbolTable(table, mode); }
+  Acad::ErrorStatus getNamedObjectsDictionary(AcDbDictionary*& dictionary, AcDb::OpenMode mode);
+
+  // Current layer, linetype, text style and dimension style (CLAYER,
+  // CELTYPE, TEXTSTYLE, DIMSTYLE). The setters check that the id names a
+  // record of the right table of this database: eWrongObjectType otherwise,
+  // nothing changed.
+  AcDbObjectId clayer() const { return m_clayer; }
+  Acad::ErrorStatus setClayer(AcDbObjectId layerId);
+  AcDbObjectId celtype() const { return m_celtype; }
+  Acad::ErrorStatus setCeltype(AcDbObjectId linetypeId);
+  AcDbObjectId textstyle() const { return m_textstyle; }
+  Acad::ErrorStatus setTextstyle(AcDbObjectId styleId);
+  AcDbObjectId dimstyle() const { return m_dimstyle; }
+  Acad::ErrorStatus setDimstyle(AcDbObjectId styleId);
+  // The special linetypes and the layer "0".
+  AcDbObjectId byLayerLinetype() const { return m_byLayerLinetype; }
+  AcDbObjectId byBlockLinetype() const { return m_byBlockLinetype; }
+  AcDbObjectId continuousLinetype() const { return m_continuousLinetype; }
+  AcDbObjectId layerZero() const { return m_layerZero; }
+  // "*Model_Space" and "*Paper_Space"; the current space is model space
+  // unless set.
+  AcDbObjectId modelSpaceId() const { return m_modelSpace; }
+  AcDbObjectId paperSpaceId() const { return m_paperSpace; }
+  AcDbObjectId currentSpaceId() const { return m_currentSpace.isNull() ? m_modelSpace : m_currentSpace; }
+  Acad::ErrorStatus setCurrentSpaceId(AcDbObjectId blockId);
+
+  // Platform internal: records the tables, dictionary and special records a
+  // drawing reader has made, then makes whatever is missing as a new
+  // drawing has it (a file without a LTYPE table still gets "Continuous").
+  void standinEnsureDefaults();
+  void standinSetTableIds(AcDbObjectId blocks, AcDbObjectId layers, AcDbObjectId linetypes,
+                          AcDbObjectId textStyles, AcDbObjectId dimStyles, AcDbObjectId ucss,
+                          AcDbObjectId regApps, AcDbObjectId viewports, AcDbObjectId views,
+                          AcDbObjectId namedObjects);
+
   DrawingVariables& variables() { return m_variables; }
   const DrawingVariables& variables() const { return m_variables; }
 
@@ -59,11 +142,22 @@ class AcDbDatabase {
   std::map<AcDbHandle, std::unique_ptr<standin::internal::ObjectSlot>> m_slotsByHandle;
   std::unordered_set<const standin::internal::ObjectSlot*> m_slots;
   DrawingVariables m_variables;
+  AcDbObjectId m_blockTable, m_layerTable, m_linetypeTable, m_textStyleTable, m_dimStyleTable,
+      m_ucsTable, m_regAppTable, m_viewportTable, m_viewTable, m_namedObjects;
+  AcDbObjectId m_clayer, m_celtype, m_textstyle, m_dimstyle;
+  AcDbObjectId m_byLayerLinetype, m_byBlockLinetype, m_continuousLinetype, m_layerZero;
+  AcDbObjectId m_modelSpace, m_paperSpace, m_currentSpace;
 };
 
 // The current drawing: the database of the current document, nullptr when no
 // drawing is open.
 AcDbDatabase* acdbCurDwg();
+
+// The current UCS of the drawing (the current one when db is nullptr) as
+// the matrix from UCS to world coordinates, from UCSORG, UCSXDIR and
+// UCSYDIR (Z = X x Y). Returns false, mat untouched, when there is no
+// drawing.
+bool acdbUcsMatrix(AcGeMatrix3d& mat, AcDbDatabase* db = nullptr);
 
 namespace standin {
 // Makes db the current drawing (the document manager does this when the

@@ -1,6 +1,8 @@
 // Enumerations of the drawing database shared by its classes.
 #pragma once
 
+#include "cad/base/ac_array.h"
+
 namespace AcDb {
 
 enum OpenMode { kNotOpenForAnything = -1, kForRead = 0, kForWrite = 1, kForNotify = 2 };
@@ -24,5 +26,15 @@ enum LineWeight {
 enum Poly2dType { k2dSimplePoly = 0, k2dFitCurvePoly = 1, k2dQuadSplinePoly = 2, k2dCubicSplinePoly = 3 };
 enum Poly3dType { k3dSimplePoly = 0, k3dQuadSplinePoly = 1, k3dCubicSplinePoly = 2 };
 enum Vertex2dType { k2dVertex = 0, k2dSplineCtlVertex = 1, k2dSplineFitVertex = 2, k2dCurveFitVertex = 3 };
+enum Vertex3dType { k3dSimpleVertex = 0, k3dControlVertex = 1, k3dFitVertex = 2 };
+
+// Text justification: DXF groups 72 (horizontal) and 73 (vertical).
+enum TextHorzMode { kTextLeft = 0, kTextCenter = 1, kTextRight = 2, kTextAlign = 3, kTextMid = 4, kTextFit = 5 };
+enum TextVertMode { kTextBase = 0, kTextBottom = 1, kTextVertMid = 2, kTextTop = 3 };
+
+enum BoolOperType { kBoolUnite = 0, kBoolIntersect = 1, kBoolSubtract = 2 };
 
 }  // namespace AcDb
+
+// Lists of untyped pointers the database hands over (curves in, regions out).
+using AcDbVoidPtrArray = AcArray<void*>;

@@ -62,6 +62,35 @@ TEST_F(HookTest, TheMouseHookSeesEachMouseMessageAsItIsRetrieved) {
   EXPECT_MESSAGES(recorder, kMouse);
 }
 
+LRESULT CALLBACK RecordingKeyHook(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION) MessageRecorder::Current()->RecordHook(static_cast<UINT>(wParam), 0, lParam);
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(HookTest, TheKeyboardHookSeesEachKeyBeforeTheWindow) {
+  Create("w", WS_POPUP | WS_VISIBLE);
+  standin::RunPendingMessages();
+  Hook(WH_KEYBOARD, RecordingKeyHook);
+  recorder.Clear();
+  standin::KeyDown(VK_CONTROL);
+  standin::KeyDown(VK_CONTROL);  // auto-repeat
+  standin::KeyUp(VK_CONTROL);
+  standin::RunPendingMessages();
+  // The hook is told the virtual key (recorded as the message here).
+  constexpr LPARAM kPress = 1 | (0x1D << 16);
+  constexpr LPARAM kRepeat = kPress | (1 << 30);
+  constexpr LPARAM kRelease = kPress | (1 << 30) | (static_cast<LPARAM>(1) << 31);
+  constexpr ExpectedMessage kKeys[] = {
+      {"hook", VK_CONTROL, kHook | kLParam, 0, kPress},
+      {"w", WM_KEYDOWN, kPosted | kWParam | kLParam, VK_CONTROL, kPress},
+      {"hook", VK_CONTROL, kHook | kLParam, 0, kRepeat},
+      {"w", WM_KEYDOWN, kPosted | kLParam, 0, kRepeat},
+      {"hook", VK_CONTROL, kHook | kLParam, 0, kRelease},
+      {"w", WM_KEYUP, kPosted | kLParam, 0, kRelease},
+  };
+  EXPECT_MESSAGES(recorder, kKeys);
+}
+
 LRESULT CALLBACK SwallowButtonDown(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HC_ACTION && wParam == WM_LBUTTONDOWN) return 1;
   return CallNextHookEx(nullptr, code, wParam, lParam);

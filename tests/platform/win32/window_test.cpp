@@ -697,6 +697,27 @@ TEST_F(WindowTest, WindowTextCopiesWithinTheBufferAndTerminates) {
   EXPECT_STREQ(buffer, "");
 }
 
+TEST_F(WindowTest, WindowTextNeverSplitsADoubleByteCharacter) {
+  HWND hwnd = Create("w", WS_POPUP);
+  SetWindowTextA(hwnd, "\xd6\xd0\xce\xc4");  // two characters in code page 936
+  struct Case {
+    const char* name;
+    LANGID language;
+    int expectedCount;  // of the three bytes a 4-byte buffer has room for
+  };
+  constexpr Case kCases[] = {
+      {"code page 1252: single bytes", standin::kLanguageEnglishUs, 3},
+      {"code page 936: whole characters only", standin::kLanguageChineseSimplified, 2},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    LanguageScope language(c.language);
+    char buffer[4];
+    EXPECT_EQ(GetWindowTextA(hwnd, buffer, sizeof(buffer)), c.expectedCount);
+    EXPECT_EQ(buffer[c.expectedCount], '\0');
+  }
+}
+
 LRESULT CALLBACK ExtraBytesProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(hwnd, message, wParam, lParam);
 }
@@ -759,6 +780,50 @@ TEST_F(WindowTest, ChangingTheStyleSendsStyleChangingAndChanged) {
   EXPECT_MESSAGES(recorder, kStyleChange);
   EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)),
             static_cast<DWORD>(WS_POPUP | WS_BORDER));
+}
+
+// ------------------------------------------------------------- default handling
+
+TEST_F(WindowTest, DefaultHitTestNamesThePartUnderThePoint) {
+  HWND framed = Create("framed", WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_VSCROLL, nullptr,
+                       RECT{100, 100, 300, 300});
+  HWND bordered = Create("bordered", WS_POPUP | WS_BORDER, nullptr, RECT{0, 0, 50, 50});
+  // framed: 4-pixel frame, 19-pixel caption, 16-pixel scroll bar; its client
+  // area is (104, 123) - (280, 296) on the screen.
+  struct Case {
+    const char* name;
+    HWND hwnd;
+    POINT point;
+    LRESULT expected;
+  };
+  const Case kCases[] = {
+      {"client area", framed, {150, 200}, HTCLIENT},
+      {"caption", framed, {150, 110}, HTCAPTION},
+      {"left frame", framed, {101, 200}, HTLEFT},
+      {"right frame", framed, {298, 200}, HTRIGHT},
+      {"top-left corner", framed, {101, 101}, HTTOPLEFT},
+      {"bottom-right corner", framed, {298, 298}, HTBOTTOMRIGHT},
+      {"vertical scroll bar", framed, {285, 200}, HTVSCROLL},
+      {"outside", framed, {50, 50}, HTNOWHERE},
+      {"thin border", bordered, {0, 10}, HTBORDER},
+      {"inside the thin border", bordered, {1, 10}, HTCLIENT},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(SendMessageA(c.hwnd, WM_NCHITTEST, 0, MAKELPARAM(c.point.x, c.point.y)),
+              c.expected);
+  }
+}
+
+TEST_F(WindowTest, DefaultHandlingClosesAndMinimizesOnRequest) {
+  HWND hwnd = Create("w", WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, RECT{10, 10, 210, 210});
+  SendMessageA(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_TRUE(IsIconic(hwnd));
+  SendMessageA(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_FALSE(IsIconic(hwnd));
+  EXPECT_EQ(WindowRectOf(hwnd), (RECT{10, 10, 210, 210}));
+  SendMessageA(hwnd, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(hwnd));
 }
 
 // ------------------------------------------------------------- subclassing

@@ -4,6 +4,7 @@
 
 #include "platform/win32/message_recorder.h"
 #include "win32/last_error.h"
+#include "win32/locale.h"
 #include "win32/user32.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,20 @@ class WindowTest : public ::testing::Test {
   }
 
   MessageRecorder recorder;
+};
+
+// The host's UI language (and so the ANSI code page) for a scope.
+class LanguageScope {
+ public:
+  explicit LanguageScope(LANGID language) : m_previous(standin::UiLanguage()) {
+    standin::SetUiLanguage(language);
+  }
+  ~LanguageScope() { standin::SetUiLanguage(m_previous); }
+  LanguageScope(const LanguageScope&) = delete;
+  LanguageScope& operator=(const LanguageScope&) = delete;
+
+ private:
+  LANGID m_previous;
 };
 
 inline RECT WindowRectOf(HWND hwnd) {

@@ -1,4 +1,405 @@
-// AcDbHatch.
+// AcDbHatch: loops, their areas and the pattern.
+//
+// FIXME: dxfInFields (acdbEntMake of a HATCH) is not supported; the drawing
+// reader builds hatches through standinAppendLoop.
 #include "cad/db/entities/hatch.h"
 
-ACRX_NO_CONS_DEFINE_MEMBERS(AcDbHatch, AcDbEntity)
+#include <cmath>
+#include <strings.h>
+
+#include "cad/db/dxf_filer.h"
+#include "cad/db/entities/polyline.h"
+#include "cad/db/internal/ocs.h"
+#include "cad/ge/circ_arc2d.h"
+#include "cad/ge/composite_curve2d.h"
+#include "cad/ge/ellip_arc2d.h"
+#include "cad/ge/knot_vector.h"
+#include "cad/ge/line_seg2d.h"
+#include "cad/ge/nurb_curve2d.h"
+
+ACRX_DXF_DEFINE_MEMBERS(AcDbHatch, AcDbEntity, "HATCH", "")
+
+using namespace standin::internal;
+
+AcDbHatch::AcDbHatch() = default;
+AcDbHatch::~AcDbHatch() = default;
+
+#define HATCH_SETTER(NAME, FIELD, TYPE)                 \
+  Acad::ErrorStatus AcDbHatch::NAME(TYPE value) {       \
+    if (!isWriteEnabled()) return Acad::eNotOpenForWrite; \
+    FIELD = value;                                      \
+    return Acad::eOk;                                   \
+  }
+HATCH_SETTER(setPatternAngle, m_patternAngle, double)
+HATCH_SETTER(setPatternDouble, m_patternDouble, bool)
+HATCH_SETTER(setHatchStyle, m_style, HatchStyle)
+HATCH_SETTER(setAssociative, m_associative, bool)
+HATCH_SETTER(setElevation, m_elevation, double)
+
+Acad::ErrorStatus AcDbHatch::setPattern(HatchPatternType patType, const ACHAR* patName) {
+  if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
+  if (patName == nullptr) return Acad::eInvalidInput;
+  m_patternType = patType;
+  m_patternName = patName;
+  m_solid = strcasecmp(patName, "SOLID") == 0;
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbHatch::setPatternScale(double scale) {
+  if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
+  if (!(scale > 0.0)) return Acad::eInvalidInput;
+  m_patternScale = scale;
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbHatch::setPatternSpace(double space) {
+  if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
+  if (!(space > 0.0)) return Acad::eInvalidInput;
+  m_patternSpace = space;
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbHatch::setNormal(const AcGeVector3d& normal) {
+  if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
+  if (normal.isZeroLength()) return Acad::eInvalidInput;
+  m_normal = normal.normal();
+  return Acad::eOk;
+}
+
+Adesk::Int32 AcDbHatch::loopTypeAt(int loopIndex) const {
+  if (loopIndex < 0 || loopIndex >= numLoops()) return 0;
+  return m_loops[static_cast<std::size_t>(loopIndex)].type;
+}
+
+namespace {
+
+AcGeCurve2d* curve_of(const AcDbHatch::Edge& e) {
+  switch (e.type) {
+    case AcDbHatch::kLine:
+      return new AcGeLineSeg2d(e.start, e.end);
+    case AcDbHatch::kCirArc:
+      return new AcGeCircArc2d(e.center, e.radius, e.startAngle, e.endAngle,
+                               e.majorAxis.isZeroLength() ? AcGeVector2d::kXAxis : e.majorAxis,
+                               !e.counterClockwise);
+    case AcDbHatch::kEllArc: {
+      const double major = e.majorAxis.length();
+      const AcGeVector2d unit = e.majorAxis / major;
+      const AcGeVector2d minor = e.counterClockwise ? unit.perpVector() : -unit.perpVector();
+      return new AcGeEllipArc2d(e.center, unit, minor, major, major * e.ratio, e.startAngle, e.endAngle);
+    }
+    case AcDbHatch::kSpline: {
+      AcGePoint2dArray points;
+      for (const AcGePoint2d& p : e.controlPoints) points.append(p);
+      AcGeDoubleArray knots;
+      for (double k : e.knots) knots.append(k);
+      if (e.rational) {
+        AcGeDoubleArray weights;
+        for (double w : e.weights) weights.append(w);
+        return new AcGeNurbCurve2d(e.degree, AcGeKnotVector(knots), points, weights, e.periodic);
+      }
+      return new AcGeNurbCurve2d(e.degree, AcGeKnotVector(knots), points, e.periodic);
+    }
+  }
+  return nullptr;
+}
+
+bool edge_of(const AcGeCurve2d* curve, int type, AcDbHatch::Edge& e) {
+  e.type = static_cast<AcDbHatch::HatchEdgeType>(type);
+  switch (type) {
+    case AcDbHatch::kLine: {
+      if (curve->type() != AcGe::kLineSeg2d) return false;
+      auto* line = static_cast<const AcGeLineSeg2d*>(curve);
+      e.start = line->startPoint();
+      e.end = line->endPoint();
+      return true;
+    }
+    case AcDbHatch::kCirArc: {
+      if (curve->type() != AcGe::kCircArc2d) return false;
+      auto* arc = static_cast<const AcGeCircArc2d*>(curve);
+      e.center = arc->center();
+      e.radius = arc->radius();
+      e.startAngle = arc->startAng();
+      e.endAngle = arc->endAng();
+      e.majorAxis = arc->refVec();
+      e.counterClockwise = !arc->isClockWise();
+      return e.radius > 0.0;
+    }
+    case AcDbHatch::kEllArc: {
+      if (curve->type() != AcGe::kEllipArc2d) return false;
+      auto* arc = static_cast<const AcGeEllipArc2d*>(curve);
+      e.center = arc->center();
+      e.majorAxis = arc->majorAxis() * arc->majorRadius();
+      e.ratio = arc->minorRadius() / arc->majorRadius();
+      e.startAngle = arc->startAng();
+      e.endAngle = arc->endAng();
+      e.counterClockwise = !arc->isClockWise();
+      return arc->majorRadius() > 0.0;
+    }
+    case AcDbHatch::kSpline: {
+      if (curve->type() != AcGe::kNurbCurve2d) return false;
+      auto* spline = static_cast<const AcGeNurbCurve2d*>(curve);
+      e.degree = spline->degree();
+      e.rational = spline->isRational();
+      double period = 0.0;
+      e.periodic = spline->isPeriodic(period);
+      const AcGeKnotVector knots = spline->knots();
+      for (int i = 0; i < knots.length(); ++i) e.knots.push_back(knots[i]);
+      AcGePoint2dArray points;
+      spline->getControlPoints(points);
+      for (const AcGePoint2d& p : points) e.controlPoints.push_back(p);
+      if (e.rational) {
+        AcGeDoubleArray weights;
+        spline->getWeights(weights);
+        for (double w : weights) e.weights.push_back(w);
+      }
+      return !e.controlPoints.empty();
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+Acad::ErrorStatus AcDbHatch::getLoopAt(int loopIndex, Adesk::Int32& loopType, AcGeVoidPointerArray& edgePtrs,
+                                       AcGeIntArray& edgeTypes) const {
+  if (loopIndex < 0 || loopIndex >= numLoops()) return Acad::eInvalidIndex;
+  const Loop& loop = m_loops[static_cast<std::size_t>(loopIndex)];
+  AcGeVoidPointerArray curves;
+  AcGeIntArray types;
+  if ((loop.type & kPolyline) != 0) {
+    const std::size_t n = loop.vertices.size();
+    const std::size_t segments = loop.closed ? n : (n > 0 ? n - 1 : 0);
+    for (std::size_t i = 0; i < segments; ++i) {
+      const AcGePoint2d& a = loop.vertices[i];
+      const AcGePoint2d& b = loop.vertices[(i + 1) % n];
+      const double bulge = loop.bulges.size() == n ? loop.bulges[i] : 0.0;
+      if (bulge == 0.0) {
+        curves.append(new AcGeLineSeg2d(a, b));
+        types.append(kLine);
+      } else {
+        curves.append(new AcGeCircArc2d(a, b, bulge, Adesk::kTrue));
+        types.append(kCirArc);
+      }
+    }
+  } else {
+    for (const Edge& e : loop.edges) {
+      curves.append(curve_of(e));
+      types.append(e.type);
+    }
+  }
+  loopType = loop.type;
+  edgePtrs = curves;
+  edgeTypes = types;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbHatch::getLoopAt(int loopIndex, Adesk::Int32& loopType, AcGePoint2dArray& vertices,
+                                       AcGeDoubleArray& bulges) const {
+  if (loopIndex < 0 || loopIndex >= numLoops()) return Acad::eInvalidIndex;
+  const Loop& loop = m_loops[static_cast<std::size_t>(loopIndex)];
+  if ((loop.type & kPolyline) == 0) return Acad::eInvalidInput;
+  AcGePoint2dArray points;
+  AcGeDoubleArray values;
+  for (const AcGePoint2d& p : loop.vertices) points.append(p);
+  for (double b : loop.bulges) values.append(b);
+  loopType = loop.type;
+  vertices = points;
+  bulges = values;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbHatch::appendLoop(Adesk::Int32 loopType, const AcGeVoidPointerArray& edgePtrs,
+                                        const AcGeIntArray& edgeTypes) {
+  if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
+  if (edgePtrs.length() != edgeTypes.length() || edgePtrs.isEmpty()) return Acad::eInvalidInput;
+  Loop loop;
+  loop.type = loopType & ~kPolyline;
+  for (int i = 0; i < edgePtrs.length(); ++i) {
+    const auto* curve = static_cast<const AcGeCurve2d*>(edgePtrs[i]);
+    if (curve == nullptr) return Acad::eInvalidInput;
+    Edge e;
+    if (!edge_of(curve, edgeTypes[i], e)) return Acad::eInvalidInput;
+    loop.edges.push_back(std::move(e));
+  }
+  // The edges must meet end to end (the last back to the first).
+  for (int i = 0; i < edgePtrs.length(); ++i) {
+    const auto* a = static_cast<const AcGeCurve2d*>(edgePtrs[i]);
+    const auto* b = static_cast<const AcGeCurve2d*>(edgePtrs[(i + 1) % edgePtrs.length()]);
+    if (a->endPoint().distanceTo(b->startPoint()) > 1e-6) return Acad::eInvalidInput;
+  }
+  m_loops.push_back(std::move(loop));
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbHatch::appendLoop(Adesk::Int32 loopType, const AcGePoint2dArray& vertices,
+                                        const AcGeDoubleArray& bulges) {
+  if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
+  if (vertices.length() < 2) return Acad::eInvalidInput;
+  if (!bulges.isEmpty() && bulges.length() != vertices.length()) return Acad::eInvalidInput;
+  Loop loop;
+  loop.type = loopType | kPolyline;
+  for (const AcGePoint2d& p : vertices) loop.vertices.push_back(p);
+  for (double b : bulges) loop.bulges.push_back(b);
+  m_loops.push_back(std::move(loop));
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbHatch::removeLoopAt(int loopIndex) {
+  if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
+  if (loopIndex < 0 || loopIndex >= numLoops()) return Acad::eInvalidIndex;
+  m_loops.erase(m_loops.begin() + loopIndex);
+  return Acad::eOk;
+}
+
+namespace {
+double loop_area(const AcDbHatch::Loop& loop) {
+  if ((loop.type & AcDbHatch::kPolyline) != 0) {
+    AcDbPolyline outline;
+    for (std::size_t i = 0; i < loop.vertices.size(); ++i)
+      outline.addVertexAt(static_cast<unsigned int>(i), loop.vertices[i],
+                          loop.bulges.size() == loop.vertices.size() ? loop.bulges[i] : 0.0);
+    outline.setClosed(true);
+    double area = 0.0;
+    outline.getArea(area);
+    return area;
+  }
+  AcGeVoidPointerArray curves;
+  for (const AcDbHatch::Edge& e : loop.edges) curves.append(curve_of(e));
+  AcGeCompositeCurve2d composite(curves);
+  for (void* c : curves) delete static_cast<AcGeCurve2d*>(c);
+  AcGeInterval range(1e-12);
+  composite.getInterval(range);
+  double area = 0.0;
+  if (!composite.area(range.lowerBound(), range.upperBound(), area)) return 0.0;
+  return std::fabs(area);
+}
+}  // namespace
+
+Acad::ErrorStatus AcDbHatch::getArea(double& area) const {
+  double total = 0.0;
+  for (const Loop& loop : m_loops) {
+    const double a = loop_area(loop);
+    total += (m_loops.size() < 2 || (loop.type & kExternal) != 0) ? a : -a;
+  }
+  area = std::fabs(total);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbHatch::getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const {
+  plane = AcGePlane(ocs_to_world(AcGePoint3d(0.0, 0.0, m_elevation), m_normal), m_normal);
+  planarity = AcDb::kPlanar;
+  return Acad::eOk;
+}
+
+void AcDbHatch::standinOutline(standin::EntityOutline& outline) const {
+  for (int i = 0; i < numLoops(); ++i) {
+    Adesk::Int32 type = 0;
+    AcGeVoidPointerArray curves;
+    AcGeIntArray types;
+    if (getLoopAt(i, type, curves, types) != Acad::eOk) continue;
+    std::vector<AcGePoint3d> points;
+    for (void* c : curves) {
+      auto* curve = static_cast<AcGeCurve2d*>(c);
+      AcGePoint2dArray samples;
+      curve->getSamplePoints(curve->type() == AcGe::kLineSeg2d ? 2 : 33, samples);
+      for (const AcGePoint2d& p : samples) points.push_back(ocs_to_world(AcGePoint3d(p.x, p.y, m_elevation), m_normal));
+      delete curve;
+    }
+    outline.addPath(std::move(points), true, true);
+  }
+}
+
+Acad::ErrorStatus AcDbHatch::getGeomExtents(AcDbExtents& extents) const { return AcDbEntity::getGeomExtents(extents); }
+
+Acad::ErrorStatus AcDbHatch::transformBy(const AcGeMatrix3d& xform) {
+  if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
+  // Moves along the hatch's own plane keep the loops as they are.
+  const AcGeVector3d shift = xform.translation();
+  AcGeMatrix3d linear = xform;
+  linear.setTranslation(AcGeVector3d());
+  if (!linear.isEqualTo(AcGeMatrix3d::kIdentity)) return Acad::eNotImplementedYet;
+  AcGeVector3d local = shift;
+  local.transformBy(AcGeMatrix3d::worldToPlane(m_normal));
+  for (Loop& loop : m_loops) {
+    for (AcGePoint2d& p : loop.vertices) p += AcGeVector2d(local.x, local.y);
+    for (Edge& e : loop.edges) {
+      const AcGeVector2d d(local.x, local.y);
+      e.start += d;
+      e.end += d;
+      e.center += d;
+      for (AcGePoint2d& p : e.controlPoints) p += d;
+    }
+  }
+  m_elevation += local.z;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbHatch::dxfOutFields(AcDbDxfFiler* filer) const {
+  AcDbEntity::dxfOutFields(filer);
+  filer->writeSubclassMarker("AcDbHatch");
+  filer->writePoint3d(10, AcGePoint3d(0.0, 0.0, m_elevation));
+  filer->writeVector3d(210, m_normal);
+  filer->writeString(2, m_patternName);
+  filer->writeInt16(70, m_solid ? 1 : 0);
+  filer->writeInt16(71, m_associative ? 1 : 0);
+  filer->writeInt32(91, static_cast<Adesk::Int32>(m_loops.size()));
+  for (const Loop& loop : m_loops) {
+    filer->writeInt32(92, loop.type);
+    if ((loop.type & kPolyline) != 0) {
+      filer->writeInt16(72, loop.bulges.empty() ? 0 : 1);
+      filer->writeInt16(73, loop.closed ? 1 : 0);
+      filer->writeInt32(93, static_cast<Adesk::Int32>(loop.vertices.size()));
+      for (std::size_t i = 0; i < loop.vertices.size(); ++i) {
+        filer->writePoint2d(10, loop.vertices[i]);
+        if (!loop.bulges.empty()) filer->writeDouble(42, loop.bulges[i]);
+      }
+    } else {
+      filer->writeInt32(93, static_cast<Adesk::Int32>(loop.edges.size()));
+      for (const Edge& e : loop.edges) {
+        filer->writeInt16(72, static_cast<Adesk::Int16>(e.type));
+        switch (e.type) {
+          case kLine:
+            filer->writePoint2d(10, e.start);
+            filer->writePoint2d(11, e.end);
+            break;
+          case kCirArc:
+            filer->writePoint2d(10, e.center);
+            filer->writeDouble(40, e.radius);
+            filer->writeAngle(50, e.startAngle);
+            filer->writeAngle(51, e.endAngle);
+            filer->writeInt16(73, e.counterClockwise ? 1 : 0);
+            break;
+          case kEllArc:
+            filer->writePoint2d(10, e.center);
+            filer->writePoint2d(11, AcGePoint2d(e.majorAxis.x, e.majorAxis.y));
+            filer->writeDouble(40, e.ratio);
+            filer->writeAngle(50, e.startAngle);
+            filer->writeAngle(51, e.endAngle);
+            filer->writeInt16(73, e.counterClockwise ? 1 : 0);
+            break;
+          case kSpline:
+            filer->writeInt32(94, e.degree);
+            filer->writeInt16(73, e.rational ? 1 : 0);
+            filer->writeInt16(74, e.periodic ? 1 : 0);
+            filer->writeInt32(95, static_cast<Adesk::Int32>(e.knots.size()));
+            filer->writeInt32(96, static_cast<Adesk::Int32>(e.controlPoints.size()));
+            for (double k : e.knots) filer->writeDouble(40, k);
+            for (std::size_t i = 0; i < e.controlPoints.size(); ++i) {
+              filer->writePoint2d(10, e.controlPoints[i]);
+              if (e.rational && i < e.weights.size()) filer->writeDouble(42, e.weights[i]);
+            }
+            break;
+        }
+      }
+    }
+    filer->writeInt32(97, 0);
+  }
+  filer->writeInt16(75, static_cast<Adesk::Int16>(m_style));
+  filer->writeInt16(76, static_cast<Adesk::Int16>(m_patternType));
+  if (!m_solid) {
+    filer->writeAngle(52, m_patternAngle);
+    filer->writeDouble(41, m_patternScale);
+    filer->writeInt16(77, m_patternDouble ? 1 : 0);
+  }
+  return filer->writeInt32(98, 0);
+}
+
+Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler*) { return Acad::eNotImplementedYet; }

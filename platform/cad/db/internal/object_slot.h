@@ -20,3 +20,16 @@ struct ObjectSlot {
 };
 
 }  // namespace standin::internal
+
+namespace standin::internal {
+
+// The object of a live, unerased id of class T without opening it (for
+// reading the data of owned sub-objects that may be open elsewhere).
+template <class T>
+const T* peek(AcDbObjectId id) {
+  ObjectSlot* slot = id.slot();
+  if (slot == nullptr || slot->object == nullptr || slot->erased) return nullptr;
+  return T::cast(slot->object.get());
+}
+
+}  // namespace standin::internal

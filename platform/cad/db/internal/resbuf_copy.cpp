@@ -127,4 +127,21 @@ resbuf* merge_xdata(resbuf* current, const resbuf* changes) {
   return join_segments(segments);
 }
 
+bool ChainBuilder::append(const resbuf& rb) {
+  resbuf* copy = copy_resbuf(&rb);
+  if (copy == nullptr) return false;
+  copy->rbnext = nullptr;
+  if (m_tail == nullptr)
+    m_head.reset(copy);
+  else
+    m_tail->rbnext = copy;
+  m_tail = copy;
+  return true;
+}
+
+resbuf* ChainBuilder::release() {
+  m_tail = nullptr;
+  return m_head.release();
+}
+
 }  // namespace standin::internal

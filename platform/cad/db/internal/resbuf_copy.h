@@ -18,4 +18,17 @@ resbuf* copy_xdata_of(const resbuf* xdata, const ACHAR* regappName);
 // new chain; current is consumed.
 resbuf* merge_xdata(resbuf* current, const resbuf* changes);
 
+// Builds a chain from deep copies, one buffer at a time.
+class ChainBuilder {
+ public:
+  // False when memory ran out (the buffer is not added).
+  bool append(const resbuf& rb);
+  // Hands the chain over; the builder is empty after.
+  resbuf* release();
+
+ private:
+  standin::UniqueResbuf m_head;
+  resbuf* m_tail = nullptr;
+};
+
 }  // namespace standin::internal

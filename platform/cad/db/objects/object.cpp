@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "cad/db/database.h"
+#include "cad/db/dxf_filer.h"
+#include "cad/db/objects/dictionary.h"
 #include "cad/db/internal/database_registry.h"
 #include "cad/db/internal/object_slot.h"
 #include "cad/db/internal/resbuf_copy.h"
@@ -105,8 +107,62 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
 }
 
 Acad::ErrorStatus AcDbObject::createExtensionDictionary() {
-  // FIXME: extension dictionaries need the dictionary class.
-  return Acad::eNotImplementedYet;
+  if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
+  if (!m_extensionDictionary.isNull() && m_extensionDictionary.isValid()) return Acad::eAlreadyInDb;
+  AcDbDatabase* db = database();
+  if (db == nullptr) return Acad::eNoDatabase;
+  auto* dictionary = new AcDbDictionary();
+  AcDbObjectId id;
+  if (Acad::ErrorStatus es = db->addAcDbObject(id, dictionary); es != Acad::eOk) {
+    delete dictionary;
+    return es;
+  }
+  dictionary->setOwnerId(objectId());
+  dictionary->close();
+  m_extensionDictionary = id;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbObject::releaseExtensionDictionary() {
+  if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
+  if (m_extensionDictionary.isNull()) return Acad::eOk;
+  AcDbDictionary* dictionary = nullptr;
+  if (Acad::ErrorStatus es = acdbOpenObject(dictionary, m_extensionDictionary, AcDb::kForWrite);
+      es != Acad::eOk)
+    return es;
+  if (dictionary->numEntries() != 0) {
+    dictionary->close();
+    return Acad::eNotApplicable;
+  }
+  dictionary->erase();
+  dictionary->close();
+  m_extensionDictionary = AcDbObjectId();
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbObject::dxfOutFields(AcDbDxfFiler* filer) const {
+  char handle[17];
+  getHandle().getIntoAsciiBuffer(handle);
+  filer->writeString(5, handle);
+  if (!m_extensionDictionary.isNull() && !m_extensionDictionary.isErased()) {
+    filer->writeString(102, "{ACAD_XDICTIONARY");
+    filer->writeObjectId(360, m_extensionDictionary);
+    filer->writeString(102, "}");
+  }
+  return filer->writeObjectId(330, m_ownerId);
+}
+
+Acad::ErrorStatus AcDbObject::dxfInFields(AcDbDxfFiler* filer) {
+  // The handle, owner and reactor or dictionary groups are the database's
+  // to decide; they are read past.
+  resbuf rb;
+  while (filer->readResBuf(&rb) == Acad::eOk) {
+    const int code = rb.restype;
+    if (code == 5 || code == 102 || code == 330 || code == 360 || code == -1 || code == 0) continue;
+    filer->pushBackItem();
+    break;
+  }
+  return Acad::eOk;
 }
 
 Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode,

@@ -2,12 +2,14 @@
 // id, with extended data and an extension dictionary.
 #pragma once
 
+#include "cad/base/adesk.h"
 #include "cad/base/ads_types.h"
 #include "cad/db/db_types.h"
 #include "cad/db/object_id.h"
 #include "cad/rx/rx_object.h"
 
 class AcDbDatabase;
+class AcDbDxfFiler;
 
 // The rendering base of every database object; it has no behaviour here.
 class AcGiDrawable : public AcRxObject {
@@ -55,16 +57,37 @@ class AcDbObject : public AcGiDrawable {
   // The object must be open for write.
   Acad::ErrorStatus setXData(const resbuf* xdata);
 
+  // The object's extension dictionary, the null id when it has none.
   AcDbObjectId extensionDictionary() const { return m_extensionDictionary; }
-  // Creates the extension dictionary when there is none (the object must be
-  // open for write and in a database).
+  // Creates the extension dictionary (an AcDbDictionary owned by this
+  // object) when there is none. Success: eOk, also when it exists already
+  // (eAlreadyInDb then, as the host says, and nothing changes). Failure:
+  // eNotOpenForWrite, eNoDatabase (the object is not in a database).
   Acad::ErrorStatus createExtensionDictionary();
+  // Erases an empty extension dictionary. Failure: eNotOpenForWrite,
+  // eNotApplicable when it still has entries (nothing changes).
+  Acad::ErrorStatus releaseExtensionDictionary();
+
+  // DXF data of the class and its parents, in class order: AcDbObject
+  // writes 5 (handle), the extension dictionary as 102 {ACAD_XDICTIONARY /
+  // 360 / 102 }, and 330 (owner); every class then writes its subclass
+  // marker (100) and its groups. dxfInFields reads the same groups back
+  // into a new object (handle, owner and dictionary groups are ignored: the
+  // database decides them). Failure of dxfInFields: eBadDxfSequence for a
+  // list whose markers are out of order, eInvalidInput for a bad value; the
+  // object is then partly set and must be deleted by the caller.
+  virtual Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const;
+  virtual Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer);
   // Records an existing dictionary as the extension dictionary (the drawing
   // reader binds it this way).
   void setExtensionDictionary(AcDbObjectId dictionaryId) { m_extensionDictionary = dictionaryId; }
 
   // Platform internal: the database sets the slot when it adopts the object.
   void standinAttach(standin::internal::ObjectSlot* slot) { m_slot = slot; }
+  // Platform internal: called once the database has adopted the object, so
+  // that objects it owns and that were made before (vertices, attributes)
+  // join the database too. The object is open for write.
+  virtual void standinAddedToDatabase() {}
   standin::internal::ObjectSlot* standinSlot() const { return m_slot; }
   // Checks a change is allowed: the object must be open for write when it
   // lives in a database.

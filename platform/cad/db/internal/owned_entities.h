@@ -1,0 +1,58 @@
+// Sub-entities an entity owns (vertices, attributes): appended while the
+// owner is in a database or kept until it joins one.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "cad/db/database.h"
+#include "cad/db/entities/entity.h"
+
+namespace standin::internal {
+
+template <class Sub>
+Acad::ErrorStatus append_owned(AcDbEntity& owner, std::vector<AcDbObjectId>& ids,
+                               std::vector<std::unique_ptr<Sub>>& pending, AcDbObjectId& outId, Sub* sub) {
+  if (!owner.isWriteEnabled()) return Acad::eNotOpenForWrite;
+  if (sub == nullptr) return Acad::eNullEntityPointer;
+  if (sub->database() != nullptr || !sub->ownerId().isNull()) return Acad::eAlreadyInDb;
+  for (const auto& p : pending)
+    if (p.get() == sub) return Acad::eAlreadyInDb;
+  AcDbDatabase* db = owner.database();
+  if (db == nullptr) {
+    pending.emplace_back(sub);
+    outId = AcDbObjectId();
+    return Acad::eOk;
+  }
+  AcDbObjectId id;
+  if (Acad::ErrorStatus es = db->addAcDbObject(id, sub); es != Acad::eOk) return es;
+  sub->setOwnerId(owner.objectId());
+  if (sub->layerId().isNull()) sub->standinSetLayerId(owner.layerId());
+  sub->standinAddedToDatabase();
+  ids.push_back(id);
+  outId = id;
+  return Acad::eOk;
+}
+
+// Moves the pending sub-entities into the owner's database (closed).
+template <class Sub>
+void adopt_pending(AcDbEntity& owner, std::vector<AcDbObjectId>& ids, std::vector<std::unique_ptr<Sub>>& pending) {
+  AcDbDatabase* db = owner.database();
+  if (db == nullptr) return;
+  for (auto& p : pending) {
+    Sub* sub = p.release();
+    AcDbObjectId id;
+    if (db->addAcDbObject(id, sub) != Acad::eOk) {
+      delete sub;
+      continue;
+    }
+    sub->setOwnerId(owner.objectId());
+    if (sub->layerId().isNull()) sub->standinSetLayerId(owner.layerId());
+    sub->standinAddedToDatabase();
+    sub->close();
+    ids.push_back(id);
+  }
+  pending.clear();
+}
+
+}  // namespace standin::internal

@@ -1,0 +1,159 @@
+// Numeric fallbacks shared by the plane and space curve classes: length,
+// parameter at a length, closest point and axis extents of any curve that
+// can evaluate its first two derivatives. Curves with closed forms (lines,
+// arcs) override these.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "cad/ge/internal/quadrature.h"
+
+namespace standin::internal {
+
+// lo, the breaks strictly inside (lo, hi), and hi, sorted.
+inline std::vector<double> span_cuts(double lo, double hi, std::vector<double> breaks) {
+  std::sort(breaks.begin(), breaks.end());
+  std::vector<double> cuts{lo};
+  for (double t : breaks)
+    if (t > cuts.back() && t < hi) cuts.push_back(t);
+  if (hi > cuts.back()) cuts.push_back(hi);
+  return cuts;
+}
+
+template <class VectorArray, class Curve>
+double curve_speed(const Curve& curve, double t) {
+  VectorArray d;
+  curve.evalPoint(t, 1, d);
+  return d[0].length();
+}
+
+template <class VectorArray, class Curve>
+double numeric_length(const Curve& curve, double from, double to, const std::vector<double>& breaks, double tol) {
+  auto speed = [&](double t) { return curve_speed<VectorArray>(curve, t); };
+  return std::fabs(integrate_piecewise(speed, from, to, breaks, tol));
+}
+
+// The parameter at arc length `length` from datum, forwards or backwards,
+// inside [lo, hi]; the end of the range when the curve is shorter.
+template <class VectorArray, class Curve>
+double numeric_param_at_length(const Curve& curve, double datum, double length, bool forward, double lo,
+                               double hi, const std::vector<double>& breaks, double tol) {
+  if (length < 0.0) {
+    length = -length;
+    forward = !forward;
+  }
+  if (length == 0.0) return datum;
+  auto arc = [&](double a, double b) { return numeric_length<VectorArray>(curve, a, b, breaks, 0.1 * tol); };
+  auto speed = [&](double t) { return curve_speed<VectorArray>(curve, t); };
+  if (forward) {
+    if (datum >= hi || arc(datum, hi) <= length) return hi;
+    auto g = [&](double t) { return arc(datum, t) - length; };
+    return solve_increasing(g, speed, datum, hi, tol);
+  }
+  if (datum <= lo || arc(lo, datum) <= length) return lo;
+  // In u = -t the backward length grows with u.
+  auto g = [&](double u) { return arc(-u, datum) - length; };
+  auto dg = [&](double u) { return speed(-u); };
+  return -solve_increasing(g, dg, -datum, -lo, tol);
+}
+
+// The parameter in [lo, hi] of the curve point nearest to point: the best of
+// a sampling of every smooth span, polished by Newton steps on
+// (C(t) - p) . C'(t) = 0.
+template <class VectorArray, class Curve, class Point>
+double numeric_closest_param(const Curve& curve, const Point& point, double lo, double hi,
+                             const std::vector<double>& breaks) {
+  const std::vector<double> cuts = span_cuts(lo, hi, breaks);
+  constexpr int kSamples = 16;
+  double best = lo;
+  double bestDistance = curve.evalPoint(lo).distanceTo(point);
+  size_t bestSpan = 0;
+  for (size_t s = 0; s + 1 < cuts.size(); ++s) {
+    for (int i = 1; i <= kSamples; ++i) {
+      const double t = cuts[s] + (cuts[s + 1] - cuts[s]) * i / kSamples;
+      const double distance = curve.evalPoint(t).distanceTo(point);
+      if (distance < bestDistance) {
+        bestDistance = distance;
+        best = t;
+        bestSpan = s;
+      }
+    }
+  }
+  // Newton may cross into the neighbouring span when the minimum lies on
+  // the sample at a span end, so it is kept to the two spans around it.
+  const double a = cuts[bestSpan > 0 ? bestSpan - 1 : 0];
+  const double b = cuts[std::min(bestSpan + 2, cuts.size() - 1)];
+  double t = best;
+  for (int i = 0; i < 50; ++i) {
+    VectorArray d;
+    const Point c = curve.evalPoint(t, 2, d);
+    const auto offset = c - point;
+    const double f = offset.dotProduct(d[0]);
+    const double df = d[0].dotProduct(d[0]) + offset.dotProduct(d[1]);
+    if (!(df > 0.0)) break;
+    double next = std::clamp(t - f / df, a, b);
+    if (curve.evalPoint(next).distanceTo(point) > curve.evalPoint(t).distanceTo(point)) break;
+    if (std::fabs(next - t) <= 1e-15 * (1.0 + std::fabs(t))) {
+      t = next;
+      break;
+    }
+    t = next;
+  }
+  return t;
+}
+
+// Widens [minimum, maximum] (per coordinate, dims of them) by the curve over
+// [lo, hi]: the ends, every break, and each interior extremum of a
+// coordinate, found where the sampled derivative changes sign and then
+// bisected.
+template <class VectorArray, class Curve, class Point>
+void numeric_extents(const Curve& curve, double lo, double hi, const std::vector<double>& breaks, unsigned dims,
+                     Point& minimum, Point& maximum) {
+  auto include = [&](const Point& p) {
+    for (unsigned k = 0; k < dims; ++k) {
+      minimum[k] = std::min(minimum[k], p[k]);
+      maximum[k] = std::max(maximum[k], p[k]);
+    }
+  };
+  auto derivative = [&](double t, unsigned k) {
+    VectorArray d;
+    curve.evalPoint(t, 1, d);
+    return d[0][k];
+  };
+  const std::vector<double> cuts = span_cuts(lo, hi, breaks);
+  for (double t : cuts) include(curve.evalPoint(t));
+  constexpr int kSamples = 32;
+  for (size_t s = 0; s + 1 < cuts.size(); ++s) {
+    for (unsigned k = 0; k < dims; ++k) {
+      double t0 = cuts[s];
+      double d0 = derivative(t0, k);
+      for (int i = 1; i <= kSamples; ++i) {
+        const double t1 = cuts[s] + (cuts[s + 1] - cuts[s]) * i / kSamples;
+        const double d1 = derivative(t1, k);
+        if (d1 == 0.0) include(curve.evalPoint(t1));  // an extremum right on a sample
+        if ((d0 < 0.0 && d1 > 0.0) || (d0 > 0.0 && d1 < 0.0)) {
+          double a = t0;
+          double b = t1;
+          double da = d0;
+          for (int j = 0; j < 100 && b - a > 1e-15 * (1.0 + std::fabs(a)); ++j) {
+            const double m = 0.5 * (a + b);
+            const double dm = derivative(m, k);
+            if ((dm < 0.0) == (da < 0.0)) {
+              a = m;
+              da = dm;
+            } else {
+              b = m;
+            }
+          }
+          include(curve.evalPoint(0.5 * (a + b)));
+        }
+        t0 = t1;
+        d0 = d1;
+      }
+    }
+  }
+}
+
+}  // namespace standin::internal
