@@ -108,9 +108,12 @@ TEST_F(UpdateTest, ShowingAWindowPaintsItAndThenItsChildren) {
   ShowWindow(parent, SW_SHOWNA);
   recorder.Clear();
   standin::RunPendingMessages();
+  // DefWindowProcA paints through BeginPaint, which erases the background.
   constexpr ExpectedMessage kPaintOrder[] = {
       {"parent", WM_PAINT, kPosted},
+      {"parent", WM_ERASEBKGND, kSent | kDefWinProc},
       {"child", WM_PAINT, kPosted},
+      {"child", WM_ERASEBKGND, kSent | kDefWinProc},
   };
   EXPECT_MESSAGES(recorder, kPaintOrder);
 }
