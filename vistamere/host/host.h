@@ -34,6 +34,8 @@
 #include "cad/app/host_application.h"
 #include "framework/afx.h"
 #include "win32/codepage.h"
+#include "win32/commdlg.h"
+#include "win32/gdi.h"
 #include "win32/environment.h"
 #include "win32/memory.h"
 #include "win32/message.h"
