@@ -106,6 +106,8 @@ constexpr CurveRow kPolylineRows[] = {
        return b.polyline({{0, 0}, {side, 0}, {side, side}, {0, side}}, true);
      },
      "Length: 0.0001  Closed, 4 Segments"},
+    {"no vertices: no segments rather than minus one",
+     [](Builder& b) { return b.polyline({}); }, "Length: 0.0000  Open, 0 Segments"},
     {"simple 2D polyline",
      [](Builder& b) { return b.polyline2d({{0, 0}, {10, 0}, {10, 10}}, true); },
      "Length: 34.1421  Area: 50.0000  Closed, 3 Segments"},
