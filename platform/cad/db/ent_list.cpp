@@ -13,6 +13,7 @@
 #include "cad/db/internal/chain_filer.h"
 #include "cad/db/internal/object_slot.h"
 #include "cad/db/internal/resbuf_copy.h"
+#include "cad/db/optional_modules.h"
 #include "cad/db/tables/block_table.h"
 #include "cad/db/tables/regapp_table.h"
 #include "cad/rx/rx_class.h"
@@ -131,6 +132,9 @@ namespace {
 // (several classes share INSERT and DIMENSION: the list's marker decides).
 AcRxClass* class_for(const ACHAR* dxfName, const resbuf* list) {
   if (dxfName == nullptr) return nullptr;
+  // The classes of the optional modules come with their module.
+  if (strcasecmp(dxfName, "IMAGE") == 0 || strcasecmp(dxfName, "WIPEOUT") == 0) standin::loadRasterImageModule();
+  if (strcasecmp(dxfName, "ACAD_TABLE") == 0) standin::loadTableModule();
   const resbuf* lastMarker = nullptr;
   for (const resbuf* rb = list; rb != nullptr; rb = rb->rbnext)
     if (rb->restype == 100) lastMarker = rb;
@@ -143,6 +147,12 @@ AcRxClass* class_for(const ACHAR* dxfName, const resbuf* list) {
     const char* cls;
   } kDefaults[] = {{"INSERT", "AcDbBlockReference"}, {"DIMENSION", "AcDbRotatedDimension"}, {"POLYLINE", "AcDb2dPolyline"},
                    {"VERTEX", "AcDb2dVertex"}};
+  // An INSERT with columns or rows (70, 71) is an array.
+  if (strcasecmp(dxfName, "INSERT") == 0) {
+    for (const resbuf* rb = list; rb != nullptr; rb = rb->rbnext)
+      if ((rb->restype == 70 || rb->restype == 71) && rb->resval.rint > 1)
+        return AcRxClass::cast(acrxClassDictionary->at("AcDbMInsertBlock"));
+  }
   for (const auto& d : kDefaults)
     if (strcasecmp(d.dxf, dxfName) == 0) return AcRxClass::cast(acrxClassDictionary->at(d.cls));
   AcRxDictionaryIterator* it = acrxClassDictionary->newIterator();
@@ -159,6 +169,9 @@ AcRxClass* class_for(const ACHAR* dxfName, const resbuf* list) {
 
 int acdbEntMake(const resbuf* ent) {
   AcDbDatabase* db = acdbCurDwg();
+  // A list from acdbEntGet starts with the entity name; the host reads the
+  // type from the second group then.
+  if (ent != nullptr && ent->restype == -1) ent = ent->rbnext;
   // Group 0 comes as 0 from LISP lists and as RTDXF0 from acutBuildList.
   if (db == nullptr || ent == nullptr || (ent->restype != 0 && ent->restype != RTDXF0) ||
       ent->resval.rstring == nullptr)

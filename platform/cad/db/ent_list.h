@@ -41,8 +41,10 @@ int acdbEntNext(const ads_name ent, ads_name result);
 int acdbEntLast(ads_name result);
 
 // Makes an entity from a data list and appends it to the current space of
-// the current drawing: group 0 (or RTDXF0) names the class by DXF name (LINE, CIRCLE,
-// ARC, POINT, TEXT, LWPOLYLINE, INSERT, ...); -1, 5 and 330 are ignored;
+// the current drawing: group 0 (or RTDXF0), first or after a leading -1 (a
+// list from acdbEntGet), names the class by DXF name (LINE, CIRCLE, ARC,
+// POINT, TEXT, LWPOLYLINE, INSERT, IMAGE and ACAD_TABLE, whose modules are
+// loaded for them, ...); -1, 5 and 330 are ignored;
 // groups without subclass markers are accepted; properties not given take
 // the drawing's defaults (8 may name a new layer, which is created as the
 // host does). Extended data after -3 must name registered applications.

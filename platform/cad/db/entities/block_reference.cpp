@@ -2,6 +2,7 @@
 #include "cad/db/entities/block_reference.h"
 
 #include <cmath>
+#include <functional>
 
 #include "cad/db/dxf_filer.h"
 #include "cad/db/internal/object_slot.h"
@@ -206,6 +207,11 @@ Acad::ErrorStatus AcDbBlockReference::dxfOutFields(AcDbDxfFiler* filer) const {
 Acad::ErrorStatus AcDbBlockReference::dxfInFields(AcDbDxfFiler* filer) {
   if (Acad::ErrorStatus es = AcDbEntity::dxfInFields(filer); es != Acad::eOk) return es;
   if (!filer->atSubclassData("AcDbBlockReference")) return Acad::eBadDxfSequence;
+  return inReferenceLevel(filer, [](const resbuf&, Acad::ErrorStatus&) { return false; });
+}
+
+Acad::ErrorStatus AcDbBlockReference::inReferenceLevel(
+    AcDbDxfFiler* filer, const std::function<bool(const resbuf&, Acad::ErrorStatus&)>& more) {
   bool named = false;
   resbuf rb;
   while (filer->readResBuf(&rb) == Acad::eOk) {
@@ -216,7 +222,7 @@ Acad::ErrorStatus AcDbBlockReference::dxfInFields(AcDbDxfFiler* filer) {
       named = true;
       continue;
     }
-    if (inReferenceField(rb, es) && es != Acad::eOk) return es;
+    if ((inReferenceField(rb, es) || more(rb, es)) && es != Acad::eOk) return es;
   }
   if (!named || m_scale.sx == 0.0 || m_scale.sy == 0.0 || m_scale.sz == 0.0) return Acad::eInvalidInput;
   m_position = ocs_to_world(m_position, m_normal);

@@ -6,6 +6,7 @@
 // * scale(sx, sy, sz) * translate(-block origin).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -72,6 +73,13 @@ class AcDbBlockReference : public AcDbEntity {
   Acad::ErrorStatus outReferenceFields(AcDbDxfFiler* filer, int columns, int rows, double columnSpacing,
                                        double rowSpacing) const;
   bool inReferenceField(const resbuf& rb, Acad::ErrorStatus& es);
+  // Reads the rest of the reference's level (the marker consumed): block
+  // name, the fields above, and whatever more takes (true when it took the
+  // group, with its status in es); then converts the position to world
+  // coordinates. Failure: eInvalidInput for a missing or unknown block or
+  // a zero scale, or the status of a field.
+  Acad::ErrorStatus inReferenceLevel(AcDbDxfFiler* filer,
+                                     const std::function<bool(const resbuf&, Acad::ErrorStatus&)>& more);
 
  private:
   friend struct BlockReferenceFields;

@@ -65,7 +65,29 @@ Acad::ErrorStatus AcDbMInsertBlock::dxfOutFields(AcDbDxfFiler* filer) const {
 }
 
 Acad::ErrorStatus AcDbMInsertBlock::dxfInFields(AcDbDxfFiler* filer) {
-  // The reference's groups, read under either marker.
-  if (Acad::ErrorStatus es = AcDbBlockReference::dxfInFields(filer); es != Acad::eOk) return es;
-  return Acad::eOk;
+  if (Acad::ErrorStatus es = AcDbEntity::dxfInFields(filer); es != Acad::eOk) return es;
+  // The host writes its own marker; a program's list may carry the
+  // reference's.
+  if (!filer->atSubclassData("AcDbMInsertBlock") && !filer->atSubclassData("AcDbBlockReference"))
+    return Acad::eBadDxfSequence;
+  return inReferenceLevel(filer, [this](const resbuf& rb, Acad::ErrorStatus& es) {
+    switch (rb.restype) {
+      case 70:
+      case 71:
+        if (rb.resval.rint < 1) {
+          es = Acad::eInvalidInput;
+        } else {
+          (rb.restype == 70 ? m_columns : m_rows) = static_cast<Adesk::UInt16>(rb.resval.rint);
+        }
+        return true;
+      case 44:
+        m_columnSpacing = rb.resval.rreal;
+        return true;
+      case 45:
+        m_rowSpacing = rb.resval.rreal;
+        return true;
+      default:
+        return false;
+    }
+  });
 }

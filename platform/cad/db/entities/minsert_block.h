@@ -1,6 +1,6 @@
 // AcDbMInsertBlock: a block reference repeated in a grid of columns and
-// rows (MINSERT); the spacing is in block units along the reference's
-// rotated X and Y axes.
+// rows (MINSERT); the spacing is in drawing units (not scaled with the
+// block) along the reference's rotated X and Y axes.
 #pragma once
 
 #include "cad/db/entities/block_reference.h"

@@ -60,6 +60,7 @@ class STANDIN_ISM_EXPORT AcDbRasterImageDef : public AcDbObject {
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
 
  private:
+  friend struct RasterImageDefFields;
   std::string m_sourceFileName;
   std::string m_activeFileName;
   bool m_embedded = false;
@@ -115,9 +116,11 @@ class STANDIN_ISM_EXPORT AcDbRasterImage : public AcDbImage {
 
   virtual bool isSetDisplayOpt(ImageDisplayOpt option) const;
   virtual Acad::ErrorStatus setDisplayOpt(ImageDisplayOpt option, bool value);
-  // The clip boundary in pixel coordinates: a rectangle is two corners, a
-  // polygon its vertices (closed, the first repeated at the end). A new
-  // image has the rectangle of its whole extent.
+  // The clip boundary in pixel coordinates (pixel centres at whole numbers,
+  // rows counted down from the top of the image): a rectangle is two
+  // corners, a polygon its vertices (closed, the first repeated at the
+  // end). A new image has the rectangle of its whole extent, (-0.5, -0.5)
+  // to (width - 0.5, height - 0.5).
   virtual ClipBoundaryType clipBoundaryType() const;
   virtual const AcGePoint2dArray& clipBoundary() const;
   // Failure: eInvalidInput for a rectangle without exactly 2 points or a
@@ -138,6 +141,9 @@ class STANDIN_ISM_EXPORT AcDbRasterImage : public AcDbImage {
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
 
  protected:
+  friend struct RasterImageFields;
+  // The whole image in pixel coordinates: the clip rectangle of a new image.
+  AcGePoint2dArray wholeImage() const;
   AcGePoint3d m_origin;
   AcGeVector3d m_uPixel = AcGeVector3d::kXAxis;  // one pixel along the bottom (DXF 11)
   AcGeVector3d m_vPixel = AcGeVector3d::kYAxis;  // one pixel up the left side (DXF 12)

@@ -1,0 +1,2 @@
+# The database tests load the optional object modules.
+add_dependencies(${AREA_TEST_TARGET} standin_raster_image standin_table)
