@@ -776,7 +776,6 @@ class DrawingReader final : private DxfHandleResolver {
     const bool isLayer = AcDbLayerTableRecord::cast(&object) != nullptr;
     const bool isDimension = record.type() == "DIMENSION";
     const bool isDimStyle = record.type() == "DIMSTYLE";
-    const bool isInsert = record.type() == "INSERT";
     AcDbObjectId layer;
     AcDbObjectId linetype;
     bool hasLinetype = false;
@@ -813,8 +812,8 @@ class DrawingReader final : private DxfHandleResolver {
         DXF_TRY(record_named<AcDbDimStyleTableRecord>(item, m_namesByTable["DIMSTYLE"], "DIMSTYLE", unused));
       }
       m_objectItems.push_back(item);
-      if (isInsert && code == 43 && quirk_zero_z_scale(item.rb.resval.rreal)) m_objectItems.back().rb.resval.rreal = 1.0;
     }
+    quirk_rewrite_items(record.type(), m_objectItems);
     std::span<const DxfItem> items(m_objectItems);
 
     DxfRecordFiler filer(m_db.get(), items);

@@ -3,8 +3,11 @@
 #include "cad/dxf/internal/producer_quirks.h"
 
 #include <charconv>
+#include <numbers>
 #include <cmath>
 #include <string>
+
+#include "cad/dxf/internal/record_items.h"
 
 namespace standin::internal {
 
@@ -79,6 +82,59 @@ bool quirk_drops_pointer_that_is_not_a_handle(int code, std::string_view value) 
     if (static_cast<unsigned char>(c) < 0x20) return false;
   }
   return true;
+}
+
+namespace {
+
+DxfItem* first_item(std::vector<DxfItem>& items, int code) {
+  for (DxfItem& item : items) {
+    if (item.rb.restype == code) return &item;
+  }
+  return nullptr;
+}
+
+void swap_ellipse_axes(std::vector<DxfItem>& items) {
+  DxfItem* major = first_item(items, 11);
+  DxfItem* ratio = first_item(items, 40);
+  if (major == nullptr || ratio == nullptr || !(ratio->rb.resval.rreal > 1.0)) return;
+  double normal[3] = {0.0, 0.0, 1.0};
+  if (const DxfItem* extrusion = first_item(items, 210)) {
+    for (int i = 0; i < 3; ++i) normal[i] = extrusion->rb.resval.rpoint[i];
+  }
+  const double* m = major->rb.resval.rpoint;
+  const double r = ratio->rb.resval.rreal;
+  const double minor[3] = {(normal[1] * m[2] - normal[2] * m[1]) * r, (normal[2] * m[0] - normal[0] * m[2]) * r,
+                           (normal[0] * m[1] - normal[1] * m[0]) * r};
+  for (int i = 0; i < 3; ++i) major->rb.resval.rpoint[i] = minor[i];
+  ratio->rb.resval.rreal = 1.0 / r;
+  DxfItem* start = first_item(items, 41);
+  DxfItem* end = first_item(items, 42);
+  double startParam = start != nullptr ? start->rb.resval.rreal : 0.0;
+  double endParam = end != nullptr ? end->rb.resval.rreal : 2 * std::numbers::pi;
+  startParam -= std::numbers::pi / 2;
+  endParam -= std::numbers::pi / 2;
+  if (startParam < 0.0) {
+    startParam += 2 * std::numbers::pi;
+    endParam += 2 * std::numbers::pi;
+  }
+  if (start != nullptr) start->rb.resval.rreal = startParam;
+  if (end != nullptr) end->rb.resval.rreal = endParam;
+}
+
+}  // namespace
+
+void quirk_rewrite_items(std::string_view type, std::vector<DxfItem>& items) {
+  if (type == "INSERT") {
+    if (DxfItem* zScale = first_item(items, 43); zScale != nullptr && zScale->rb.resval.rreal == 0.0) {
+      zScale->rb.resval.rreal = 1.0;
+    }
+  } else if (type == "LAYER") {
+    if (DxfItem* color = first_item(items, 62); color != nullptr && color->rb.resval.rint == 0) {
+      color->rb.resval.rint = 7;
+    }
+  } else if (type == "ELLIPSE") {
+    swap_ellipse_axes(items);
+  }
 }
 
 }  // namespace standin::internal

@@ -7,8 +7,11 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace standin::internal {
+
+struct DxfItem;
 
 // A UTF-8 byte-order mark before the first group (editors that save DXF as
 // "UTF-8 with BOM"): the bytes after it.
@@ -35,14 +38,22 @@ bool quirk_is_stray_header_endsec(int nextCode);
 // dropped, as a pointer to nothing is.
 bool quirk_drops_pointer_that_is_not_a_handle(int code, std::string_view value);
 
-// libdxfrw writes 43 0 (a Z scale of 0) for the block references of flat
-// drawings; the host takes no zero scale, so it is read as 1.
-inline bool quirk_zero_z_scale(double zScale) { return zScale == 0.0; }
-
 // R12 has no subclass markers, yet some writers put them (and wrong ones:
 // a CIRCLE marked AcDbLine) into AC1009 files. The host reads R12 data by
 // group code alone, so in an R12 file the markers are ignored.
 inline bool quirk_ignores_subclass_markers(bool r12File) { return r12File; }
+
+// Values some writers give that the host's classes refuse although the
+// geometry they mean is clear; the items of a record of `type` are
+// rewritten to the host's form before the object reads them:
+// - INSERT 43 0: libdxfrw writes a Z scale of 0 for flat drawings; read as
+//   1 (the host takes no zero scale).
+// - LAYER 62 0: old LibreCAD pattern files give a layer colour 0 (by
+//   block), which no layer can have; read as 7, the colour of a new layer.
+// - ELLIPSE 40 above 1: OpenSCAD writes the minor axis as the major one
+//   with a ratio above 1; the same ellipse is read with its axes swapped
+//   (major axis N x M * ratio, ratio 1/ratio, parameters less pi/2).
+void quirk_rewrite_items(std::string_view type, std::vector<DxfItem>& items);
 
 // Files of R2007 and later are UTF-8, but some writers store the drawing's
 // ANSI code page there anyway: a string that is not UTF-8 is read in the

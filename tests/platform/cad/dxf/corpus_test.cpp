@@ -27,8 +27,11 @@ struct CorpusCase {
 // Entity counts are those of the producers' files less the kinds the
 // stand-in has no class for (3DFACE, SOLID, polyface meshes: proxy data).
 constexpr CorpusCase kCorpus[] = {
+    // 3DFACE only.
     {"acm__aircraft_f117.dxf", 0, nullptr},
+    // Polyface meshes, and a viewport in paper space.
     {"assimp-testmodels__issue_2229.dxf", 0, nullptr},
+    {"assimp-testmodels__wuson.dxf", 1, nullptr},
     {"dxsamples__x29.dxf", 0, nullptr},
     {"freecad-common__Drawing_Templates_A3_Landscape.dxf", 134, nullptr},
     {"freecad-common__OpenSCAD_OpenSCADTest_data_Square.dxf", 4, nullptr},
@@ -37,20 +40,39 @@ constexpr CorpusCase kCorpus[] = {
     {"inkscape__color.dxf", 6, nullptr},
     {"inkscape__dxf_polylines.dxf", 16, nullptr},
     {"inkscape__no_block_section.dxf", 656, nullptr},
+    {"inkscape__test2_r13.dxf", 722, nullptr},
+    {"inkscape__test_extrude.dxf", 67, nullptr},
+    {"inkscape__test_r14.dxf", 9, nullptr},
     {"kicad__test_outlines.dxf", 243, nullptr},
     {"librecad-data__elektro_connector_c4.dxf", 38, nullptr},
     {"librecad-data__elektro_electro-vacuum_evd22.dxf", 21, nullptr},
+    {"librecad-data__elektro_grounding_gr1.dxf", 2, nullptr},
+    {"librecad-data__elektro_power-iso_Gen.dxf", 2, nullptr},
     {"librecad-data__elektro_relay_tn_3ph.dxf", 97, nullptr},
+    {"librecad-data__elektro_transistor_vt41.dxf", 2, nullptr},
     {"librecad-data__misc_a3.dxf", 132, nullptr},
+    {"librecad-data__patterns_ansi31.dxf", 99, nullptr},
+    {"librecad-data__patterns_daemon.dxf", 594, nullptr},
     {"librecad-data__patterns_paisley.dxf", 2616, nullptr},
+    {"librecad-data__plan_air_water_aw46.dxf", 18, nullptr},
     {"librecad-data__plan_architect_Complete-Lib-E.dxf", 15, nullptr},
     {"librecad-data__plan_vegetation_v21.dxf", 12, nullptr},
     {"librecad-data__sheets_A0H.dxf", 4058, nullptr},
     {"librecad-data__sheets_A4_1_draw.dxf", 114, nullptr},
     {"librecad__screw2012ascii.DXF", 27, nullptr},
+    {"openscad-testing-data__dxf_arc.dxf", 3, nullptr},
+    {"openscad-testing-data__dxf_ellipse-arc-rot.dxf", 8, nullptr},
+    {"openscad-testing-data__dxf_lwpolyline-closed.dxf", 1, nullptr},
+    {"openscad-testing-data__dxf_multiple-layers.dxf", 11, nullptr},
+    // An arc of radius 0, which the host has no entity for.
+    {"openscad-testing-data__dxf_null-polygons.dxf", -1, "a value ARC accepts for group 40"},
+    {"openscad-testing-data__dxf_transform-insert.dxf", 24, nullptr},
+    {"openscad-testing-data__scad_misc_localfiles_dir_localfile.dxf", 5, nullptr},
     {"openscad__examples_Old_example009.dxf", 66, nullptr},
     {"qgis__dxfexport.dxf", 9, nullptr},
     {"wx3.2-examples__opengl_penguin_penguin.dxf", 0, nullptr},
+    // Two viewports are in paper space.
+    {"z88-data__b16step1.dxf", 24, nullptr},
     {"z88-data__b22_x.dxf", 216, nullptr},
     {"z88-data__b5_x.dxf", 204, nullptr},
 };
@@ -71,7 +93,8 @@ TEST(DxfCorpus, OpensWhatCanBeOpenedAndNamesTheRest) {
       EXPECT_GT(error.line, 0u);
       continue;
     }
-    ASSERT_EQ(es, Acad::eOk) << error.message();
+    EXPECT_EQ(es, Acad::eOk) << error.message();
+    if (es != Acad::eOk) continue;
     EXPECT_EQ(test::entities_of(db->modelSpaceId()).size(), static_cast<std::size_t>(row.modelSpaceEntities));
   }
 }

@@ -6,7 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "cad/db/entities/block_reference.h"
+#include "cad/db/entities/ellipse.h"
 #include "cad/db/entities/line.h"
+#include "cad/db/tables/layer_table.h"
 #include "drawing_queries.h"
 #include "dxf_text.h"
 
@@ -140,6 +143,43 @@ TEST(DxfReaderErrors, PassesByGroupsAndRecordsItDoesNotKnow) {
   EXPECT_EQ(line->endPoint(), AcGePoint3d(4, 6, 0));
   EXPECT_EQ(info.skippedRecords, 2u);
   EXPECT_TRUE(test::id_of_handle(*db, 0x2B).isNull());
+}
+
+// Values known writers give that the host's classes refuse, read as the
+// geometry they mean.
+TEST(DxfReaderErrors, AbsorbsKnownProducerQuirks) {
+  const std::string file =
+      dxf_text({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {70, "1"}, {0, "LAYER"},
+                {2, "default"}, {70, "64"}, {62, "0"}, {6, "CONTINUOUS"}, {0, "ENDTAB"}, {0, "ENDSEC"},
+                {0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {8, "0"}, {2, "B"}, {70, "0"}, {10, "0"},
+                {20, "0"}, {0, "ENDBLK"}, {8, "0"}, {0, "ENDSEC"}}) +
+      entities_r2000({// OpenSCAD: the minor axis given as the major one, ratio 2.
+                      {0, "ELLIPSE"}, {100, "AcDbEntity"}, {8, "default"}, {100, "AcDbEllipse"}, {10, "0"},
+                      {20, "0"}, {30, "0"}, {11, "1"}, {21, "0"}, {31, "0"}, {40, "2"}, {41, "0"},
+                      {42, "1.5707963267948966"},
+                      // libdxfrw: a Z scale of 0.
+                      {0, "INSERT"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbBlockReference"}, {2, "B"},
+                      {10, "0"}, {20, "0"}, {30, "0"}, {41, "2"}, {42, "2"}, {43, "0"}});
+  std::unique_ptr<AcDbDatabase> db;
+  DxfReadError error;
+  ASSERT_EQ(readDxfMemory(file, "quirks.dxf", db, &error), Acad::eOk) << error.message();
+  const std::vector<AcDbObjectId> model = entities_of(db->modelSpaceId());
+  ASSERT_EQ(model.size(), 2u);
+  test::Opened<AcDbEllipse> ellipse(model[0]);
+  ASSERT_TRUE(ellipse);
+  EXPECT_DOUBLE_EQ(ellipse->radiusRatio(), 0.5);
+  AcGePoint3d start;
+  AcGePoint3d end;
+  ASSERT_EQ(ellipse->getStartPoint(start), Acad::eOk);
+  ASSERT_EQ(ellipse->getEndPoint(end), Acad::eOk);
+  EXPECT_TRUE(start.isEqualTo(AcGePoint3d(1, 0, 0))) << start.x << "," << start.y;
+  EXPECT_TRUE(end.isEqualTo(AcGePoint3d(0, 2, 0))) << end.x << "," << end.y;
+  test::Opened<AcDbBlockReference> reference(model[1]);
+  ASSERT_TRUE(reference);
+  EXPECT_DOUBLE_EQ(reference->scaleFactors().sz, 1.0);
+  test::Opened<AcDbLayerTableRecord> layer(ellipse->layerId());
+  ASSERT_TRUE(layer);
+  EXPECT_EQ(layer->color().colorIndex(), 7);
 }
 
 // A minimal file of a converter names layers, linetypes and styles its
