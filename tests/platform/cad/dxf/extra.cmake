@@ -4,7 +4,7 @@ target_compile_definitions(${AREA_TEST_TARGET} PRIVATE
   VISTAMERE_DXF_FIXTURES="${CMAKE_CURRENT_LIST_DIR}/fixtures"
   VISTAMERE_DXF_CORPUS="${CMAKE_SOURCE_DIR}/../shared/dxf")
 # Drawings with images and tables load the host's optional modules.
-foreach(module platform_raster_image_module platform_table_module)
+foreach(module standin_raster_image standin_table)
   if(TARGET ${module})
     add_dependencies(${AREA_TEST_TARGET} ${module})
   endif()
