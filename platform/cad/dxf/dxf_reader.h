@@ -9,7 +9,9 @@
 //
 // The file is read whole into a database of its own, which is handed over
 // only when everything has been read: a file that fails leaves the caller's
-// database pointer and everything already open as they were.
+// database pointer and everything already open as they were. Strings are
+// converted to the host's ANSI code page; a character it lacks is kept as
+// a \U+XXXX escape.
 #pragma once
 
 #include <memory>
@@ -41,8 +43,11 @@ struct DxfFileInfo {
   // $PICKSTYLE when the file has it (-1 otherwise): the host keeps it for
   // the session, so the document applies it when the drawing is opened.
   int pickstyle = -1;
-  // Entities and objects skipped because the reader does not know their
-  // type (proxy data of other applications).
+  // Entities and objects kept out of the database: types the host has no
+  // class for (proxy data of other applications, meshes, 3DFACE), forms of
+  // a class the stand-in does not read (its dxfInFields answers
+  // eNotImplementedYet; the object is left erased), records of tables the
+  // host does not keep.
   std::size_t skippedRecords = 0;
 };
 
