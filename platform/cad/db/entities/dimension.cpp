@@ -313,10 +313,30 @@ DIM_SETTER(AcDb2LineAngularDimension, setXLine1End, m_line1End, const AcGePoint3
 DIM_SETTER(AcDb2LineAngularDimension, setXLine2Start, m_line2Start, const AcGePoint3d&)
 DIM_SETTER(AcDb2LineAngularDimension, setXLine2End, m_line2End, const AcGePoint3d&)
 DIM_SETTER(AcDb2LineAngularDimension, setArcPoint, m_arcPoint, const AcGePoint3d&)
+namespace {
+// Whether p lies in the sector from r1 to r2 (the one of less than a half
+// turn).
+bool sector_holds(const AcGeVector3d& r1, const AcGeVector3d& r2, const AcGeVector3d& p) {
+  return std::fabs(r1.angleTo(p) + p.angleTo(r2) - r1.angleTo(r2)) <= 1e-9;
+}
+}  // namespace
+
 Acad::ErrorStatus AcDb2LineAngularDimension::measurement(double& value) const {
   const AcGeVector3d a = m_line1End - m_line1Start, b = m_line2End - m_line2Start;
-  if (a.isZeroLength() || b.isZeroLength()) return Acad::eDegenerateGeometry;
-  value = a.angleTo(b);
+  if (a.isZeroLength() || b.isZeroLength() || a.isParallelTo(b)) return Acad::eDegenerateGeometry;
+  // The lines cross at the vertex; of the four sectors they make, the
+  // dimension measures the one its arc point lies in.
+  const AcGeVector3d w = m_line1Start - m_line2Start;
+  const double aa = a.dotProduct(a), bb = b.dotProduct(b), ab = a.dotProduct(b);
+  const double t = (ab * b.dotProduct(w) - bb * a.dotProduct(w)) / (aa * bb - ab * ab);
+  const AcGeVector3d toArc = m_arcPoint - (m_line1Start + a * t);
+  double angle = a.angleTo(b);
+  if (!toArc.isZeroLength()) {
+    for (double sa : {1.0, -1.0})
+      for (double sb : {1.0, -1.0})
+        if (sector_holds(a * sa, b * sb, toArc)) angle = (a * sa).angleTo(b * sb);
+  }
+  value = angle;
   return Acad::eOk;
 }
 void AcDb2LineAngularDimension::definingPoints(std::vector<AcGePoint3d>& points) const {
@@ -357,7 +377,10 @@ DIM_SETTER(AcDb3PointAngularDimension, setArcPoint, m_arcPoint, const AcGePoint3
 Acad::ErrorStatus AcDb3PointAngularDimension::measurement(double& value) const {
   const AcGeVector3d a = m_xLine1 - m_center, b = m_xLine2 - m_center;
   if (a.isZeroLength() || b.isZeroLength()) return Acad::eDegenerateGeometry;
-  value = a.angleTo(b);
+  // An arc point outside the legs' sector measures the rest of the turn.
+  const AcGeVector3d toArc = m_arcPoint - m_center;
+  const double angle = a.angleTo(b);
+  value = toArc.isZeroLength() || sector_holds(a, b, toArc) ? angle : 2.0 * M_PI - angle;
   return Acad::eOk;
 }
 void AcDb3PointAngularDimension::definingPoints(std::vector<AcGePoint3d>& points) const {

@@ -40,8 +40,9 @@ class AcDbDimension : public AcDbEntity {
   AcDbObjectId dimBlockId() const { return m_block; }
   Acad::ErrorStatus setDimBlockId(AcDbObjectId block);
   // The measured value from the defining points: a length, or an angle in
-  // radians for the angular kinds. Failure: eDegenerateGeometry for
-  // coincident defining points; value untouched.
+  // radians for the angular kinds. Failure: eDegenerateGeometry for an
+  // angle with a leg or line of no length, or between parallel lines;
+  // value untouched.
   virtual Acad::ErrorStatus measurement(double& value) const;
 
   Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override;
@@ -227,7 +228,8 @@ class AcDb2LineAngularDimension : public AcDbDimension {
   Acad::ErrorStatus setXLine2End(const AcGePoint3d& point);
   AcGePoint3d arcPoint() const { return m_arcPoint; }
   Acad::ErrorStatus setArcPoint(const AcGePoint3d& point);
-  // The angle between the two lines' directions, radians in [0, pi].
+  // The angle, radians in (0, pi), of the one of the four sectors the two
+  // lines make about their crossing that holds the arc point.
   Acad::ErrorStatus measurement(double& value) const override;
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
@@ -259,7 +261,9 @@ class AcDb3PointAngularDimension : public AcDbDimension {
   Acad::ErrorStatus setXLine2Point(const AcGePoint3d& point);
   AcGePoint3d arcPoint() const { return m_arcPoint; }
   Acad::ErrorStatus setArcPoint(const AcGePoint3d& point);
-  // The angle at the centre between the two points, radians in [0, pi].
+  // The angle at the centre from one point to the other through the arc
+  // point, radians in (0, 2 pi): beyond pi when the arc point lies outside
+  // the legs' smaller sector.
   Acad::ErrorStatus measurement(double& value) const override;
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
