@@ -117,8 +117,12 @@ class AcDbHatch : public AcDbEntity {
     bool closed = true;                 // polyline loops
     std::vector<Edge> edges;            // edge loops
   };
-  // Platform internal: the drawing reader's loops as read (no checks).
-  void standinAppendLoop(Loop loop) { m_loops.push_back(std::move(loop)); }
+  // Platform internal: the drawing reader's loops as read. The loop is
+  // checked only for what the geometry library needs to build it (at least
+  // 2 vertices and matching bulges; edges with finite values, real radii
+  // and axes, splines whose knots, points and weights agree): false and
+  // nothing added otherwise. Edges need not meet.
+  bool standinAppendLoop(Loop loop);
   const std::vector<Loop>& standinLoops() const { return m_loops; }
 
  private:
