@@ -63,6 +63,20 @@ Acad::ErrorStatus AcDbDimension::setNormal(const AcGeVector3d& normal) {
   m_normal = normal.normal();
   return Acad::eOk;
 }
+Acad::ErrorStatus AcDbDimension::transformBy(const AcGeMatrix3d& xform) {
+  if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
+  if (!is_uniform(xform)) return Acad::eInvalidInput;
+  AcGeVector3d n = m_normal;
+  n.transformBy(xform);
+  if (n.isZeroLength()) return Acad::eInvalidInput;
+  const AcGeVector3d newNormal = n.normal();
+  transformPoints(xform, m_normal, newNormal);
+  m_textPosition.transformBy(xform);
+  m_measurement *= uniform_scale(xform);
+  m_normal = newNormal;
+  return Acad::eOk;
+}
+
 Acad::ErrorStatus AcDbDimension::measurement(double& value) const {
   value = m_measurement;
   return Acad::eOk;
@@ -444,4 +458,54 @@ Acad::ErrorStatus AcDbOrdinateDimension::dxfInFields(AcDbDxfFiler* filer) {
     if (rb.restype == 13) m_defining = point_of(rb);
     if (rb.restype == 14) m_leaderEnd = point_of(rb);
   });
+}
+
+// The transformations of the defining points.
+namespace {
+// An angle in the OCS of oldNormal, as the angle of the same direction
+// after xform in the OCS of newNormal.
+double moved_angle(double angle, const AcGeMatrix3d& xform, const AcGeVector3d& oldNormal,
+                   const AcGeVector3d& newNormal) {
+  AcGeVector3d d(std::cos(angle), std::sin(angle), 0.0);
+  d.transformBy(AcGeMatrix3d::worldToPlane(newNormal) * xform * AcGeMatrix3d::planeToWorld(oldNormal));
+  return std::atan2(d.y, d.x);
+}
+void move(const AcGeMatrix3d& xform, std::initializer_list<AcGePoint3d*> points) {
+  for (AcGePoint3d* p : points) p->transformBy(xform);
+}
+}  // namespace
+
+void AcDbAlignedDimension::transformPoints(const AcGeMatrix3d& xform, const AcGeVector3d&, const AcGeVector3d&) {
+  move(xform, {&m_xLine1, &m_xLine2, &m_dimLine});
+}
+void AcDbRotatedDimension::transformPoints(const AcGeMatrix3d& xform, const AcGeVector3d& oldNormal,
+                                           const AcGeVector3d& newNormal) {
+  move(xform, {&m_xLine1, &m_xLine2, &m_dimLine});
+  m_rotation = moved_angle(m_rotation, xform, oldNormal, newNormal);
+}
+void AcDbRadialDimension::transformPoints(const AcGeMatrix3d& xform, const AcGeVector3d&, const AcGeVector3d&) {
+  move(xform, {&m_center, &m_chord});
+  m_leaderLength *= standin::internal::uniform_scale(xform);
+}
+void AcDbDiametricDimension::transformPoints(const AcGeMatrix3d& xform, const AcGeVector3d&, const AcGeVector3d&) {
+  move(xform, {&m_chord, &m_farChord});
+  m_leaderLength *= standin::internal::uniform_scale(xform);
+}
+void AcDb2LineAngularDimension::transformPoints(const AcGeMatrix3d& xform, const AcGeVector3d&,
+                                                const AcGeVector3d&) {
+  move(xform, {&m_line1Start, &m_line1End, &m_line2Start, &m_line2End, &m_arcPoint});
+}
+void AcDb3PointAngularDimension::transformPoints(const AcGeMatrix3d& xform, const AcGeVector3d&,
+                                                 const AcGeVector3d&) {
+  move(xform, {&m_center, &m_xLine1, &m_xLine2, &m_arcPoint});
+}
+void AcDbOrdinateDimension::transformPoints(const AcGeMatrix3d& xform, const AcGeVector3d&, const AcGeVector3d&) {
+  move(xform, {&m_origin, &m_defining, &m_leaderEnd});
+}
+Acad::ErrorStatus AcDbOrdinateDimension::transformBy(const AcGeMatrix3d& xform) {
+  if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
+  AcGeMatrix3d linear = xform;
+  linear.setTranslation(AcGeVector3d());
+  if (!linear.isEqualTo(AcGeMatrix3d::scaling(standin::internal::uniform_scale(xform)))) return Acad::eNotImplementedYet;
+  return AcDbDimension::transformBy(xform);
 }

@@ -47,6 +47,10 @@ class AcDbDimension : public AcDbEntity {
 
   Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override;
   Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+  // Rigid motions, reflections and uniform scales: the defining points,
+  // the text position and the normal move. Failure: eInvalidInput for
+  // another transformation; nothing changed.
+  Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
   void standinOutline(standin::EntityOutline& outline) const override;
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
@@ -62,6 +66,10 @@ class AcDbDimension : public AcDbEntity {
   // DXF 10, the definition point the base class writes.
   virtual AcGePoint3d dxfDefinitionPoint() const = 0;
   virtual void setDxfDefinitionPoint(const AcGePoint3d& point) = 0;
+  // Moves the subclass's defining points (and angles in the plane of the
+  // normal) by a similarity; the base class moves its own.
+  virtual void transformPoints(const AcGeMatrix3d& xform, const AcGeVector3d& oldNormal,
+                               const AcGeVector3d& newNormal) = 0;
   // The stand-in's measured value when the geometry gives none.
   double m_measurement = 0.0;
 
@@ -104,6 +112,8 @@ class AcDbAlignedDimension : public AcDbDimension {
   void definingPoints(std::vector<AcGePoint3d>& points) const override;
   AcGePoint3d dxfDefinitionPoint() const override { return m_dimLine; }
   void setDxfDefinitionPoint(const AcGePoint3d& point) override { m_dimLine = point; }
+  void transformPoints(const AcGeMatrix3d& xform, const AcGeVector3d& oldNormal,
+                       const AcGeVector3d& newNormal) override;
 
  private:
   AcGePoint3d m_xLine1, m_xLine2, m_dimLine;
@@ -140,6 +150,8 @@ class AcDbRotatedDimension : public AcDbDimension {
   void definingPoints(std::vector<AcGePoint3d>& points) const override;
   AcGePoint3d dxfDefinitionPoint() const override { return m_dimLine; }
   void setDxfDefinitionPoint(const AcGePoint3d& point) override { m_dimLine = point; }
+  void transformPoints(const AcGeMatrix3d& xform, const AcGeVector3d& oldNormal,
+                       const AcGeVector3d& newNormal) override;
 
  private:
   AcGePoint3d m_xLine1, m_xLine2, m_dimLine;
@@ -171,6 +183,8 @@ class AcDbRadialDimension : public AcDbDimension {
   void definingPoints(std::vector<AcGePoint3d>& points) const override;
   AcGePoint3d dxfDefinitionPoint() const override { return m_center; }
   void setDxfDefinitionPoint(const AcGePoint3d& point) override { m_center = point; }
+  void transformPoints(const AcGeMatrix3d& xform, const AcGeVector3d& oldNormal,
+                       const AcGeVector3d& newNormal) override;
 
  private:
   AcGePoint3d m_center, m_chord;
@@ -202,6 +216,8 @@ class AcDbDiametricDimension : public AcDbDimension {
   void definingPoints(std::vector<AcGePoint3d>& points) const override;
   AcGePoint3d dxfDefinitionPoint() const override { return m_farChord; }
   void setDxfDefinitionPoint(const AcGePoint3d& point) override { m_farChord = point; }
+  void transformPoints(const AcGeMatrix3d& xform, const AcGeVector3d& oldNormal,
+                       const AcGeVector3d& newNormal) override;
 
  private:
   AcGePoint3d m_chord, m_farChord;
@@ -239,6 +255,8 @@ class AcDb2LineAngularDimension : public AcDbDimension {
   void definingPoints(std::vector<AcGePoint3d>& points) const override;
   AcGePoint3d dxfDefinitionPoint() const override { return m_line2End; }
   void setDxfDefinitionPoint(const AcGePoint3d& point) override { m_line2End = point; }
+  void transformPoints(const AcGeMatrix3d& xform, const AcGeVector3d& oldNormal,
+                       const AcGeVector3d& newNormal) override;
 
  private:
   AcGePoint3d m_line1Start, m_line1End, m_line2Start, m_line2End, m_arcPoint;
@@ -273,6 +291,8 @@ class AcDb3PointAngularDimension : public AcDbDimension {
   void definingPoints(std::vector<AcGePoint3d>& points) const override;
   AcGePoint3d dxfDefinitionPoint() const override { return m_arcPoint; }
   void setDxfDefinitionPoint(const AcGePoint3d& point) override { m_arcPoint = point; }
+  void transformPoints(const AcGeMatrix3d& xform, const AcGeVector3d& oldNormal,
+                       const AcGeVector3d& newNormal) override;
 
  private:
   AcGePoint3d m_center, m_xLine1, m_xLine2, m_arcPoint;
@@ -298,6 +318,9 @@ class AcDbOrdinateDimension : public AcDbDimension {
   Acad::ErrorStatus setLeaderEndPoint(const AcGePoint3d& point);
   // The X (or Y) distance of the defining point from the origin.
   Acad::ErrorStatus measurement(double& value) const override;
+  // The ordinate measures along the world axes: only moves and uniform
+  // scales keep its meaning; anything else gives eNotImplementedYet.
+  Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
 
@@ -306,6 +329,8 @@ class AcDbOrdinateDimension : public AcDbDimension {
   void definingPoints(std::vector<AcGePoint3d>& points) const override;
   AcGePoint3d dxfDefinitionPoint() const override { return m_origin; }
   void setDxfDefinitionPoint(const AcGePoint3d& point) override { m_origin = point; }
+  void transformPoints(const AcGeMatrix3d& xform, const AcGeVector3d& oldNormal,
+                       const AcGeVector3d& newNormal) override;
 
  private:
   friend class AcDbDimension;

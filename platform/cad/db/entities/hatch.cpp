@@ -310,24 +310,53 @@ Acad::ErrorStatus AcDbHatch::getGeomExtents(AcDbExtents& extents) const { return
 
 Acad::ErrorStatus AcDbHatch::transformBy(const AcGeMatrix3d& xform) {
   if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
-  // Moves along the hatch's own plane keep the loops as they are.
-  const AcGeVector3d shift = xform.translation();
-  AcGeMatrix3d linear = xform;
-  linear.setTranslation(AcGeVector3d());
-  if (!linear.isEqualTo(AcGeMatrix3d::kIdentity)) return Acad::eNotImplementedYet;
-  AcGeVector3d local = shift;
-  local.transformBy(AcGeMatrix3d::worldToPlane(m_normal));
-  for (Loop& loop : m_loops) {
-    for (AcGePoint2d& p : loop.vertices) p += AcGeVector2d(local.x, local.y);
+  // Arcs stay arcs only under similarities.
+  if (!is_uniform(xform)) return Acad::eInvalidInput;
+  AcGeVector3d n = m_normal;
+  n.transformBy(xform);
+  if (n.isZeroLength()) return Acad::eInvalidInput;
+  const AcGeVector3d newNormal = n.normal();
+  // Old OCS to world, the transformation, world to the new OCS: the hatch's
+  // plane onto its new plane, a similarity within it.
+  const AcGeMatrix3d toNew = AcGeMatrix3d::worldToPlane(newNormal) * xform * AcGeMatrix3d::planeToWorld(m_normal);
+  const double elevation = (toNew * AcGePoint3d(0.0, 0.0, m_elevation)).z;
+  auto point = [&](const AcGePoint2d& p) {
+    const AcGePoint3d q = toNew * AcGePoint3d(p.x, p.y, m_elevation);
+    return AcGePoint2d(q.x, q.y);
+  };
+  auto vector = [&](const AcGeVector2d& v) {
+    AcGeVector3d w(v.x, v.y, 0.0);
+    w.transformBy(toNew);
+    return AcGeVector2d(w.x, w.y);
+  };
+  const double scale = uniform_scale(xform);
+  const AcGeVector2d xAxis = vector(AcGeVector2d::kXAxis) / scale;
+  const AcGeVector2d yAxis = vector(AcGeVector2d::kYAxis) / scale;
+  const double turn = std::atan2(xAxis.y, xAxis.x);
+  // A reflection turns every arc the other way.
+  const bool mirrored = xAxis.x * yAxis.y - xAxis.y * yAxis.x < 0.0;
+  std::vector<Loop> loops = m_loops;
+  for (Loop& loop : loops) {
+    for (AcGePoint2d& p : loop.vertices) p = point(p);
+    if (mirrored)
+      for (double& b : loop.bulges) b = -b;
     for (Edge& e : loop.edges) {
-      const AcGeVector2d d(local.x, local.y);
-      e.start += d;
-      e.end += d;
-      e.center += d;
-      for (AcGePoint2d& p : e.controlPoints) p += d;
+      e.start = point(e.start);
+      e.end = point(e.end);
+      e.center = point(e.center);
+      e.radius *= scale;
+      if (e.type == kCirArc && e.majorAxis.isZeroLength()) e.majorAxis = AcGeVector2d::kXAxis;
+      e.majorAxis = e.type == kCirArc ? vector(e.majorAxis).normal() : vector(e.majorAxis);
+      if (mirrored) e.counterClockwise = !e.counterClockwise;
+      for (AcGePoint2d& p : e.controlPoints) p = point(p);
     }
   }
-  m_elevation += local.z;
+  m_loops = std::move(loops);
+  m_patternAngle = mirrored ? turn - m_patternAngle : turn + m_patternAngle;
+  m_patternScale *= scale;
+  m_patternSpace *= scale;
+  m_elevation = elevation;
+  m_normal = newNormal;
   return Acad::eOk;
 }
 

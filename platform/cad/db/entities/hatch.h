@@ -89,6 +89,9 @@ class AcDbHatch : public AcDbEntity {
 
   Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override;
   Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+  // Rigid motions, reflections and uniform scales, the pattern turned and
+  // scaled along. Failure: eInvalidInput for another transformation;
+  // nothing changed.
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
   // Each loop as a filled path: a pick inside the area hits.
   void standinOutline(standin::EntityOutline& outline) const override;
