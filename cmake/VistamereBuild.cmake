@@ -19,6 +19,7 @@ function(platform_area name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/platform/${AREA_DIR}/*.cpp)
   string(REPLACE "/" "_" target platform_${name})
+  set_property(GLOBAL APPEND PROPERTY PLATFORM_AREA_TARGETS ${target})
   if(sources)
     add_library(${target} SHARED ${sources})
     set(scope PUBLIC)

@@ -9,4 +9,8 @@
 #include "win32/module.h"
 #include "win32/registry.h"
 #include "win32/resource.h"
+#include "win32/user32.h"
 #include "win32/win32_types.h"
+#include "win32/commdlg.h"
+#include "win32/gdi.h"
+#include "win32/screen_capture.h"

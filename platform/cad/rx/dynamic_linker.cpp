@@ -166,6 +166,21 @@ void AcRxDynamicLinker::sendMessageToAll(AcRx::AppMsgCode msg, void* pkt) {
   }
 }
 
+void AcRxDynamicLinker::unloadAllOnExit() {
+  while (!m_modules.empty()) {
+    Module* module = m_modules.back();
+    const std::string name = module->path;
+    notify(&AcRxDLinkerReactor::rxAppWillBeUnloaded, name.c_str());
+    // A refusal cannot stop the host from ending.
+    module->entry(AcRx::kUnloadAppMsg, module);
+    m_modules.erase(std::find(m_modules.begin(), m_modules.end(), module));
+    HMODULE handle = module->handle;
+    delete module;
+    FreeLibrary(handle);
+    notify(&AcRxDLinkerReactor::rxAppUnloaded, name.c_str());
+  }
+}
+
 void AcRxDynamicLinker::addReactor(AcRxDLinkerReactor* reactor) {
   if (reactor == nullptr) return;
   if (std::find(m_reactors.begin(), m_reactors.end(), reactor) == m_reactors.end())

@@ -63,6 +63,10 @@ class AcRxDynamicLinker : public AcRxObject {
   // (the host's document and shutdown messages).
   void sendMessageToAll(AcRx::AppMsgCode msg, void* pkt);
 
+  // The host's exit: every module, locked or not, receives kUnloadAppMsg
+  // and is unloaded, newest first, with the reactors told as for any unload.
+  void unloadAllOnExit();
+
   void addReactor(AcRxDLinkerReactor* reactor);
   void removeReactor(AcRxDLinkerReactor* reactor);
 

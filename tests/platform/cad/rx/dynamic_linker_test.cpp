@@ -129,3 +129,17 @@ TEST(HostProfile, ReleaseDecidesTheApiVersion) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DynamicLinkerExit, UnloadsLockedModulesToo) {
+  setenv("LINKER_MODULE_LOCK", "keep", 1);
+  ASSERT_TRUE(acrxLoadModule(LINKER_MODULE_PATH, false));
+  unsetenv("LINKER_MODULE_LOCK");
+  ASSERT_TRUE(acrxApplicationIsLocked(LINKER_MODULE_PATH));
+  acrxDynamicLinker->unloadAllOnExit();
+  EXPECT_FALSE(acrxDynamicLinker->isModuleLoaded(LINKER_MODULE_PATH));
+  EXPECT_TRUE(acrxDynamicLinker->loadedModules().empty());
+}
+
+}  // namespace

@@ -1,0 +1,7 @@
+// The application-framework pieces in one include.
+#pragma once
+
+#include "framework/afx_types.h"
+#include "framework/cstring.h"
+#include "framework/extension_module.h"
+#include "framework/module_state.h"
