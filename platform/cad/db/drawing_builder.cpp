@@ -66,10 +66,15 @@ AcDbObjectId record_id(AcDbDatabase& db, const char* name) {
 // A class of an optional module by name, nullptr while it is not loaded.
 AcRxClass* class_named(const char* name) { return AcRxClass::cast(acrxClassDictionary->at(name)); }
 
-// A new object of a class found by name (the optional modules' classes,
-// which the database library does not link against).
+// The optional modules' classes are found by name: their type information
+// lives in the modules, so the undefined-behaviour sanitizer's dynamic type
+// check cannot run on casts to them or calls through them (isKindOf checks
+// the class instead).
+#define STANDIN_OPTIONAL_CLASS_ACCESS __attribute__((no_sanitize("vptr")))
+
+// A new object of a class found by name.
 template <class T>
-T* create_by_name(const char* className) {
+STANDIN_OPTIONAL_CLASS_ACCESS T* create_by_name(const char* className) {
   AcRxClass* c = class_named(className);
   if (c == nullptr) return nullptr;
   AcRxObject* object = c->create();
@@ -559,7 +564,7 @@ AcDbObjectId DrawingBuilder::dictionaryEntry(const char* dictionaryName, const c
   return id;
 }
 
-AcDbObjectId DrawingBuilder::image(const char* savedPath, const char* foundPath, const AcGePoint3d& origin,
+STANDIN_OPTIONAL_CLASS_ACCESS AcDbObjectId DrawingBuilder::image(const char* savedPath, const char* foundPath, const AcGePoint3d& origin,
                                    const AcGeVector3d& uPixel, const AcGeVector3d& vPixel, int pixelsU,
                                    int pixelsV) {
   if (!loadRasterImageModule()) return failed("loading the raster-image module", Acad::eNotApplicable);
@@ -604,7 +609,7 @@ AcDbObjectId DrawingBuilder::image(const char* savedPath, const char* foundPath,
   return add(entity);
 }
 
-AcDbObjectId DrawingBuilder::table(const AcGePoint3d& position, int rows, int columns, const char* styleName) {
+STANDIN_OPTIONAL_CLASS_ACCESS AcDbObjectId DrawingBuilder::table(const AcGePoint3d& position, int rows, int columns, const char* styleName) {
   if (!loadTableModule()) return AcDbObjectId::kNull;  // a release-15 host has no tables
   if (rows < 1 || columns < 1) return failed("a table of no cells", Acad::eInvalidInput);
   // The style: the entry of ACAD_TABLESTYLE under its name, made when new.

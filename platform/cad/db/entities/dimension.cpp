@@ -63,6 +63,20 @@ Acad::ErrorStatus AcDbDimension::setNormal(const AcGeVector3d& normal) {
   m_normal = normal.normal();
   return Acad::eOk;
 }
+Acad::ErrorStatus AcDbDimension::transformBy(const AcGeMatrix3d& xform) {
+  if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
+  if (!is_uniform(xform)) return Acad::eInvalidInput;
+  AcGeVector3d n = m_normal;
+  n.transformBy(xform);
+  if (n.isZeroLength()) return Acad::eInvalidInput;
+  const AcGeVector3d newNormal = n.normal();
+  transformPoints(xform, m_normal, newNormal);
+  m_textPosition.transformBy(xform);
+  m_measurement *= uniform_scale(xform);
+  m_normal = newNormal;
+  return Acad::eOk;
+}
+
 Acad::ErrorStatus AcDbDimension::measurement(double& value) const {
   value = m_measurement;
   return Acad::eOk;
@@ -313,10 +327,30 @@ DIM_SETTER(AcDb2LineAngularDimension, setXLine1End, m_line1End, const AcGePoint3
 DIM_SETTER(AcDb2LineAngularDimension, setXLine2Start, m_line2Start, const AcGePoint3d&)
 DIM_SETTER(AcDb2LineAngularDimension, setXLine2End, m_line2End, const AcGePoint3d&)
 DIM_SETTER(AcDb2LineAngularDimension, setArcPoint, m_arcPoint, const AcGePoint3d&)
+namespace {
+// Whether p lies in the sector from r1 to r2 (the one of less than a half
+// turn).
+bool sector_holds(const AcGeVector3d& r1, const AcGeVector3d& r2, const AcGeVector3d& p) {
+  return std::fabs(r1.angleTo(p) + p.angleTo(r2) - r1.angleTo(r2)) <= 1e-9;
+}
+}  // namespace
+
 Acad::ErrorStatus AcDb2LineAngularDimension::measurement(double& value) const {
   const AcGeVector3d a = m_line1End - m_line1Start, b = m_line2End - m_line2Start;
-  if (a.isZeroLength() || b.isZeroLength()) return Acad::eDegenerateGeometry;
-  value = a.angleTo(b);
+  if (a.isZeroLength() || b.isZeroLength() || a.isParallelTo(b)) return Acad::eDegenerateGeometry;
+  // The lines cross at the vertex; of the four sectors they make, the
+  // dimension measures the one its arc point lies in.
+  const AcGeVector3d w = m_line1Start - m_line2Start;
+  const double aa = a.dotProduct(a), bb = b.dotProduct(b), ab = a.dotProduct(b);
+  const double t = (ab * b.dotProduct(w) - bb * a.dotProduct(w)) / (aa * bb - ab * ab);
+  const AcGeVector3d toArc = m_arcPoint - (m_line1Start + a * t);
+  double angle = a.angleTo(b);
+  if (!toArc.isZeroLength()) {
+    for (double sa : {1.0, -1.0})
+      for (double sb : {1.0, -1.0})
+        if (sector_holds(a * sa, b * sb, toArc)) angle = (a * sa).angleTo(b * sb);
+  }
+  value = angle;
   return Acad::eOk;
 }
 void AcDb2LineAngularDimension::definingPoints(std::vector<AcGePoint3d>& points) const {
@@ -357,7 +391,10 @@ DIM_SETTER(AcDb3PointAngularDimension, setArcPoint, m_arcPoint, const AcGePoint3
 Acad::ErrorStatus AcDb3PointAngularDimension::measurement(double& value) const {
   const AcGeVector3d a = m_xLine1 - m_center, b = m_xLine2 - m_center;
   if (a.isZeroLength() || b.isZeroLength()) return Acad::eDegenerateGeometry;
-  value = a.angleTo(b);
+  // An arc point outside the legs' sector measures the rest of the turn.
+  const AcGeVector3d toArc = m_arcPoint - m_center;
+  const double angle = a.angleTo(b);
+  value = toArc.isZeroLength() || sector_holds(a, b, toArc) ? angle : 2.0 * M_PI - angle;
   return Acad::eOk;
 }
 void AcDb3PointAngularDimension::definingPoints(std::vector<AcGePoint3d>& points) const {
@@ -421,4 +458,54 @@ Acad::ErrorStatus AcDbOrdinateDimension::dxfInFields(AcDbDxfFiler* filer) {
     if (rb.restype == 13) m_defining = point_of(rb);
     if (rb.restype == 14) m_leaderEnd = point_of(rb);
   });
+}
+
+// The transformations of the defining points.
+namespace {
+// An angle in the OCS of oldNormal, as the angle of the same direction
+// after xform in the OCS of newNormal.
+double moved_angle(double angle, const AcGeMatrix3d& xform, const AcGeVector3d& oldNormal,
+                   const AcGeVector3d& newNormal) {
+  AcGeVector3d d(std::cos(angle), std::sin(angle), 0.0);
+  d.transformBy(AcGeMatrix3d::worldToPlane(newNormal) * xform * AcGeMatrix3d::planeToWorld(oldNormal));
+  return std::atan2(d.y, d.x);
+}
+void move(const AcGeMatrix3d& xform, std::initializer_list<AcGePoint3d*> points) {
+  for (AcGePoint3d* p : points) p->transformBy(xform);
+}
+}  // namespace
+
+void AcDbAlignedDimension::transformPoints(const AcGeMatrix3d& xform, const AcGeVector3d&, const AcGeVector3d&) {
+  move(xform, {&m_xLine1, &m_xLine2, &m_dimLine});
+}
+void AcDbRotatedDimension::transformPoints(const AcGeMatrix3d& xform, const AcGeVector3d& oldNormal,
+                                           const AcGeVector3d& newNormal) {
+  move(xform, {&m_xLine1, &m_xLine2, &m_dimLine});
+  m_rotation = moved_angle(m_rotation, xform, oldNormal, newNormal);
+}
+void AcDbRadialDimension::transformPoints(const AcGeMatrix3d& xform, const AcGeVector3d&, const AcGeVector3d&) {
+  move(xform, {&m_center, &m_chord});
+  m_leaderLength *= standin::internal::uniform_scale(xform);
+}
+void AcDbDiametricDimension::transformPoints(const AcGeMatrix3d& xform, const AcGeVector3d&, const AcGeVector3d&) {
+  move(xform, {&m_chord, &m_farChord});
+  m_leaderLength *= standin::internal::uniform_scale(xform);
+}
+void AcDb2LineAngularDimension::transformPoints(const AcGeMatrix3d& xform, const AcGeVector3d&,
+                                                const AcGeVector3d&) {
+  move(xform, {&m_line1Start, &m_line1End, &m_line2Start, &m_line2End, &m_arcPoint});
+}
+void AcDb3PointAngularDimension::transformPoints(const AcGeMatrix3d& xform, const AcGeVector3d&,
+                                                 const AcGeVector3d&) {
+  move(xform, {&m_center, &m_xLine1, &m_xLine2, &m_arcPoint});
+}
+void AcDbOrdinateDimension::transformPoints(const AcGeMatrix3d& xform, const AcGeVector3d&, const AcGeVector3d&) {
+  move(xform, {&m_origin, &m_defining, &m_leaderEnd});
+}
+Acad::ErrorStatus AcDbOrdinateDimension::transformBy(const AcGeMatrix3d& xform) {
+  if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
+  AcGeMatrix3d linear = xform;
+  linear.setTranslation(AcGeVector3d());
+  if (!linear.isEqualTo(AcGeMatrix3d::scaling(standin::internal::uniform_scale(xform)))) return Acad::eNotImplementedYet;
+  return AcDbDimension::transformBy(xform);
 }

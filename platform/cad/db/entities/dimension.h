@@ -40,12 +40,17 @@ class AcDbDimension : public AcDbEntity {
   AcDbObjectId dimBlockId() const { return m_block; }
   Acad::ErrorStatus setDimBlockId(AcDbObjectId block);
   // The measured value from the defining points: a length, or an angle in
-  // radians for the angular kinds. Failure: eDegenerateGeometry for
-  // coincident defining points; value untouched.
+  // radians for the angular kinds. Failure: eDegenerateGeometry for an
+  // angle with a leg or line of no length, or between parallel lines;
+  // value untouched.
   virtual Acad::ErrorStatus measurement(double& value) const;
 
   Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override;
   Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+  // Rigid motions, reflections and uniform scales: the defining points,
+  // the text position and the normal move. Failure: eInvalidInput for
+  // another transformation; nothing changed.
+  Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
   void standinOutline(standin::EntityOutline& outline) const override;
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
@@ -61,6 +66,10 @@ class AcDbDimension : public AcDbEntity {
   // DXF 10, the definition point the base class writes.
   virtual AcGePoint3d dxfDefinitionPoint() const = 0;
   virtual void setDxfDefinitionPoint(const AcGePoint3d& point) = 0;
+  // Moves the subclass's defining points (and angles in the plane of the
+  // normal) by a similarity; the base class moves its own.
+  virtual void transformPoints(const AcGeMatrix3d& xform, const AcGeVector3d& oldNormal,
+                               const AcGeVector3d& newNormal) = 0;
   // The stand-in's measured value when the geometry gives none.
   double m_measurement = 0.0;
 
@@ -103,6 +112,8 @@ class AcDbAlignedDimension : public AcDbDimension {
   void definingPoints(std::vector<AcGePoint3d>& points) const override;
   AcGePoint3d dxfDefinitionPoint() const override { return m_dimLine; }
   void setDxfDefinitionPoint(const AcGePoint3d& point) override { m_dimLine = point; }
+  void transformPoints(const AcGeMatrix3d& xform, const AcGeVector3d& oldNormal,
+                       const AcGeVector3d& newNormal) override;
 
  private:
   AcGePoint3d m_xLine1, m_xLine2, m_dimLine;
@@ -139,6 +150,8 @@ class AcDbRotatedDimension : public AcDbDimension {
   void definingPoints(std::vector<AcGePoint3d>& points) const override;
   AcGePoint3d dxfDefinitionPoint() const override { return m_dimLine; }
   void setDxfDefinitionPoint(const AcGePoint3d& point) override { m_dimLine = point; }
+  void transformPoints(const AcGeMatrix3d& xform, const AcGeVector3d& oldNormal,
+                       const AcGeVector3d& newNormal) override;
 
  private:
   AcGePoint3d m_xLine1, m_xLine2, m_dimLine;
@@ -170,6 +183,8 @@ class AcDbRadialDimension : public AcDbDimension {
   void definingPoints(std::vector<AcGePoint3d>& points) const override;
   AcGePoint3d dxfDefinitionPoint() const override { return m_center; }
   void setDxfDefinitionPoint(const AcGePoint3d& point) override { m_center = point; }
+  void transformPoints(const AcGeMatrix3d& xform, const AcGeVector3d& oldNormal,
+                       const AcGeVector3d& newNormal) override;
 
  private:
   AcGePoint3d m_center, m_chord;
@@ -201,6 +216,8 @@ class AcDbDiametricDimension : public AcDbDimension {
   void definingPoints(std::vector<AcGePoint3d>& points) const override;
   AcGePoint3d dxfDefinitionPoint() const override { return m_farChord; }
   void setDxfDefinitionPoint(const AcGePoint3d& point) override { m_farChord = point; }
+  void transformPoints(const AcGeMatrix3d& xform, const AcGeVector3d& oldNormal,
+                       const AcGeVector3d& newNormal) override;
 
  private:
   AcGePoint3d m_chord, m_farChord;
@@ -227,7 +244,8 @@ class AcDb2LineAngularDimension : public AcDbDimension {
   Acad::ErrorStatus setXLine2End(const AcGePoint3d& point);
   AcGePoint3d arcPoint() const { return m_arcPoint; }
   Acad::ErrorStatus setArcPoint(const AcGePoint3d& point);
-  // The angle between the two lines' directions, radians in [0, pi].
+  // The angle, radians in (0, pi), of the one of the four sectors the two
+  // lines make about their crossing that holds the arc point.
   Acad::ErrorStatus measurement(double& value) const override;
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
@@ -237,6 +255,8 @@ class AcDb2LineAngularDimension : public AcDbDimension {
   void definingPoints(std::vector<AcGePoint3d>& points) const override;
   AcGePoint3d dxfDefinitionPoint() const override { return m_line2End; }
   void setDxfDefinitionPoint(const AcGePoint3d& point) override { m_line2End = point; }
+  void transformPoints(const AcGeMatrix3d& xform, const AcGeVector3d& oldNormal,
+                       const AcGeVector3d& newNormal) override;
 
  private:
   AcGePoint3d m_line1Start, m_line1End, m_line2Start, m_line2End, m_arcPoint;
@@ -259,7 +279,9 @@ class AcDb3PointAngularDimension : public AcDbDimension {
   Acad::ErrorStatus setXLine2Point(const AcGePoint3d& point);
   AcGePoint3d arcPoint() const { return m_arcPoint; }
   Acad::ErrorStatus setArcPoint(const AcGePoint3d& point);
-  // The angle at the centre between the two points, radians in [0, pi].
+  // The angle at the centre from one point to the other through the arc
+  // point, radians in (0, 2 pi): beyond pi when the arc point lies outside
+  // the legs' smaller sector.
   Acad::ErrorStatus measurement(double& value) const override;
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
@@ -269,6 +291,8 @@ class AcDb3PointAngularDimension : public AcDbDimension {
   void definingPoints(std::vector<AcGePoint3d>& points) const override;
   AcGePoint3d dxfDefinitionPoint() const override { return m_arcPoint; }
   void setDxfDefinitionPoint(const AcGePoint3d& point) override { m_arcPoint = point; }
+  void transformPoints(const AcGeMatrix3d& xform, const AcGeVector3d& oldNormal,
+                       const AcGeVector3d& newNormal) override;
 
  private:
   AcGePoint3d m_center, m_xLine1, m_xLine2, m_arcPoint;
@@ -294,6 +318,9 @@ class AcDbOrdinateDimension : public AcDbDimension {
   Acad::ErrorStatus setLeaderEndPoint(const AcGePoint3d& point);
   // The X (or Y) distance of the defining point from the origin.
   Acad::ErrorStatus measurement(double& value) const override;
+  // The ordinate measures along the world axes: only moves and uniform
+  // scales keep its meaning; anything else gives eNotImplementedYet.
+  Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
 
@@ -302,6 +329,8 @@ class AcDbOrdinateDimension : public AcDbDimension {
   void definingPoints(std::vector<AcGePoint3d>& points) const override;
   AcGePoint3d dxfDefinitionPoint() const override { return m_origin; }
   void setDxfDefinitionPoint(const AcGePoint3d& point) override { m_origin = point; }
+  void transformPoints(const AcGeMatrix3d& xform, const AcGeVector3d& oldNormal,
+                       const AcGeVector3d& newNormal) override;
 
  private:
   friend class AcDbDimension;

@@ -1,11 +1,10 @@
-// AcDbHatch: loops, their areas and the pattern.
-//
-// FIXME: dxfInFields (acdbEntMake of a HATCH) is not supported; the drawing
-// reader builds hatches through standinAppendLoop.
+// AcDbHatch: loops, their areas, the pattern, and the hatch's data list.
 #include "cad/db/entities/hatch.h"
 
 #include <cmath>
 #include <strings.h>
+
+#include <vector>
 
 #include "cad/db/dxf_filer.h"
 #include "cad/db/entities/polyline.h"
@@ -311,24 +310,53 @@ Acad::ErrorStatus AcDbHatch::getGeomExtents(AcDbExtents& extents) const { return
 
 Acad::ErrorStatus AcDbHatch::transformBy(const AcGeMatrix3d& xform) {
   if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
-  // Moves along the hatch's own plane keep the loops as they are.
-  const AcGeVector3d shift = xform.translation();
-  AcGeMatrix3d linear = xform;
-  linear.setTranslation(AcGeVector3d());
-  if (!linear.isEqualTo(AcGeMatrix3d::kIdentity)) return Acad::eNotImplementedYet;
-  AcGeVector3d local = shift;
-  local.transformBy(AcGeMatrix3d::worldToPlane(m_normal));
-  for (Loop& loop : m_loops) {
-    for (AcGePoint2d& p : loop.vertices) p += AcGeVector2d(local.x, local.y);
+  // Arcs stay arcs only under similarities.
+  if (!is_uniform(xform)) return Acad::eInvalidInput;
+  AcGeVector3d n = m_normal;
+  n.transformBy(xform);
+  if (n.isZeroLength()) return Acad::eInvalidInput;
+  const AcGeVector3d newNormal = n.normal();
+  // Old OCS to world, the transformation, world to the new OCS: the hatch's
+  // plane onto its new plane, a similarity within it.
+  const AcGeMatrix3d toNew = AcGeMatrix3d::worldToPlane(newNormal) * xform * AcGeMatrix3d::planeToWorld(m_normal);
+  const double elevation = (toNew * AcGePoint3d(0.0, 0.0, m_elevation)).z;
+  auto point = [&](const AcGePoint2d& p) {
+    const AcGePoint3d q = toNew * AcGePoint3d(p.x, p.y, m_elevation);
+    return AcGePoint2d(q.x, q.y);
+  };
+  auto vector = [&](const AcGeVector2d& v) {
+    AcGeVector3d w(v.x, v.y, 0.0);
+    w.transformBy(toNew);
+    return AcGeVector2d(w.x, w.y);
+  };
+  const double scale = uniform_scale(xform);
+  const AcGeVector2d xAxis = vector(AcGeVector2d::kXAxis) / scale;
+  const AcGeVector2d yAxis = vector(AcGeVector2d::kYAxis) / scale;
+  const double turn = std::atan2(xAxis.y, xAxis.x);
+  // A reflection turns every arc the other way.
+  const bool mirrored = xAxis.x * yAxis.y - xAxis.y * yAxis.x < 0.0;
+  std::vector<Loop> loops = m_loops;
+  for (Loop& loop : loops) {
+    for (AcGePoint2d& p : loop.vertices) p = point(p);
+    if (mirrored)
+      for (double& b : loop.bulges) b = -b;
     for (Edge& e : loop.edges) {
-      const AcGeVector2d d(local.x, local.y);
-      e.start += d;
-      e.end += d;
-      e.center += d;
-      for (AcGePoint2d& p : e.controlPoints) p += d;
+      e.start = point(e.start);
+      e.end = point(e.end);
+      e.center = point(e.center);
+      e.radius *= scale;
+      if (e.type == kCirArc && e.majorAxis.isZeroLength()) e.majorAxis = AcGeVector2d::kXAxis;
+      e.majorAxis = e.type == kCirArc ? vector(e.majorAxis).normal() : vector(e.majorAxis);
+      if (mirrored) e.counterClockwise = !e.counterClockwise;
+      for (AcGePoint2d& p : e.controlPoints) p = point(p);
     }
   }
-  m_elevation += local.z;
+  m_loops = std::move(loops);
+  m_patternAngle = mirrored ? turn - m_patternAngle : turn + m_patternAngle;
+  m_patternScale *= scale;
+  m_patternSpace *= scale;
+  m_elevation = elevation;
+  m_normal = newNormal;
   return Acad::eOk;
 }
 
@@ -402,4 +430,279 @@ Acad::ErrorStatus AcDbHatch::dxfOutFields(AcDbDxfFiler* filer) const {
   return filer->writeInt32(98, 0);
 }
 
-Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler*) { return Acad::eNotImplementedYet; }
+namespace {
+
+bool finite2(const AcGePoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// An edge the geometry library can build: finite values, a real radius or
+// axis, and a spline whose knots, points and weights agree.
+bool is_sound(const AcDbHatch::Edge& e) {
+  switch (e.type) {
+    case AcDbHatch::kLine:
+      return finite2(e.start) && finite2(e.end);
+    case AcDbHatch::kCirArc:
+      return finite2(e.center) && e.radius > 0.0 && std::isfinite(e.radius) && std::isfinite(e.startAngle) &&
+             std::isfinite(e.endAngle);
+    case AcDbHatch::kEllArc:
+      return finite2(e.center) && !e.majorAxis.isZeroLength() && std::isfinite(e.majorAxis.x) &&
+             std::isfinite(e.majorAxis.y) && e.ratio > 0.0 && e.ratio <= 1.0 && std::isfinite(e.startAngle) &&
+             std::isfinite(e.endAngle);
+    case AcDbHatch::kSpline: {
+      const std::size_t n = e.controlPoints.size();
+      if (e.degree < 1 || e.degree > 11 || n < static_cast<std::size_t>(e.degree) + 1) return false;
+      if (e.knots.size() != n + static_cast<std::size_t>(e.degree) + 1) return false;
+      for (std::size_t i = 0; i < e.knots.size(); ++i)
+        if (!std::isfinite(e.knots[i]) || (i > 0 && e.knots[i] < e.knots[i - 1])) return false;
+      if (!(e.knots.back() > e.knots.front())) return false;
+      for (const AcGePoint2d& p : e.controlPoints)
+        if (!finite2(p)) return false;
+      if (e.rational) {
+        if (e.weights.size() != n) return false;
+        for (double w : e.weights)
+          if (!(w > 0.0) || !std::isfinite(w)) return false;
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+// The groups of the AcDbHatch level, read ahead: loops are sequences whose
+// meaning depends on the groups before them.
+class Groups {
+ public:
+  explicit Groups(AcDbDxfFiler* filer) {
+    resbuf rb;
+    while (filer->readResBuf(&rb) == Acad::eOk) m_items.push_back(rb);
+  }
+  bool done() const { return m_next >= m_items.size(); }
+  // The next group's code, 0 when there is none.
+  int peek() const { return peekAt(0); }
+  int peekAt(std::size_t ahead) const {
+    return m_next + ahead < m_items.size() ? m_items[m_next + ahead].restype : 0;
+  }
+  // The next group when it has that code.
+  const resbuf* take(int code) {
+    if (peek() != code) return nullptr;
+    return &m_items[m_next++];
+  }
+  std::size_t remaining() const { return m_items.size() - m_next; }
+
+ private:
+  std::vector<resbuf> m_items;
+  std::size_t m_next = 0;
+};
+
+AcGePoint2d point2(const resbuf& rb) { return AcGePoint2d(rb.resval.rpoint[0], rb.resval.rpoint[1]); }
+constexpr double kRadiansPerDegree = 0.017453292519943295769;
+
+// A count that the groups left can hold; anything else is bad input.
+bool take_count(Groups& g, int code, std::size_t perItem, long& count) {
+  const resbuf* rb = g.take(code);
+  if (rb == nullptr) return false;
+  count = code >= 90 && code <= 99 ? rb->resval.rlong : rb->resval.rint;
+  return count >= 0 && static_cast<std::size_t>(count) * perItem <= g.remaining();
+}
+
+bool read_edge(Groups& g, AcDbHatch::Edge& e) {
+  const resbuf* type = g.take(72);
+  if (type == nullptr) return false;
+  e.type = static_cast<AcDbHatch::HatchEdgeType>(type->resval.rint);
+  const resbuf* rb = nullptr;
+  switch (type->resval.rint) {
+    case AcDbHatch::kLine:
+      if ((rb = g.take(10)) == nullptr) return false;
+      e.start = point2(*rb);
+      if ((rb = g.take(11)) == nullptr) return false;
+      e.end = point2(*rb);
+      return true;
+    case AcDbHatch::kCirArc:
+    case AcDbHatch::kEllArc: {
+      const bool elliptical = type->resval.rint == AcDbHatch::kEllArc;
+      if ((rb = g.take(10)) == nullptr) return false;
+      e.center = point2(*rb);
+      if (elliptical) {
+        if ((rb = g.take(11)) == nullptr) return false;
+        e.majorAxis.set(rb->resval.rpoint[0], rb->resval.rpoint[1]);
+      }
+      if ((rb = g.take(40)) == nullptr) return false;
+      (elliptical ? e.ratio : e.radius) = rb->resval.rreal;
+      if ((rb = g.take(50)) == nullptr) return false;
+      e.startAngle = rb->resval.rreal * kRadiansPerDegree;
+      if ((rb = g.take(51)) == nullptr) return false;
+      e.endAngle = rb->resval.rreal * kRadiansPerDegree;
+      if ((rb = g.take(73)) == nullptr) return false;
+      e.counterClockwise = rb->resval.rint != 0;
+      return true;
+    }
+    case AcDbHatch::kSpline: {
+      if ((rb = g.take(94)) == nullptr) return false;
+      e.degree = static_cast<int>(rb->resval.rlong);
+      if ((rb = g.take(73)) == nullptr) return false;
+      e.rational = rb->resval.rint != 0;
+      if ((rb = g.take(74)) == nullptr) return false;
+      e.periodic = rb->resval.rint != 0;
+      long knots = 0, points = 0;
+      if (!take_count(g, 95, 1, knots) || !take_count(g, 96, 1, points)) return false;
+      for (long i = 0; i < knots; ++i) {
+        if ((rb = g.take(40)) == nullptr) return false;
+        e.knots.push_back(rb->resval.rreal);
+      }
+      for (long i = 0; i < points; ++i) {
+        if ((rb = g.take(10)) == nullptr) return false;
+        e.controlPoints.push_back(point2(*rb));
+        if (e.rational) {
+          if ((rb = g.take(42)) == nullptr) return false;
+          e.weights.push_back(rb->resval.rreal);
+        }
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+// One loop and the source-object groups after it (97, 330...).
+bool read_loop(Groups& g, AcDbHatch::Loop& loop) {
+  const resbuf* type = g.take(92);
+  if (type == nullptr) return false;
+  loop.type = type->resval.rlong;
+  long count = 0;
+  if ((loop.type & AcDbHatch::kPolyline) != 0) {
+    const resbuf* hasBulge = g.take(72);
+    const resbuf* closed = g.take(73);
+    if (hasBulge == nullptr || closed == nullptr || !take_count(g, 93, 1, count)) return false;
+    loop.closed = closed->resval.rint != 0;
+    for (long i = 0; i < count; ++i) {
+      const resbuf* rb = g.take(10);
+      if (rb == nullptr || !finite2(point2(*rb))) return false;
+      loop.vertices.push_back(point2(*rb));
+      if (hasBulge->resval.rint != 0) {
+        const resbuf* bulge = g.take(42);
+        if (bulge == nullptr || !std::isfinite(bulge->resval.rreal)) return false;
+        loop.bulges.push_back(bulge->resval.rreal);
+      }
+    }
+    if (loop.vertices.size() < 2) return false;
+  } else {
+    if (!take_count(g, 93, 1, count) || count == 0) return false;
+    for (long i = 0; i < count; ++i) {
+      AcDbHatch::Edge e;
+      if (!read_edge(g, e) || !is_sound(e)) return false;
+      // Later releases follow a spline edge with its fit data: 97, the fit
+      // points (11) and end tangents (12, 13). A 97 after the loop's last
+      // edge with none of these behind it is the loop's source count.
+      if (e.type == AcDbHatch::kSpline && g.peek() == 97) {
+        const int after = g.peekAt(1);
+        if (after == 11 || after == 12 || after == 97 || i + 1 < count) {
+          long fit = 0;
+          if (!take_count(g, 97, 1, fit)) return false;
+          for (long f = 0; f < fit; ++f)
+            if (g.take(11) == nullptr) return false;
+          g.take(12);
+          g.take(13);
+        }
+      }
+      loop.edges.push_back(std::move(e));
+    }
+  }
+  long sources = 0;
+  if (g.peek() == 97) {
+    if (!take_count(g, 97, 1, sources)) return false;
+    for (long i = 0; i < sources; ++i)
+      if (g.take(330) == nullptr) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool AcDbHatch::standinAppendLoop(Loop loop) {
+  if ((loop.type & kPolyline) != 0) {
+    if (loop.vertices.size() < 2 || (!loop.bulges.empty() && loop.bulges.size() != loop.vertices.size()))
+      return false;
+  } else {
+    if (loop.edges.empty()) return false;
+    for (const Edge& e : loop.edges)
+      if (!is_sound(e)) return false;
+  }
+  m_loops.push_back(std::move(loop));
+  return true;
+}
+
+Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* filer) {
+  if (Acad::ErrorStatus es = AcDbEntity::dxfInFields(filer); es != Acad::eOk) return es;
+  if (!filer->atSubclassData("AcDbHatch")) return Acad::eBadDxfSequence;
+  Groups g(filer);
+  std::vector<Loop> loops;
+  bool solid = false;
+  std::string pattern = "SOLID";
+  double elevation = 0.0;
+  AcGeVector3d normal = AcGeVector3d::kZAxis;
+  // The header groups, then the loops, then the pattern's groups.
+  while (!g.done() && g.peek() != 91) {
+    const int code = g.peek();
+    const resbuf* rb = g.take(code);
+    switch (code) {
+      case 10:
+        elevation = rb->resval.rpoint[2];
+        break;
+      case 210:
+        if (!take_normal(*rb, normal)) return Acad::eInvalidInput;
+        break;
+      case 2:
+        pattern = rb->resval.rstring != nullptr ? rb->resval.rstring : "";
+        break;
+      case 70:
+        solid = rb->resval.rint != 0;
+        break;
+      case 71:
+        m_associative = rb->resval.rint != 0;
+        break;
+      default:
+        break;
+    }
+  }
+  long count = 0;
+  if (!g.done()) {
+    if (!take_count(g, 91, 2, count)) return Acad::eInvalidInput;
+    for (long i = 0; i < count; ++i) {
+      Loop loop;
+      if (!read_loop(g, loop)) return Acad::eInvalidInput;
+      loops.push_back(std::move(loop));
+    }
+  }
+  while (!g.done()) {
+    const int code = g.peek();
+    const resbuf* rb = g.take(code);
+    switch (code) {
+      case 75:
+        if (rb->resval.rint < kNormal || rb->resval.rint > kIgnore) return Acad::eInvalidInput;
+        m_style = static_cast<HatchStyle>(rb->resval.rint);
+        break;
+      case 76:
+        if (rb->resval.rint < kUserDefined || rb->resval.rint > kCustomDefined) return Acad::eInvalidInput;
+        m_patternType = static_cast<HatchPatternType>(rb->resval.rint);
+        break;
+      case 52:
+        m_patternAngle = rb->resval.rreal * kRadiansPerDegree;
+        break;
+      case 41:
+        if (!(rb->resval.rreal > 0.0)) return Acad::eInvalidInput;
+        m_patternScale = rb->resval.rreal;
+        break;
+      case 77:
+        m_patternDouble = rb->resval.rint != 0;
+        break;
+      default:
+        break;
+    }
+  }
+  m_patternName = pattern;
+  m_solid = solid || strcasecmp(pattern.c_str(), "SOLID") == 0;
+  m_elevation = elevation;
+  m_normal = normal;
+  m_loops = std::move(loops);
+  return Acad::eOk;
+}

@@ -89,6 +89,9 @@ class AcDbHatch : public AcDbEntity {
 
   Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override;
   Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+  // Rigid motions, reflections and uniform scales, the pattern turned and
+  // scaled along. Failure: eInvalidInput for another transformation;
+  // nothing changed.
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
   // Each loop as a filled path: a pick inside the area hits.
   void standinOutline(standin::EntityOutline& outline) const override;
@@ -117,8 +120,12 @@ class AcDbHatch : public AcDbEntity {
     bool closed = true;                 // polyline loops
     std::vector<Edge> edges;            // edge loops
   };
-  // Platform internal: the drawing reader's loops as read (no checks).
-  void standinAppendLoop(Loop loop) { m_loops.push_back(std::move(loop)); }
+  // Platform internal: the drawing reader's loops as read. The loop is
+  // checked only for what the geometry library needs to build it (at least
+  // 2 vertices and matching bulges; edges with finite values, real radii
+  // and axes, splines whose knots, points and weights agree): false and
+  // nothing added otherwise. Edges need not meet.
+  bool standinAppendLoop(Loop loop);
   const std::vector<Loop>& standinLoops() const { return m_loops; }
 
  private:

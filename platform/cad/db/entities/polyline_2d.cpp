@@ -117,6 +117,40 @@ Acad::ErrorStatus AcDb2dPolyline::setLinetypeGenerationOff() {
   return Acad::eOk;
 }
 
+Acad::ErrorStatus AcDb2dPolyline::transformBy(const AcGeMatrix3d& xform) {
+  if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
+  if (!is_uniform(xform)) return Acad::eInvalidInput;
+  AcGeVector3d n = m_normal;
+  n.transformBy(xform);
+  if (n.isZeroLength()) return Acad::eInvalidInput;
+  const AcGeVector3d newNormal = n.normal();
+  OwnedForWrite<AcDb2dVertex> vertices;
+  if (Acad::ErrorStatus es = vertices.open(m_vertexIds, m_pending); es != Acad::eOk) return es;
+  // Old OCS to world, the transformation, world to the new OCS.
+  const AcGeMatrix3d toNew = AcGeMatrix3d::worldToPlane(newNormal) * xform * AcGeMatrix3d::planeToWorld(m_normal);
+  const double scale = uniform_scale(xform);
+  const bool mirrored = xform.det() < 0.0;
+  const double elevation = (toNew * AcGePoint3d(0.0, 0.0, m_elevation)).z;
+  for (AcDb2dVertex* v : vertices.all()) {
+    const AcGePoint3d p = toNew * AcGePoint3d(v->position().x, v->position().y, m_elevation);
+    v->setPosition(AcGePoint3d(p.x, p.y, elevation));
+    v->setStartWidth(v->startWidth() * scale);
+    v->setEndWidth(v->endWidth() * scale);
+    if (mirrored) v->setBulge(-v->bulge());
+    if (v->isTangentUsed()) {
+      AcGeVector3d t(std::cos(v->tangent()), std::sin(v->tangent()), 0.0);
+      t.transformBy(toNew);
+      v->setTangent(std::atan2(t.y, t.x));
+    }
+  }
+  m_normal = newNormal;
+  m_elevation = elevation;
+  m_defaultStartWidth *= scale;
+  m_defaultEndWidth *= scale;
+  m_thickness *= scale;
+  return Acad::eOk;
+}
+
 bool AcDb2dPolyline::displayedShape(Shape& shape) const {
   std::vector<const AcDb2dVertex*> vertices;
   for (AcDbObjectId id : m_vertexIds)

@@ -68,6 +68,11 @@ class AcDb2dPolyline : public AcDbCurve {
   Acad::ErrorStatus getFirstDeriv(double param, AcGeVector3d& firstDeriv) const override;
   Acad::ErrorStatus getArea(double& area) const override;
   Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override;
+  // Rigid motions, reflections and uniform scales (widths scale along),
+  // moving every vertex, which must not be open elsewhere. Failure:
+  // eInvalidInput for another transformation, the open status of a vertex
+  // open elsewhere; nothing changed.
+  Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
   void standinAddedToDatabase() override;

@@ -1,6 +1,8 @@
 // AcDb3dPolyline and its vertices.
 #include "cad/db/entities/polyline_3d.h"
 
+#include <cmath>
+
 #include "cad/db/dxf_filer.h"
 #include "cad/db/internal/curve_geometry.h"
 #include "cad/db/internal/object_slot.h"
@@ -47,6 +49,15 @@ Acad::ErrorStatus AcDb3dPolyline::openVertex(AcDb3dPolylineVertex*& vertex, AcDb
   for (AcDbObjectId id : m_vertexIds) mine = mine || id == vertexId;
   if (!mine) return Acad::eInvalidInput;
   return acdbOpenObject(vertex, vertexId, mode, openErased);
+}
+
+Acad::ErrorStatus AcDb3dPolyline::transformBy(const AcGeMatrix3d& xform) {
+  if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
+  if (xform.det() == 0.0 || !std::isfinite(xform.det())) return Acad::eInvalidInput;
+  OwnedForWrite<AcDb3dPolylineVertex> vertices;
+  if (Acad::ErrorStatus es = vertices.open(m_vertexIds, m_pending); es != Acad::eOk) return es;
+  for (AcDb3dPolylineVertex* v : vertices.all()) v->setPosition(xform * v->position());
+  return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDb3dPolyline::makeClosed() {

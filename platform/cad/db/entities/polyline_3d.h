@@ -38,6 +38,11 @@ class AcDb3dPolyline : public AcDbCurve {
   Acad::ErrorStatus getDistAtParam(double param, double& dist) const override;
   Acad::ErrorStatus getParamAtDist(double dist, double& param) const override;
   Acad::ErrorStatus getFirstDeriv(double param, AcGeVector3d& firstDeriv) const override;
+  // Any transformation that keeps space three-dimensional, moving every
+  // vertex, which must not be open elsewhere. Failure: eInvalidInput for a
+  // singular matrix, the open status of a vertex open elsewhere; nothing
+  // changed.
+  Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
   void standinAddedToDatabase() override;

@@ -114,8 +114,11 @@ Acad::ErrorStatus AcDbViewport::dxfInFields(AcDbDxfFiler* filer) {
   while (filer->readResBuf(&rb) == Acad::eOk) {
     switch (rb.restype) {
       case 10: m_center = point_of(rb); break;
-      case 40: m_width = rb.resval.rreal; break;
-      case 41: m_height = rb.resval.rreal; break;
+      case 40:
+      case 41:
+        if (!(rb.resval.rreal > 0.0)) return Acad::eInvalidInput;
+        (rb.restype == 40 ? m_width : m_height) = rb.resval.rreal;
+        break;
       case 68: m_on = rb.resval.rint != 0; break;
       case 69: m_number = rb.resval.rint; break;
       case 12: m_viewCenter.set(rb.resval.rpoint[0], rb.resval.rpoint[1]); break;

@@ -55,4 +55,35 @@ void adopt_pending(AcDbEntity& owner, std::vector<AcDbObjectId>& ids, std::vecto
   pending.clear();
 }
 
+// Every sub-entity of an owner, open for write for as long as this lives:
+// those in the database (erased ones too, so that they stay in step) and
+// those still pending.
+template <class Sub>
+class OwnedForWrite {
+ public:
+  OwnedForWrite() = default;
+  OwnedForWrite(const OwnedForWrite&) = delete;
+  OwnedForWrite& operator=(const OwnedForWrite&) = delete;
+  ~OwnedForWrite() {
+    for (Sub* s : m_opened) s->close();
+  }
+  // Failure: the status of the first open that fails (a sub-entity open
+  // elsewhere); those opened so far are closed again with this object.
+  Acad::ErrorStatus open(const std::vector<AcDbObjectId>& ids, const std::vector<std::unique_ptr<Sub>>& pending) {
+    for (AcDbObjectId id : ids) {
+      Sub* sub = nullptr;
+      if (Acad::ErrorStatus es = acdbOpenObject(sub, id, AcDb::kForWrite, true); es != Acad::eOk) return es;
+      m_opened.push_back(sub);
+      m_all.push_back(sub);
+    }
+    for (const auto& p : pending) m_all.push_back(p.get());
+    return Acad::eOk;
+  }
+  const std::vector<Sub*>& all() const { return m_all; }
+
+ private:
+  std::vector<Sub*> m_opened;
+  std::vector<Sub*> m_all;
+};
+
 }  // namespace standin::internal

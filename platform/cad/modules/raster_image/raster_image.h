@@ -14,6 +14,11 @@
 //   auto isClipped = reinterpret_cast<IsClippedFn>(
 //       GetProcAddress(ism, standin::kRasterImageIsClippedExport));
 //   if (isClipped != nullptr && isClipped(image)) ...
+//
+// The classes' type information lives in the module too: under the
+// undefined-behaviour sanitizer, code that casts to them or calls through
+// them without linking the module must turn the dynamic type check off
+// (__attribute__((no_sanitize("vptr"))), or -fno-sanitize=vptr for a file).
 #pragma once
 
 #include <string>

@@ -14,6 +14,11 @@
 //     auto* table = static_cast<AcDbTable*>(static_cast<AcDbBlockReference*>(entity));
 //     table->numColumns(); table->numRows(); table->tableStyle();
 //   }
+//
+// The classes' type information lives in the module too: under the
+// undefined-behaviour sanitizer, code that casts to them or calls through
+// them without linking the module must turn the dynamic type check off
+// (__attribute__((no_sanitize("vptr"))), or -fno-sanitize=vptr for a file).
 #pragma once
 
 #include <string>

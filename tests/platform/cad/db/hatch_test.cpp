@@ -10,6 +10,8 @@
 #include <numbers>
 #include <vector>
 
+#include "cad/db/drawing_builder.h"
+#include "cad/db/ent_list.h"
 #include "cad/ge/circ_arc2d.h"
 #include "cad/ge/ellip_arc2d.h"
 #include "cad/ge/knot_vector.h"
@@ -101,6 +103,14 @@ const AreaRow kAreaRows[] = {
        c.emplace_back(new AcGeLineSeg2d({2, 0}, {0, 0}));
        EXPECT_EQ(append_edges(h, AcDbHatch::kExternal, c, {AcDbHatch::kSpline, AcDbHatch::kLine}), Acad::eOk);
      }, 4.0 / 3.0},
+    // The spline is the loop's last edge: the 97 after it is the loop's
+    // source count, not fit data.
+    {"line closed by a spline", [](AcDbHatch& h) {
+       Curves c;
+       c.emplace_back(new AcGeLineSeg2d({2, 0}, {0, 0}));
+       c.emplace_back(parabola());
+       EXPECT_EQ(append_edges(h, AcDbHatch::kExternal, c, {AcDbHatch::kLine, AcDbHatch::kSpline}), Acad::eOk);
+     }, 4.0 / 3.0},
     {"edge circle around a polyline hole", [](AcDbHatch& h) {
        Curves c;
        c.emplace_back(new AcGeCircArc2d({0, 0}, 2.0));
@@ -188,6 +198,77 @@ TEST(DbHatch, LoopsReadBackInBothForms) {
   EXPECT_EQ(hatch.getLoopAt(2, type, vertices, bulges), Acad::eInvalidIndex);
   EXPECT_EQ(type, 77);
   EXPECT_TRUE(vertices.isEmpty());
+}
+
+// The entity's data list through acdbEntMake: the copy made last.
+AcDbObjectId remake(AcDbObjectId id) {
+  ads_name name;
+  if (acdbGetAdsName(name, id) != Acad::eOk) return {};
+  standin::UniqueResbuf list(acdbEntGet(name));
+  if (acdbEntMake(list.get()) != RTNORM) return {};
+  ads_name last;
+  AcDbObjectId copy;
+  if (acdbEntLast(last) != RTNORM || acdbGetObjectId(copy, last) != Acad::eOk) return {};
+  return copy;
+}
+
+TEST(DbHatch, DataListsMakeTheSameHatchAgain) {
+  standin::DrawingBuilder b;
+  for (const AreaRow& row : kAreaRows) {
+    SCOPED_TRACE(row.name);
+    auto* hatch = new AcDbHatch();
+    ASSERT_EQ(hatch->setPattern(AcDbHatch::kPreDefined, "ANSI31"), Acad::eOk);
+    ASSERT_EQ(hatch->setPatternScale(2.5), Acad::eOk);
+    row.build(*hatch);
+    const AcDbObjectId id = b.add(hatch);
+    const AcDbObjectId copyId = remake(id);
+    ASSERT_FALSE(copyId.isNull());
+    ASSERT_NE(copyId, id);
+    AcDbHatch* copy = nullptr;
+    ASSERT_EQ(acdbOpenObject(copy, copyId, AcDb::kForRead), Acad::eOk);
+    EXPECT_STREQ(copy->patternName(), "ANSI31");
+    EXPECT_EQ(copy->patternScale(), 2.5);
+    AcDbHatch* original = nullptr;
+    ASSERT_EQ(acdbOpenObject(original, id, AcDb::kForRead), Acad::eOk);
+    ASSERT_EQ(copy->numLoops(), original->numLoops());
+    for (int i = 0; i < copy->numLoops(); ++i) EXPECT_EQ(copy->loopTypeAt(i), original->loopTypeAt(i));
+    original->close();
+    double area = -1.0;
+    ASSERT_EQ(copy->getArea(area), Acad::eOk);
+    EXPECT_NEAR(area, row.area, 1e-9);
+    copy->close();
+  }
+}
+
+TEST(DbHatch, MalformedDataListsMakeNothing) {
+  standin::DrawingBuilder b;
+  const double origin[3] = {0, 0, 0}, a[3] = {0, 0, 0}, c[3] = {1, 0, 0}, d[3] = {0, 1, 0};
+  struct Row {
+    const char* name;
+    resbuf* list;
+  };
+  const Row rows[] = {
+      {"more loops than groups",
+       acutBuildList(RTDXF0, "HATCH", 10, origin, 2, "SOLID", 70, 1, 91, 1000000, 92, 2, 0)},
+      {"a polyline loop with one vertex",
+       acutBuildList(RTDXF0, "HATCH", 10, origin, 2, "SOLID", 91, 1, 92, 2, 72, 0, 73, 1, 93, 1, 10, a, 0)},
+      {"a spline edge whose knots do not fit its points",
+       acutBuildList(RTDXF0, "HATCH", 10, origin, 2, "SOLID", 91, 1, 92, 1, 93, 1, 72, 4, 94, 2, 73, 0, 74, 0,
+                     95, 4, 96, 3, 40, 0.0, 40, 0.0, 40, 1.0, 40, 1.0, 10, a, 10, c, 10, d, 0)},
+      {"an arc edge without a radius",
+       acutBuildList(RTDXF0, "HATCH", 10, origin, 2, "SOLID", 91, 1, 92, 1, 93, 1, 72, 2, 10, a, 40, 0.0, 50, 0.0,
+                     51, 90.0, 73, 1, 0)},
+  };
+  ads_name before;
+  const bool hadLast = acdbEntLast(before) == RTNORM;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_NE(row.list, nullptr);
+    EXPECT_EQ(acdbEntMake(row.list), RTERROR);
+    acutRelRb(row.list);
+  }
+  ads_name after;
+  EXPECT_EQ(acdbEntLast(after) == RTNORM, hadLast) << "nothing added";
 }
 
 }  // namespace
