@@ -11,7 +11,9 @@ AcDbXrecord::~AcDbXrecord() = default;
 
 namespace {
 bool is_reserved_code(int code) {
-  return code < 1 || code == 5 || code == 100 || code == 102 || code == 330 || (code >= 1000 && code <= 1071);
+  // Application data may hold any group but the ones that frame an object and
+  // its extended data; the host itself writes 102 and 330 groups there.
+  return code < 1 || code == 5 || code == 100 || (code >= 1000 && code <= 1071);
 }
 }  // namespace
 

@@ -201,11 +201,13 @@ Acad::ErrorStatus AcDbTable::dxfInFields(AcDbDxfFiler* filer) {
       case 342:
         if (standin::readObjectId(rb, style) != Acad::eOk) return Acad::eInvalidInput;
         break;
+      // The table's own counts come first; later 91 and 92 groups belong to
+      // the cells (flags and spans) and must not overwrite them.
       case 91:
-        rows = rb.resval.rlong;
+        if (rows < 0) rows = rb.resval.rlong;
         break;
       case 92:
-        columns = rb.resval.rlong;
+        if (columns < 0) columns = rb.resval.rlong;
         break;
       case 141:
       case 142:

@@ -1,0 +1,94 @@
+// The host program's command line.
+#include "host_options.h"
+
+#include <cstring>
+
+namespace cadhost {
+
+const char* const kUsage =
+    "usage: cadhost [options] [drawing.dxf ...]\n"
+    "  --version 2000|2000i|2002|2004|2005|2006   host release to emulate (default 2006)\n"
+    "  --lt                 emulate the LT product\n"
+    "  --language 1033|2052 user-interface language (default 1033)\n"
+    "  --profile DIR        the host profile folder (registry hives)\n"
+    "  --arxload FILE       load a module after the drawings are open (repeatable)\n"
+    "  --script FILE        run a host script (see README)\n"
+    "  --help               this text\n";
+
+namespace {
+
+struct VersionName {
+  const char* name;
+  standin::HostVersion version;
+};
+
+constexpr VersionName kVersions[] = {
+    {"2000", standin::HostVersion::k2000}, {"2000i", standin::HostVersion::k2000i},
+    {"2002", standin::HostVersion::k2002}, {"2004", standin::HostVersion::k2004},
+    {"2005", standin::HostVersion::k2005}, {"2006", standin::HostVersion::k2006},
+};
+
+}  // namespace
+
+bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&](const char* what) -> const char* {
+      if (i + 1 >= argc) {
+        error = arg + " needs " + what;
+        return nullptr;
+      }
+      return argv[++i];
+    };
+    if (arg == "--help" || arg == "-h") {
+      options.showHelp = true;
+    } else if (arg == "--lt") {
+      options.profile.product = standin::HostProduct::kAutoCADLT;
+    } else if (arg == "--version") {
+      const char* v = value("a release year");
+      if (v == nullptr) return false;
+      bool known = false;
+      for (const VersionName& entry : kVersions) {
+        if (std::strcmp(entry.name, v) == 0) {
+          options.profile.version = entry.version;
+          known = true;
+        }
+      }
+      if (!known) {
+        error = std::string("unknown host version \"") + v + "\"";
+        return false;
+      }
+    } else if (arg == "--language") {
+      const char* v = value("1033 or 2052");
+      if (v == nullptr) return false;
+      if (std::strcmp(v, "1033") == 0) {
+        options.language = 1033;
+      } else if (std::strcmp(v, "2052") == 0) {
+        options.language = 2052;
+      } else {
+        error = std::string("unsupported language \"") + v + "\" (1033 or 2052)";
+        return false;
+      }
+    } else if (arg == "--profile") {
+      const char* v = value("a folder");
+      if (v == nullptr) return false;
+      options.profileDirectory = v;
+    } else if (arg == "--arxload") {
+      const char* v = value("a module file");
+      if (v == nullptr) return false;
+      options.modules.push_back(v);
+    } else if (arg == "--script") {
+      const char* v = value("a script file");
+      if (v == nullptr) return false;
+      options.script = v;
+    } else if (!arg.empty() && arg[0] == '-') {
+      error = "unknown option " + arg;
+      return false;
+    } else {
+      options.drawings.push_back(arg);
+    }
+  }
+  return true;
+}
+
+}  // namespace cadhost

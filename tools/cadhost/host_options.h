@@ -1,0 +1,27 @@
+// The host program's command line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cad/rx/host_profile.h"
+
+namespace cadhost {
+
+struct HostOptions {
+  standin::HostProfile profile;
+  unsigned short language = 1033;
+  std::string profileDirectory;
+  std::vector<std::string> modules;
+  std::vector<std::string> drawings;
+  std::string script;
+  bool showHelp = false;
+};
+
+// Parses argv. Success: true. Failure: false and a message for the user in
+// error (an unknown option, a missing or bad value).
+bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::string& error);
+
+extern const char* const kUsage;
+
+}  // namespace cadhost
