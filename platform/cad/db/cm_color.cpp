@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -70,13 +71,52 @@ Adesk::UInt8 AcCmEntityColor::lookUpACI(Adesk::UInt8 red, Adesk::UInt8 green, Ad
   return static_cast<Adesk::UInt8>(best);
 }
 
+AcCmColor::AcCmColor(const AcCmColor& other)
+    : m_method(other.m_method),
+      m_index(other.m_index),
+      m_red(other.m_red),
+      m_green(other.m_green),
+      m_blue(other.m_blue) {
+  // The display text belongs to the object that answered it; only names copy.
+  if (other.hasColorName()) m_extra = std::make_unique<Extra>(Extra{other.m_extra->colorName, other.m_extra->bookName, {}});
+}
+
+AcCmColor& AcCmColor::operator=(const AcCmColor& other) {
+  if (this == &other) return *this;
+  m_method = other.m_method;
+  m_index = other.m_index;
+  m_red = other.m_red;
+  m_green = other.m_green;
+  m_blue = other.m_blue;
+  if (other.hasColorName()) {
+    Extra& names = extra();
+    names.colorName = other.m_extra->colorName;
+    names.bookName = other.m_extra->bookName;
+  } else {
+    clearNames();
+  }
+  return *this;
+}
+
+AcCmColor::~AcCmColor() = default;
+
+AcCmColor::Extra& AcCmColor::extra() {
+  if (m_extra == nullptr) m_extra = std::make_unique<Extra>();
+  return *m_extra;
+}
+
+void AcCmColor::clearNames() {
+  if (m_extra == nullptr) return;
+  m_extra->colorName.clear();
+  m_extra->bookName.clear();
+}
+
 Acad::ErrorStatus AcCmColor::setColorMethod(AcCmEntityColor::ColorMethod method) {
   if (method < AcCmEntityColor::kByLayer || method > AcCmEntityColor::kNone) return Acad::eInvalidInput;
   if (method == AcCmEntityColor::kByACI && m_index == 0) m_index = 7;
   m_method = method;
   if (method != AcCmEntityColor::kByColor) {
-    m_colorName.clear();
-    m_bookName.clear();
+    clearNames();
   }
   return Acad::eOk;
 }
@@ -101,8 +141,7 @@ Adesk::UInt16 AcCmColor::colorIndex() const {
 
 Acad::ErrorStatus AcCmColor::setColorIndex(Adesk::UInt16 colorIndex) {
   if (colorIndex > 257) return Acad::eInvalidInput;
-  m_colorName.clear();
-  m_bookName.clear();
+  clearNames();
   if (colorIndex == 0) {
     m_method = AcCmEntityColor::kByBlock;
   } else if (colorIndex == 256) {
@@ -121,8 +160,7 @@ Acad::ErrorStatus AcCmColor::setRGB(Adesk::UInt8 red, Adesk::UInt8 green, Adesk:
   m_red = red;
   m_green = green;
   m_blue = blue;
-  m_colorName.clear();
-  m_bookName.clear();
+  clearNames();
   return Acad::eOk;
 }
 
@@ -142,8 +180,9 @@ Adesk::UInt8 AcCmColor::blue() const {
 Acad::ErrorStatus AcCmColor::setNames(const ACHAR* colorName, const ACHAR* bookName) {
   if (!isByColor()) return Acad::eNotApplicable;
   if (colorName == nullptr || *colorName == '\0') return Acad::eInvalidInput;
-  m_colorName = colorName;
-  m_bookName = bookName != nullptr ? bookName : "";
+  Extra& names = extra();
+  names.colorName = colorName;
+  names.bookName = bookName != nullptr ? bookName : "";
   return Acad::eOk;
 }
 
@@ -157,7 +196,7 @@ std::string AcCmColor::displayName() const {
     case AcCmEntityColor::kForeground:
       return "Foreground";
     case AcCmEntityColor::kByColor: {
-      if (!m_colorName.empty()) return m_colorName;
+      if (hasColorName()) return m_extra->colorName;
       char text[16];
       std::snprintf(text, sizeof text, "%u,%u,%u", unsigned(m_red), unsigned(m_green), unsigned(m_blue));
       return text;
@@ -173,8 +212,9 @@ std::string AcCmColor::displayName() const {
 }
 
 const ACHAR* AcCmColor::colorNameForDisplay() {
-  m_display = displayName();
-  return m_display.c_str();
+  Extra& e = extra();
+  e.display = displayName();
+  return e.display.c_str();
 }
 
 Acad::ErrorStatus AcCmColor::getColorName(ACHAR*& name) const {
@@ -192,7 +232,8 @@ bool AcCmColor::operator==(const AcCmColor& other) const {
       return m_index == other.m_index;
     case AcCmEntityColor::kByColor:
       return m_red == other.m_red && m_green == other.m_green && m_blue == other.m_blue &&
-             m_colorName == other.m_colorName && m_bookName == other.m_bookName;
+             std::string_view(colorName()) == other.colorName() &&
+             std::string_view(bookName()) == other.bookName();
     default:
       return true;
   }

@@ -13,6 +13,7 @@
 // test isByColor().
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "cad/base/ac_char.h"
@@ -47,6 +48,11 @@ class AcCmColor {
  public:
   // By layer, as a new entity's colour.
   AcCmColor() = default;
+  AcCmColor(const AcCmColor& other);
+  AcCmColor& operator=(const AcCmColor& other);
+  AcCmColor(AcCmColor&&) noexcept = default;
+  AcCmColor& operator=(AcCmColor&&) noexcept = default;
+  ~AcCmColor();
 
   AcCmEntityColor::ColorMethod colorMethod() const { return m_method; }
   // Switches the method and keeps the values that still apply: kByACI keeps
@@ -85,10 +91,10 @@ class AcCmColor {
   Acad::ErrorStatus setNames(const ACHAR* colorName, const ACHAR* bookName = nullptr);
   // The colour-book names, "" when there are none. Valid while the colour
   // is unchanged.
-  const ACHAR* colorName() const { return m_colorName.c_str(); }
-  const ACHAR* bookName() const { return m_bookName.c_str(); }
-  bool hasColorName() const { return !m_colorName.empty(); }
-  bool hasBookName() const { return !m_bookName.empty(); }
+  const ACHAR* colorName() const { return m_extra != nullptr ? m_extra->colorName.c_str() : ""; }
+  const ACHAR* bookName() const { return m_extra != nullptr ? m_extra->bookName.c_str() : ""; }
+  bool hasColorName() const { return m_extra != nullptr && !m_extra->colorName.empty(); }
+  bool hasBookName() const { return m_extra != nullptr && !m_extra->bookName.empty(); }
 
   // The text the host shows for the colour: "ByLayer", "ByBlock", "None",
   // "Foreground", the palette names "red" .. "white" for 1..7, the index as
@@ -104,12 +110,20 @@ class AcCmColor {
   bool operator!=(const AcCmColor& other) const { return !(*this == other); }
 
  private:
+  // What few colours need, out of line so that a plain colour stays small:
+  // the colour-book names and the text colorNameForDisplay last answered.
+  struct Extra {
+    std::string colorName;
+    std::string bookName;
+    std::string display;
+  };
+
   std::string displayName() const;
+  void clearNames();
+  Extra& extra();
 
   AcCmEntityColor::ColorMethod m_method = AcCmEntityColor::kByLayer;
   Adesk::UInt8 m_index = 0;  // kByACI
   Adesk::UInt8 m_red = 0, m_green = 0, m_blue = 0;  // kByColor
-  std::string m_colorName;
-  std::string m_bookName;
-  std::string m_display;
+  std::unique_ptr<Extra> m_extra;
 };

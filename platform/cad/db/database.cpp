@@ -2,6 +2,8 @@
 #include "cad/db/database.h"
 
 #include <algorithm>
+#include <bit>
+#include <utility>
 
 #include "cad/db/internal/database_registry.h"
 #include "cad/rx/rx_class.h"
@@ -32,7 +34,111 @@ const std::vector<AcDbDatabase*>& all_databases() { return live_databases(); }
 
 }  // namespace standin::internal
 
-AcDbDatabase::AcDbDatabase(bool buildDefaultDrawing, bool) {
+namespace standin::internal {
+
+// The slots of one database and the index from handle to slot.
+//
+// Slots live in chunks that never move, so an id (a slot's address) stays
+// valid for the database's life, and whether a value is one of this
+// database's ids is a range test on the chunks. Handles map to slots in an
+// open-addressing table (linear probing, no removal: slots are never freed
+// before the database).
+class SlotStore {
+ public:
+  ObjectSlot* find(std::uint64_t handle) const {
+    if (m_buckets.empty()) return nullptr;
+    for (std::size_t i = bucket_of(handle);; i = (i + 1) & mask()) {
+      const Bucket& b = m_buckets[i];
+      if (b.slot == nullptr) return nullptr;
+      if (b.handle == handle) return b.slot;
+    }
+  }
+
+  // A new slot for a handle not yet in the store.
+  ObjectSlot* add(std::uint64_t handle) {
+    if ((m_count + 1) * 4 > m_buckets.size() * 3) grow();
+    if (m_count % kChunkSlots == 0) add_chunk();
+    ObjectSlot* slot = &m_chunks.back()[m_count % kChunkSlots];
+    ++m_count;
+    insert(handle, slot);
+    return slot;
+  }
+
+  bool contains(std::uintptr_t address) const {
+    // The chunk with the greatest start not above address.
+    auto it = std::upper_bound(m_chunkStarts.begin(), m_chunkStarts.end(), address,
+                               [](std::uintptr_t a, const ChunkStart& c) { return a < c.address; });
+    if (it == m_chunkStarts.begin()) return false;
+    --it;
+    const std::uintptr_t offset = address - it->address;
+    if (offset % sizeof(ObjectSlot) != 0) return false;
+    const std::size_t index = offset / sizeof(ObjectSlot);
+    return index < kChunkSlots && it->chunk * kChunkSlots + index < m_count;
+  }
+
+  std::size_t size() const { return m_count; }
+
+  // Every slot in handle order.
+  std::vector<ObjectSlot*> slotsByHandle() const {
+    std::vector<ObjectSlot*> slots;
+    slots.reserve(m_count);
+    for (std::size_t i = 0; i < m_count; ++i) slots.push_back(&m_chunks[i / kChunkSlots][i % kChunkSlots]);
+    auto byHandle = [](const ObjectSlot* a, const ObjectSlot* b) { return a->handle < b->handle; };
+    // Drawings are mostly read in handle order: skip the sort then.
+    if (!std::is_sorted(slots.begin(), slots.end(), byHandle)) std::sort(slots.begin(), slots.end(), byHandle);
+    return slots;
+  }
+
+ private:
+  static constexpr std::size_t kChunkSlots = 1024;
+  struct Bucket {
+    std::uint64_t handle = 0;
+    ObjectSlot* slot = nullptr;
+  };
+  struct ChunkStart {
+    std::uintptr_t address;
+    std::size_t chunk;
+  };
+
+  std::size_t mask() const { return m_buckets.size() - 1; }
+  // Fibonacci hashing: handles are mostly consecutive numbers.
+  std::size_t bucket_of(std::uint64_t handle) const {
+    return static_cast<std::size_t>((handle * 0x9E3779B97F4A7C15ull) >> m_shift);
+  }
+
+  void insert(std::uint64_t handle, ObjectSlot* slot) {
+    std::size_t i = bucket_of(handle);
+    while (m_buckets[i].slot != nullptr) i = (i + 1) & mask();
+    m_buckets[i] = Bucket{handle, slot};
+  }
+
+  void grow() {
+    const std::size_t size = m_buckets.empty() ? 1024 : m_buckets.size() * 2;
+    std::vector<Bucket> old = std::exchange(m_buckets, std::vector<Bucket>(size));
+    m_shift = 64 - std::countr_zero(size);
+    for (const Bucket& b : old)
+      if (b.slot != nullptr) insert(b.handle, b.slot);
+  }
+
+  void add_chunk() {
+    m_chunks.push_back(std::make_unique<ObjectSlot[]>(kChunkSlots));
+    const ChunkStart start{reinterpret_cast<std::uintptr_t>(m_chunks.back().get()), m_chunks.size() - 1};
+    m_chunkStarts.insert(std::upper_bound(m_chunkStarts.begin(), m_chunkStarts.end(), start.address,
+                                          [](std::uintptr_t a, const ChunkStart& c) { return a < c.address; }),
+                         start);
+  }
+
+  std::vector<std::unique_ptr<ObjectSlot[]>> m_chunks;
+  std::vector<ChunkStart> m_chunkStarts;  // by address
+  std::size_t m_count = 0;
+  std::vector<Bucket> m_buckets;
+  int m_shift = 64;
+};
+
+}  // namespace standin::internal
+
+AcDbDatabase::AcDbDatabase(bool buildDefaultDrawing, bool)
+    : m_store(std::make_unique<standin::internal::SlotStore>()) {
   standin::internal::live_databases().push_back(this);
   if (buildDefaultDrawing) standinEnsureDefaults();
 }
@@ -42,22 +148,19 @@ AcDbDatabase::~AcDbDatabase() {
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
   if (standin::internal::s_current == this) standin::internal::s_current = nullptr;
   // Objects may refer to each other while they go; none is open by then.
-  for (auto& [handle, slot] : m_slotsByHandle) slot->object.reset();
+  for (standin::internal::ObjectSlot* slot : m_store->slotsByHandle()) slot->object.reset();
 }
 
 standin::internal::ObjectSlot* AcDbDatabase::newSlot(AcDbHandle handle) {
-  auto slot = std::make_unique<standin::internal::ObjectSlot>();
+  standin::internal::ObjectSlot* slot = m_store->add(handle.value());
   slot->database = this;
   slot->handle = handle;
-  standin::internal::ObjectSlot* raw = slot.get();
-  m_slots.insert(raw);
-  m_slotsByHandle.emplace(handle, std::move(slot));
   if (handle.value() >= m_nextHandle) m_nextHandle = handle.value() + 1;
-  return raw;
+  return slot;
 }
 
 Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& id, AcDbObject* object) {
-  while (m_slotsByHandle.count(AcDbHandle(m_nextHandle)) != 0) ++m_nextHandle;
+  while (m_store->find(m_nextHandle) != nullptr) ++m_nextHandle;
   return addAcDbObjectWithHandle(id, object, AcDbHandle(m_nextHandle));
 }
 
@@ -66,7 +169,7 @@ Acad::ErrorStatus AcDbDatabase::addAcDbObjectWithHandle(AcDbObjectId& id, AcDbOb
   if (object == nullptr) return Acad::eNullObjectPointer;
   if (object->standinSlot() != nullptr) return Acad::eAlreadyInDb;
   if (handle.isNull()) return Acad::eInvalidInput;
-  if (m_slotsByHandle.count(handle) != 0) return Acad::eDuplicateKey;
+  if (m_store->find(handle.value()) != nullptr) return Acad::eDuplicateKey;
   standin::internal::ObjectSlot* slot = newSlot(handle);
   slot->object.reset(object);
   slot->openForWrite = true;
@@ -77,20 +180,22 @@ Acad::ErrorStatus AcDbDatabase::addAcDbObjectWithHandle(AcDbObjectId& id, AcDbOb
 
 Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& id, bool,
                                                 const AcDbHandle& handle) const {
-  auto it = m_slotsByHandle.find(handle);
-  if (it == m_slotsByHandle.end()) return Acad::eKeyNotFound;
-  id = AcDbObjectId(it->second.get());
+  standin::internal::ObjectSlot* slot = m_store->find(handle.value());
+  if (slot == nullptr) return Acad::eKeyNotFound;
+  id = AcDbObjectId(slot);
   return Acad::eOk;
 }
 
 bool AcDbDatabase::isValidOldId(std::intptr_t oldId) const {
-  return m_slots.count(reinterpret_cast<const standin::internal::ObjectSlot*>(oldId)) != 0;
+  return m_store->contains(static_cast<std::uintptr_t>(oldId));
 }
+
+std::size_t AcDbDatabase::numObjects() const { return m_store->size(); }
 
 std::vector<AcDbObjectId> AcDbDatabase::objectIds() const {
   std::vector<AcDbObjectId> ids;
-  ids.reserve(m_slotsByHandle.size());
-  for (const auto& [handle, slot] : m_slotsByHandle) ids.emplace_back(slot.get());
+  ids.reserve(m_store->size());
+  for (standin::internal::ObjectSlot* slot : m_store->slotsByHandle()) ids.emplace_back(slot);
   return ids;
 }
 

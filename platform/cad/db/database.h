@@ -10,9 +10,7 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "cad/base/error_status.h"
@@ -36,6 +34,7 @@ class AcGeMatrix3d;
 
 namespace standin::internal {
 struct ObjectSlot;
+class SlotStore;
 }
 
 class AcDbDatabase {
@@ -134,13 +133,13 @@ class AcDbDatabase {
 
   // Every object id in handle order (tests and the drawing reader).
   std::vector<AcDbObjectId> objectIds() const;
-  std::size_t numObjects() const { return m_slotsByHandle.size(); }
+  std::size_t numObjects() const;
 
  private:
   standin::internal::ObjectSlot* newSlot(AcDbHandle handle);
   std::uint64_t m_nextHandle = 1;
-  std::map<AcDbHandle, std::unique_ptr<standin::internal::ObjectSlot>> m_slotsByHandle;
-  std::unordered_set<const standin::internal::ObjectSlot*> m_slots;
+  // Every slot of the drawing and the index from handle to slot.
+  std::unique_ptr<standin::internal::SlotStore> m_store;
   DrawingVariables m_variables;
   AcDbObjectId m_blockTable, m_layerTable, m_linetypeTable, m_textStyleTable, m_dimStyleTable,
       m_ucsTable, m_regAppTable, m_viewportTable, m_viewTable, m_namedObjects;

@@ -131,7 +131,14 @@ ACHAR* AcDbEntity::plotStyleName() const {
   AcDbDatabase* db = databaseOrCurrent();
   const bool colorDependent = db == nullptr || db->variables().pstylemode() == 1;
   if (colorDependent) return acutNewString("ByColor");
-  return acutNewString(m_plotStyleName.empty() ? "ByLayer" : m_plotStyleName.c_str());
+  return acutNewString(m_plotStyleName == nullptr ? "ByLayer" : m_plotStyleName->c_str());
+}
+
+void AcDbEntity::standinSetPlotStyleName(const ACHAR* name) {
+  if (name == nullptr || *name == '\0')
+    m_plotStyleName.reset();
+  else
+    m_plotStyleName = std::make_unique<const std::string>(name);
 }
 
 Acad::ErrorStatus AcDbEntity::setPlotStyleName(const ACHAR* newName, bool) {
@@ -139,7 +146,7 @@ Acad::ErrorStatus AcDbEntity::setPlotStyleName(const ACHAR* newName, bool) {
   if (newName == nullptr || *newName == '\0') return Acad::eInvalidInput;
   AcDbDatabase* db = databaseOrCurrent();
   if (db == nullptr || db->variables().pstylemode() == 1) return Acad::eInvalidPlotStyle;
-  m_plotStyleName = newName;
+  m_plotStyleName = std::make_unique<const std::string>(newName);
   return Acad::eOk;
 }
 

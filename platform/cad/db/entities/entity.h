@@ -7,6 +7,7 @@
 //   acutDelString(layer);
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "cad/db/cm_color.h"
@@ -105,7 +106,7 @@ class AcDbEntity : public AcDbObject {
   void standinSetLayerId(AcDbObjectId id) { m_layerId = id; }
   void standinSetLinetypeId(AcDbObjectId id) { m_linetypeId = id; }
   void standinSetLineWeight(AcDb::LineWeight weight) { m_lineWeight = weight; }
-  void standinSetPlotStyleName(const ACHAR* name) { m_plotStyleName = name != nullptr ? name : ""; }
+  void standinSetPlotStyleName(const ACHAR* name);
 
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
@@ -120,8 +121,9 @@ class AcDbEntity : public AcDbObject {
   double m_linetypeScale = 1.0;
   AcCmColor m_color;
   AcDb::LineWeight m_lineWeight = AcDb::kLnWtByLayer;
-  std::string m_plotStyleName;  // empty: ByLayer
   AcDb::Visibility m_visibility = AcDb::kVisible;
+  // Out of line: most entities plot ByLayer and need no name.
+  std::unique_ptr<const std::string> m_plotStyleName;  // null: ByLayer
 };
 
 // Opens an entity. Failure as acdbOpenAcDbObject, and eNotAnEntity when the

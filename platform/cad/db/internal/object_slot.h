@@ -12,9 +12,9 @@ struct ObjectSlot {
   AcDbDatabase* database = nullptr;
   AcDbHandle handle;
   std::unique_ptr<AcDbObject> object;
-  bool erased = false;
   // Open state: readers count while open for read; a writer excludes all.
   int readers = 0;
+  bool erased = false;
   bool openForWrite = false;
   bool openForNotify = false;
 };
