@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
+#include <cstring>
+#include <new>
 #include <utility>
 
 #include "cad/db/internal/database_registry.h"
@@ -40,39 +43,50 @@ namespace standin::internal {
 //
 // Slots live in chunks that never move, so an id (a slot's address) stays
 // valid for the database's life, and whether a value is one of this
-// database's ids is a range test on the chunks. Handles map to slots in an
-// open-addressing table (linear probing, no removal: slots are never freed
-// before the database).
+// database's ids is a range test on the chunks. A chunk is aligned to its
+// size and begins with the database's address (database_of). Handles map
+// to slot numbers in an open-addressing table (linear probing, no removal:
+// slots are never freed before the database).
 class SlotStore {
  public:
+  explicit SlotStore(AcDbDatabase* database) : m_database(database) {}
+  ~SlotStore() {
+    for (std::size_t i = 0; i < m_count; ++i) at(i)->~ObjectSlot();
+  }
+  SlotStore(const SlotStore&) = delete;
+  SlotStore& operator=(const SlotStore&) = delete;
+
   ObjectSlot* find(std::uint64_t handle) const {
     if (m_buckets.empty()) return nullptr;
     for (std::size_t i = bucket_of(handle);; i = (i + 1) & mask()) {
-      const Bucket& b = m_buckets[i];
-      if (b.slot == nullptr) return nullptr;
-      if (b.handle == handle) return b.slot;
+      const std::uint32_t b = m_buckets[i];
+      if (b == 0) return nullptr;
+      ObjectSlot* slot = at(b - 1);
+      if (slot->handle.value() == handle) return slot;
     }
   }
 
-  // A new slot for a handle not yet in the store.
-  ObjectSlot* add(std::uint64_t handle) {
+  // A new slot for a handle not yet in the store; nullptr when the store is
+  // full.
+  ObjectSlot* add(AcDbHandle handle) {
+    if (m_count >= kMaxSlots) return nullptr;
     if ((m_count + 1) * 4 > m_buckets.size() * 3) grow();
     if (m_count % kChunkSlots == 0) add_chunk();
-    ObjectSlot* slot = &m_chunks.back()[m_count % kChunkSlots];
+    ObjectSlot* slot = new (at(m_count)) ObjectSlot();
+    slot->handle = handle;
     ++m_count;
-    insert(handle, slot);
+    insert(handle.value(), static_cast<std::uint32_t>(m_count));
     return slot;
   }
 
   bool contains(std::uintptr_t address) const {
-    // The chunk with the greatest start not above address.
-    auto it = std::upper_bound(m_chunkStarts.begin(), m_chunkStarts.end(), address,
-                               [](std::uintptr_t a, const ChunkStart& c) { return a < c.address; });
-    if (it == m_chunkStarts.begin()) return false;
-    --it;
-    const std::uintptr_t offset = address - it->address;
-    if (offset % sizeof(ObjectSlot) != 0) return false;
-    const std::size_t index = offset / sizeof(ObjectSlot);
+    const std::uintptr_t base = address & ~(kSlotChunkBytes - 1);
+    auto it = std::lower_bound(m_chunkStarts.begin(), m_chunkStarts.end(), base,
+                               [](const ChunkStart& c, std::uintptr_t a) { return c.address < a; });
+    if (it == m_chunkStarts.end() || it->address != base) return false;
+    const std::uintptr_t offset = address - base;
+    if (offset < kFirstSlot || (offset - kFirstSlot) % sizeof(ObjectSlot) != 0) return false;
+    const std::size_t index = (offset - kFirstSlot) / sizeof(ObjectSlot);
     return index < kChunkSlots && it->chunk * kChunkSlots + index < m_count;
   }
 
@@ -82,7 +96,7 @@ class SlotStore {
   std::vector<ObjectSlot*> slotsByHandle() const {
     std::vector<ObjectSlot*> slots;
     slots.reserve(m_count);
-    for (std::size_t i = 0; i < m_count; ++i) slots.push_back(&m_chunks[i / kChunkSlots][i % kChunkSlots]);
+    for (std::size_t i = 0; i < m_count; ++i) slots.push_back(at(i));
     auto byHandle = [](const ObjectSlot* a, const ObjectSlot* b) { return a->handle < b->handle; };
     // Drawings are mostly read in handle order: skip the sort then.
     if (!std::is_sorted(slots.begin(), slots.end(), byHandle)) std::sort(slots.begin(), slots.end(), byHandle);
@@ -90,15 +104,25 @@ class SlotStore {
   }
 
  private:
-  static constexpr std::size_t kChunkSlots = 1024;
-  struct Bucket {
-    std::uint64_t handle = 0;
-    ObjectSlot* slot = nullptr;
+  // The first slot sits after the database's address, at a slot boundary.
+  static constexpr std::size_t kFirstSlot = (sizeof(AcDbDatabase*) + alignof(ObjectSlot) - 1) /
+                                            alignof(ObjectSlot) * alignof(ObjectSlot);
+  static constexpr std::size_t kChunkSlots = (kSlotChunkBytes - kFirstSlot) / sizeof(ObjectSlot);
+  // Bucket values are slot numbers + 1 in 32 bits (0: empty).
+  static constexpr std::size_t kMaxSlots = 0xFFFFFFFEu;
+
+  struct ChunkFree {
+    void operator()(std::byte* chunk) const { ::operator delete(chunk, std::align_val_t(kSlotChunkBytes)); }
   };
   struct ChunkStart {
     std::uintptr_t address;
     std::size_t chunk;
   };
+
+  ObjectSlot* at(std::size_t number) const {
+    return reinterpret_cast<ObjectSlot*>(m_chunks[number / kChunkSlots].get() + kFirstSlot +
+                                         (number % kChunkSlots) * sizeof(ObjectSlot));
+  }
 
   std::size_t mask() const { return m_buckets.size() - 1; }
   // Fibonacci hashing: handles are mostly consecutive numbers.
@@ -106,39 +130,44 @@ class SlotStore {
     return static_cast<std::size_t>((handle * 0x9E3779B97F4A7C15ull) >> m_shift);
   }
 
-  void insert(std::uint64_t handle, ObjectSlot* slot) {
+  void insert(std::uint64_t handle, std::uint32_t value) {
     std::size_t i = bucket_of(handle);
-    while (m_buckets[i].slot != nullptr) i = (i + 1) & mask();
-    m_buckets[i] = Bucket{handle, slot};
+    while (m_buckets[i] != 0) i = (i + 1) & mask();
+    m_buckets[i] = value;
   }
 
   void grow() {
     const std::size_t size = m_buckets.empty() ? 1024 : m_buckets.size() * 2;
-    std::vector<Bucket> old = std::exchange(m_buckets, std::vector<Bucket>(size));
+    m_buckets.assign(size, 0);
     m_shift = 64 - std::countr_zero(size);
-    for (const Bucket& b : old)
-      if (b.slot != nullptr) insert(b.handle, b.slot);
+    for (std::size_t n = 0; n < m_count; ++n) insert(at(n)->handle.value(), static_cast<std::uint32_t>(n + 1));
   }
 
   void add_chunk() {
-    m_chunks.push_back(std::make_unique<ObjectSlot[]>(kChunkSlots));
-    const ChunkStart start{reinterpret_cast<std::uintptr_t>(m_chunks.back().get()), m_chunks.size() - 1};
-    m_chunkStarts.insert(std::upper_bound(m_chunkStarts.begin(), m_chunkStarts.end(), start.address,
-                                          [](std::uintptr_t a, const ChunkStart& c) { return a < c.address; }),
+    std::unique_ptr<std::byte, ChunkFree> chunk(
+        static_cast<std::byte*>(::operator new(kSlotChunkBytes, std::align_val_t(kSlotChunkBytes))));
+    AcDbDatabase* const database = m_database;
+    std::memcpy(chunk.get(), &database, sizeof database);
+    const ChunkStart start{reinterpret_cast<std::uintptr_t>(chunk.get()), m_chunks.size()};
+    m_chunkStarts.reserve(m_chunkStarts.size() + 1);
+    m_chunks.push_back(std::move(chunk));
+    m_chunkStarts.insert(std::lower_bound(m_chunkStarts.begin(), m_chunkStarts.end(), start.address,
+                                          [](const ChunkStart& c, std::uintptr_t a) { return c.address < a; }),
                          start);
   }
 
-  std::vector<std::unique_ptr<ObjectSlot[]>> m_chunks;
+  AcDbDatabase* m_database;
+  std::vector<std::unique_ptr<std::byte, ChunkFree>> m_chunks;
   std::vector<ChunkStart> m_chunkStarts;  // by address
   std::size_t m_count = 0;
-  std::vector<Bucket> m_buckets;
+  std::vector<std::uint32_t> m_buckets;
   int m_shift = 64;
 };
 
 }  // namespace standin::internal
 
 AcDbDatabase::AcDbDatabase(bool buildDefaultDrawing, bool)
-    : m_store(std::make_unique<standin::internal::SlotStore>()) {
+    : m_store(std::make_unique<standin::internal::SlotStore>(this)) {
   standin::internal::live_databases().push_back(this);
   if (buildDefaultDrawing) standinEnsureDefaults();
 }
@@ -152,9 +181,8 @@ AcDbDatabase::~AcDbDatabase() {
 }
 
 standin::internal::ObjectSlot* AcDbDatabase::newSlot(AcDbHandle handle) {
-  standin::internal::ObjectSlot* slot = m_store->add(handle.value());
-  slot->database = this;
-  slot->handle = handle;
+  standin::internal::ObjectSlot* slot = m_store->add(handle);
+  if (slot == nullptr) return nullptr;
   if (handle.value() >= m_nextHandle) m_nextHandle = handle.value() + 1;
   return slot;
 }
@@ -171,6 +199,7 @@ Acad::ErrorStatus AcDbDatabase::addAcDbObjectWithHandle(AcDbObjectId& id, AcDbOb
   if (handle.isNull()) return Acad::eInvalidInput;
   if (m_store->find(handle.value()) != nullptr) return Acad::eDuplicateKey;
   standin::internal::ObjectSlot* slot = newSlot(handle);
+  if (slot == nullptr) return Acad::eOutOfMemory;
   slot->object.reset(object);
   slot->openForWrite = true;
   object->standinAttach(slot);

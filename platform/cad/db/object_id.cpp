@@ -26,7 +26,7 @@ bool AcDbObjectId::isValid() const { return m_slot != nullptr && m_slot->object 
 bool AcDbObjectId::isErased() const { return m_slot != nullptr && m_slot->erased; }
 
 AcDbDatabase* AcDbObjectId::database() const {
-  return m_slot != nullptr ? m_slot->database : nullptr;
+  return m_slot != nullptr ? standin::internal::database_of(m_slot) : nullptr;
 }
 
 AcDbHandle AcDbObjectId::handle() const { return m_slot != nullptr ? m_slot->handle : AcDbHandle(); }

@@ -1,6 +1,8 @@
 // The database's record of one object: what an AcDbObjectId points at.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "cad/db/db_types.h"
@@ -8,8 +10,11 @@
 
 namespace standin::internal {
 
+// Slots live in aligned chunks of the database (see database.cpp); a chunk's
+// first bytes name the database, so a slot does not store it.
+inline constexpr std::size_t kSlotChunkBytes = std::size_t(1) << 16;
+
 struct ObjectSlot {
-  AcDbDatabase* database = nullptr;
   AcDbHandle handle;
   std::unique_ptr<AcDbObject> object;
   // Open state: readers count while open for read; a writer excludes all.
@@ -18,6 +23,11 @@ struct ObjectSlot {
   bool openForWrite = false;
   bool openForNotify = false;
 };
+
+// The database a slot belongs to.
+inline AcDbDatabase* database_of(const ObjectSlot* slot) {
+  return *reinterpret_cast<AcDbDatabase* const*>(reinterpret_cast<std::uintptr_t>(slot) & ~(kSlotChunkBytes - 1));
+}
 
 }  // namespace standin::internal
 

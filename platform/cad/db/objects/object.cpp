@@ -32,7 +32,7 @@ Acad::ErrorStatus AcDbObject::setOwnerId(AcDbObjectId ownerId) {
   return Acad::eOk;
 }
 
-AcDbDatabase* AcDbObject::database() const { return m_slot != nullptr ? m_slot->database : nullptr; }
+AcDbDatabase* AcDbObject::database() const { return m_slot != nullptr ? standin::internal::database_of(m_slot) : nullptr; }
 
 AcDbHandle AcDbObject::getHandle() const { return m_slot != nullptr ? m_slot->handle : AcDbHandle(); }
 
