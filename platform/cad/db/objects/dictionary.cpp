@@ -1,12 +1,12 @@
 // AcDbDictionary: named entries owning their objects.
 #include "cad/db/objects/dictionary.h"
 
-#include <strings.h>
-
+#include <algorithm>
 #include <cstring>
 
 #include "cad/db/database.h"
 #include "cad/db/dxf_filer.h"
+#include "cad/db/tables/name_key.h"
 
 ACRX_DXF_DEFINE_MEMBERS(AcDbDictionary, AcDbObject, "DICTIONARY", "")
 
@@ -25,9 +25,46 @@ AcDbDictionary::~AcDbDictionary() = default;
 
 const AcDbDictionary::Entry* AcDbDictionary::find(const ACHAR* name) const {
   if (name == nullptr) return nullptr;
-  for (const Entry& entry : m_entries)
-    if (strcasecmp(entry.name.c_str(), name) == 0) return &entry;
-  return nullptr;
+  auto found = m_byName.find(standin::internal::fold_name(name));
+  return found != m_byName.end() ? &m_entries[found->second] : nullptr;
+}
+
+AcDbDictionary::Entry* AcDbDictionary::find(const ACHAR* name) {
+  return const_cast<Entry*>(static_cast<const AcDbDictionary*>(this)->find(name));
+}
+
+void AcDbDictionary::append(const ACHAR* name, AcDbObjectId id) {
+  m_entries.push_back({name, id});
+  const std::size_t at = m_entries.size() - 1;
+  m_byName.emplace(standin::internal::fold_name(name), at);
+  m_byId[id].push_back(at);
+}
+
+void AcDbDictionary::replaceId(std::size_t at, AcDbObjectId id) {
+  Entry& entry = m_entries[at];
+  if (entry.id == id) return;
+  auto old = m_byId.find(entry.id);
+  if (old != m_byId.end()) {
+    std::erase(old->second, at);
+    if (old->second.empty()) m_byId.erase(old);
+  }
+  std::vector<std::size_t>& positions = m_byId[id];
+  positions.insert(std::upper_bound(positions.begin(), positions.end(), at), at);
+  entry.id = id;
+}
+
+void AcDbDictionary::eraseAt(std::size_t at) {
+  m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(at));
+  reindex();
+}
+
+void AcDbDictionary::reindex() {
+  m_byName.clear();
+  m_byId.clear();
+  for (std::size_t at = 0; at < m_entries.size(); ++at) {
+    m_byName.emplace(standin::internal::fold_name(m_entries[at].name), at);
+    m_byId[m_entries[at].id].push_back(at);
+  }
 }
 
 Acad::ErrorStatus AcDbDictionary::getAt(const ACHAR* entryName, AcDbObject*& entryObj,
@@ -46,14 +83,12 @@ Acad::ErrorStatus AcDbDictionary::getAt(const ACHAR* entryName, AcDbObjectId& en
 }
 
 Acad::ErrorStatus AcDbDictionary::nameAt(AcDbObjectId objId, ACHAR*& name) const {
-  for (const Entry& entry : m_entries) {
-    if (entry.id != objId) continue;
-    ACHAR* copy = acutNewString(entry.name.c_str());
-    if (copy == nullptr) return Acad::eOutOfMemory;
-    name = copy;
-    return Acad::eOk;
-  }
-  return Acad::eKeyNotFound;
+  auto found = m_byId.find(objId);
+  if (found == m_byId.end()) return Acad::eKeyNotFound;
+  ACHAR* copy = acutNewString(m_entries[found->second.front()].name.c_str());
+  if (copy == nullptr) return Acad::eOutOfMemory;
+  name = copy;
+  return Acad::eOk;
 }
 
 bool AcDbDictionary::has(const ACHAR* entryName) const {
@@ -62,9 +97,7 @@ bool AcDbDictionary::has(const ACHAR* entryName) const {
 }
 
 bool AcDbDictionary::has(AcDbObjectId objId) const {
-  for (const Entry& entry : m_entries)
-    if (entry.id == objId) return !objId.isErased();
-  return false;
+  return m_byId.find(objId) != m_byId.end() && !objId.isErased();
 }
 
 Acad::ErrorStatus AcDbDictionary::setAt(const ACHAR* srchKey, AcDbObject* newValue, AcDbObjectId& retObjId) {
@@ -79,20 +112,19 @@ Acad::ErrorStatus AcDbDictionary::setAt(const ACHAR* srchKey, AcDbObject* newVal
     if (Acad::ErrorStatus es = db->addAcDbObject(id, newValue); es != Acad::eOk) return es;
   }
   newValue->setOwnerId(objectId());
-  for (Entry& entry : m_entries) {
-    if (strcasecmp(entry.name.c_str(), srchKey) != 0) continue;
-    if (entry.id != id) {
+  if (Entry* entry = find(srchKey)) {
+    if (entry->id != id) {
       AcDbObject* old = nullptr;
-      if (acdbOpenAcDbObject(old, entry.id, AcDb::kForWrite) == Acad::eOk) {
+      if (acdbOpenAcDbObject(old, entry->id, AcDb::kForWrite) == Acad::eOk) {
         old->erase();
         old->close();
       }
     }
-    entry.id = id;
+    replaceId(static_cast<std::size_t>(entry - m_entries.data()), id);
     retObjId = id;
     return Acad::eOk;
   }
-  m_entries.push_back({srchKey, id});
+  append(srchKey, id);
   retObjId = id;
   return Acad::eOk;
 }
@@ -104,23 +136,19 @@ Acad::ErrorStatus AcDbDictionary::remove(const ACHAR* key) {
 
 Acad::ErrorStatus AcDbDictionary::remove(const ACHAR* key, AcDbObjectId& returnId) {
   if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
-  for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
-    if (key == nullptr || strcasecmp(it->name.c_str(), key) != 0) continue;
-    returnId = it->id;
-    m_entries.erase(it);
-    return Acad::eOk;
-  }
-  return Acad::eKeyNotFound;
+  const Entry* entry = find(key);
+  if (entry == nullptr) return Acad::eKeyNotFound;
+  returnId = entry->id;
+  eraseAt(static_cast<std::size_t>(entry - m_entries.data()));
+  return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbDictionary::remove(AcDbObjectId objId) {
   if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
-  for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
-    if (it->id != objId) continue;
-    m_entries.erase(it);
-    return Acad::eOk;
-  }
-  return Acad::eKeyNotFound;
+  auto found = m_byId.find(objId);
+  if (found == m_byId.end()) return Acad::eKeyNotFound;
+  eraseAt(found->second.front());
+  return Acad::eOk;
 }
 
 bool AcDbDictionary::setName(const ACHAR* oldName, const ACHAR* newName) {
@@ -128,7 +156,10 @@ bool AcDbDictionary::setName(const ACHAR* oldName, const ACHAR* newName) {
   const Entry* existing = find(newName);
   const Entry* old = find(oldName);
   if (old == nullptr || (existing != nullptr && existing != old)) return false;
-  const_cast<Entry*>(old)->name = newName;
+  const std::size_t at = static_cast<std::size_t>(old - m_entries.data());
+  m_byName.erase(standin::internal::fold_name(old->name));
+  m_entries[at].name = newName;
+  m_byName[standin::internal::fold_name(newName)] = at;
   return true;
 }
 
@@ -164,13 +195,11 @@ Acad::ErrorStatus AcDbDictionary::dxfInFields(AcDbDxfFiler* filer) {
 
 Acad::ErrorStatus AcDbDictionary::standinSetEntry(const ACHAR* name, AcDbObjectId id) {
   if (!is_valid_key(name)) return Acad::eInvalidKey;
-  for (Entry& entry : m_entries) {
-    if (strcasecmp(entry.name.c_str(), name) == 0) {
-      entry.id = id;
-      return Acad::eOk;
-    }
+  if (Entry* entry = find(name)) {
+    replaceId(static_cast<std::size_t>(entry - m_entries.data()), id);
+    return Acad::eOk;
   }
-  m_entries.push_back({name, id});
+  append(name, id);
   return Acad::eOk;
 }
 

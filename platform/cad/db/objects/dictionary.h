@@ -13,6 +13,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "cad/db/objects/object.h"
@@ -74,7 +75,19 @@ class AcDbDictionary : public AcDbObject {
     AcDbObjectId id;
   };
   const Entry* find(const ACHAR* name) const;
+  Entry* find(const ACHAR* name);
+  // Index upkeep: an entry appended, an id replaced in place, and a full
+  // rebuild after an entry leaves (positions behind it move).
+  void append(const ACHAR* name, AcDbObjectId id);
+  void replaceId(std::size_t at, AcDbObjectId id);
+  void eraseAt(std::size_t at);
+  void reindex();
   std::vector<Entry> m_entries;
+  // Entry position by case-folded name.
+  std::unordered_map<std::string, std::size_t> m_byName;
+  // Positions of the entries holding each id, in order (an object may be
+  // entered under two names).
+  std::unordered_map<AcDbObjectId, std::vector<std::size_t>> m_byId;
 };
 
 class AcDbDictionaryIterator {

@@ -3,11 +3,14 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "cad/db/database.h"
 #include "cad/db/dxf_filer.h"
 #include "cad/db/internal/object_slot.h"
+#include "cad/db/tables/name_key.h"
 
 ACRX_NO_CONS_DEFINE_MEMBERS(AcDbSymbolTableRecord, AcDbObject)
 ACRX_NO_CONS_DEFINE_MEMBERS(AcDbSymbolTable, AcDbObject)
@@ -20,6 +23,12 @@ bool is_valid_symbol_name(const ACHAR* name, bool starAllowed) {
   if (std::strpbrk(name, "<>/\\\":;?|,=`") != nullptr) return false;
   // '*' only as the first character of a block name.
   return std::strchr(name + 1, '*') == nullptr && (starAllowed || std::strchr(name, '*') == nullptr);
+}
+
+// The record at id when it is in memory, without opening it.
+AcDbSymbolTableRecord* resident_record(AcDbObjectId id) {
+  AcDbObject* obj = id.slot() != nullptr ? id.slot()->object.get() : nullptr;
+  return AcDbSymbolTableRecord::cast(obj);
 }
 
 }  // namespace
@@ -48,8 +57,17 @@ Acad::ErrorStatus AcDbSymbolTableRecord::setName(const ACHAR* pName) {
     table->close();
     if (taken) return Acad::eDuplicateRecordName;
   }
-  m_name = pName;
+  rename(pName);
   return Acad::eOk;
+}
+
+void AcDbSymbolTableRecord::rename(std::string name) {
+  if (name == m_name) return;
+  std::string old = std::exchange(m_name, std::move(name));
+  // The owner is told without being opened: it may be open already (the
+  // reader binds records to open tables) and a rename must not fail on that.
+  AcDbObject* owner = ownerId().slot() != nullptr ? ownerId().slot()->object.get() : nullptr;
+  if (auto* table = AcDbSymbolTable::cast(owner)) table->standinRecordRenamed(objectId(), old, m_name);
 }
 
 Acad::ErrorStatus AcDbSymbolTableRecord::dxfOutFields(AcDbDxfFiler* filer) const {
@@ -72,7 +90,7 @@ Acad::ErrorStatus AcDbSymbolTableRecord::outNameAndFlags(AcDbDxfFiler* filer) co
 
 bool AcDbSymbolTableRecord::inNameOrFlags(const resbuf& rb) {
   if (rb.restype == 2) {
-    m_name = rb.resval.rstring != nullptr ? rb.resval.rstring : "";
+    rename(rb.resval.rstring != nullptr ? rb.resval.rstring : "");
     return true;
   }
   if (rb.restype == 70) {
@@ -107,11 +125,12 @@ Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* entryName, AcDbSymbolTable
 Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* entryName, AcDbObjectId& recordId,
                                          bool getErasedRecord) const {
   if (entryName == nullptr) return Acad::eKeyNotFound;
+  auto bucket = m_byName.find(standin::internal::fold_name(entryName));
+  if (bucket == m_byName.end()) return Acad::eKeyNotFound;
   // A live record wins over an erased one of the same name.
   AcDbObjectId erased;
-  for (AcDbObjectId id : m_records) {
-    AcDbObject* obj = id.slot() != nullptr ? id.slot()->object.get() : nullptr;
-    auto* rec = AcDbSymbolTableRecord::cast(obj);
+  for (AcDbObjectId id : bucket->second) {
+    auto* rec = resident_record(id);
     if (rec == nullptr) continue;
     const ACHAR* name = nullptr;
     rec->getName(name);
@@ -135,9 +154,45 @@ bool AcDbSymbolTable::has(const ACHAR* name) const {
 }
 
 bool AcDbSymbolTable::has(AcDbObjectId id) const {
-  for (AcDbObjectId record : m_records)
-    if (record == id) return !id.isErased();
-  return false;
+  return m_positions.find(id) != m_positions.end() && !id.isErased();
+}
+
+void AcDbSymbolTable::standinAddRecordId(AcDbObjectId id) {
+  m_records.push_back(id);
+  indexRecord(id);
+}
+
+void AcDbSymbolTable::indexRecord(AcDbObjectId id) {
+  // A repeated id keeps its first place; it is indexed once.
+  if (!m_positions.emplace(id, m_records.size() - 1).second) return;
+  if (auto* rec = resident_record(id)) {
+    const ACHAR* name = nullptr;
+    rec->getName(name);
+    indexName(id, name);
+  }
+}
+
+void AcDbSymbolTable::indexName(AcDbObjectId id, const std::string& name) {
+  std::vector<AcDbObjectId>& ids = m_byName[standin::internal::fold_name(name)];
+  const std::size_t at = m_positions.at(id);
+  // Kept in table order so the first match is the one a scan would find.
+  auto place = std::upper_bound(ids.begin(), ids.end(), at,
+                                [this](std::size_t pos, AcDbObjectId other) { return pos < m_positions.at(other); });
+  ids.insert(place, id);
+}
+
+void AcDbSymbolTable::unindexName(AcDbObjectId id, const std::string& name) {
+  auto bucket = m_byName.find(standin::internal::fold_name(name));
+  if (bucket == m_byName.end()) return;
+  std::vector<AcDbObjectId>& ids = bucket->second;
+  ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
+  if (ids.empty()) m_byName.erase(bucket);
+}
+
+void AcDbSymbolTable::standinRecordRenamed(AcDbObjectId id, const std::string& oldName, const std::string& newName) {
+  if (m_positions.find(id) == m_positions.end()) return;
+  unindexName(id, oldName);
+  indexName(id, newName);
 }
 
 bool AcDbSymbolTable::standinNameTaken(const ACHAR* name, AcDbObjectId self) const {
@@ -172,6 +227,7 @@ Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& recordId, AcDbSymbolTableRe
   if (Acad::ErrorStatus es = db->addAcDbObject(id, pRecord); es != Acad::eOk) return es;
   pRecord->setOwnerId(objectId());
   m_records.push_back(id);
+  indexRecord(id);
   pRecord->standinAddedToDatabase();
   recordId = id;
   return Acad::eOk;

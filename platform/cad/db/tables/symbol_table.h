@@ -13,6 +13,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "cad/db/objects/object.h"
@@ -50,7 +51,7 @@ class AcDbSymbolTableRecord : public AcDbObject {
   void standinSetFlags(Adesk::Int16 flags) { m_flags = flags; }
   // Platform internal: the name without checks (the reader's names were
   // checked by their producer).
-  void standinSetName(const ACHAR* name) { m_name = name != nullptr ? name : ""; }
+  void standinSetName(const ACHAR* name) { rename(name != nullptr ? name : ""); }
 
  protected:
   AcDbSymbolTableRecord() = default;
@@ -69,6 +70,9 @@ class AcDbSymbolTableRecord : public AcDbObject {
   Acad::ErrorStatus enterRecordLevel(AcDbDxfFiler* filer, const ACHAR* className);
 
  private:
+  // Every change of the name goes through here so the owning table's name
+  // index follows it.
+  void rename(std::string name);
   std::string m_name;
   Adesk::Int16 m_flags = 0;
 };
@@ -112,9 +116,12 @@ class AcDbSymbolTable : public AcDbObject {
   // Platform internal: records a record already in the database (the
   // drawing reader adds records with their own handles). The caller sets
   // the record's owner.
-  void standinAddRecordId(AcDbObjectId id) { m_records.push_back(id); }
+  void standinAddRecordId(AcDbObjectId id);
   // Platform internal: true when another live record than self has name.
   bool standinNameTaken(const ACHAR* name, AcDbObjectId self) const;
+  // Platform internal: a record of the table changed its name (the record
+  // calls this; ids not in the table are ignored).
+  void standinRecordRenamed(AcDbObjectId id, const std::string& oldName, const std::string& newName);
 
  protected:
   AcDbSymbolTable() = default;
@@ -134,7 +141,17 @@ class AcDbSymbolTable : public AcDbObject {
   }
 
  private:
+  // Records the id in the name index under the record's current name.
+  void indexRecord(AcDbObjectId id);
+  void indexName(AcDbObjectId id, const std::string& name);
+  void unindexName(AcDbObjectId id, const std::string& name);
+
   std::vector<AcDbObjectId> m_records;
+  // Position of each record in m_records (first one for a repeated id).
+  std::unordered_map<AcDbObjectId, std::size_t> m_positions;
+  // Records by case-folded name, in m_records order, so a lookup never
+  // walks the table: a drawing with many blocks and references stays linear.
+  std::unordered_map<std::string, std::vector<AcDbObjectId>> m_byName;
 };
 
 class AcDbSymbolTableIterator {
