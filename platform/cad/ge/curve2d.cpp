@@ -98,24 +98,13 @@ AcGeBoundBlock2d AcGeCurve2d::orthoBoundBlock() const {
 }
 
 void AcGeCurve2d::getSamplePoints(int numSample, AcGePoint2dArray& pointArray) const {
-  pointArray.removeAll();
-  if (numSample <= 0) return;
   AcGeInterval range;
   getInterval(range);
-  if (numSample == 1) {
-    pointArray.append(startPoint());
-    return;
-  }
-  for (int i = 0; i < numSample; ++i) {
-    const double t = range.lowerBound() + range.length() * i / (numSample - 1);
-    pointArray.append(evalPoint(i == numSample - 1 ? range.upperBound() : t));
-  }
+  even_samples(*this, range.lowerBound(), range.upperBound(), numSample, pointArray);
 }
 
 bool AcGeCurve2d::isInInterval(double param) const {
   AcGeInterval range;
   getInterval(range);
-  if (std::isnan(param)) return false;
-  const double slack = 1e-12 * (1.0 + std::fabs(range.lowerBound()) + std::fabs(range.upperBound()));
-  return param >= range.lowerBound() - slack && param <= range.upperBound() + slack;
+  return param_in_range(param, range.lowerBound(), range.upperBound());
 }

@@ -104,24 +104,13 @@ AcGeBoundBlock3d AcGeCurve3d::orthoBoundBlock() const {
 }
 
 void AcGeCurve3d::getSamplePoints(int numSample, AcGePoint3dArray& pointArray) const {
-  pointArray.removeAll();
-  if (numSample <= 0) return;
   AcGeInterval range;
   getInterval(range);
-  if (numSample == 1) {
-    pointArray.append(startPoint());
-    return;
-  }
-  for (int i = 0; i < numSample; ++i) {
-    const double t = range.lowerBound() + range.length() * i / (numSample - 1);
-    pointArray.append(evalPoint(i == numSample - 1 ? range.upperBound() : t));
-  }
+  even_samples(*this, range.lowerBound(), range.upperBound(), numSample, pointArray);
 }
 
 bool AcGeCurve3d::isInInterval(double param) const {
   AcGeInterval range;
   getInterval(range);
-  if (std::isnan(param)) return false;
-  const double slack = 1e-12 * (1.0 + std::fabs(range.lowerBound()) + std::fabs(range.upperBound()));
-  return param >= range.lowerBound() - slack && param <= range.upperBound() + slack;
+  return param_in_range(param, range.lowerBound(), range.upperBound());
 }

@@ -156,4 +156,27 @@ void numeric_extents(const Curve& curve, double lo, double hi, const std::vector
   }
 }
 
+// numSample points evenly spaced in parameter over [lo, hi], the last one
+// exactly at hi; one sample is the start point.
+template <class Curve, class PointArray>
+void even_samples(const Curve& curve, double lo, double hi, int numSample, PointArray& points) {
+  points.removeAll();
+  if (numSample <= 0) return;
+  if (numSample == 1) {
+    points.append(curve.startPoint());
+    return;
+  }
+  for (int i = 0; i < numSample; ++i) {
+    const double t = lo + (hi - lo) * i / (numSample - 1);
+    points.append(curve.evalPoint(i == numSample - 1 ? hi : t));
+  }
+}
+
+// Whether param lies in [lo, hi], with a slack of rounding size.
+inline bool param_in_range(double param, double lo, double hi) {
+  if (std::isnan(param)) return false;
+  const double slack = 1e-12 * (1.0 + std::fabs(lo) + std::fabs(hi));
+  return param >= lo - slack && param <= hi + slack;
+}
+
 }  // namespace standin::internal
