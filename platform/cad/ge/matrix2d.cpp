@@ -1,5 +1,6 @@
 // Products, inverses and the standard transformations of the plane.
 #include "cad/ge/matrix2d.h"
+#include "cad/ge/internal/matrix_ops.h"
 
 #include <cmath>
 #include <limits>
@@ -45,13 +46,7 @@ AcGeMatrix2d& AcGeMatrix2d::setToIdentity() {
 
 AcGeMatrix2d AcGeMatrix2d::operator*(const AcGeMatrix2d& m) const {
   AcGeMatrix2d r;
-  for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j) {
-      double sum = 0.0;
-      for (int k = 0; k < 3; ++k) sum += entry[i][k] * m.entry[k][j];
-      r.entry[i][j] = sum;
-    }
-  }
+  multiply_square(entry, m.entry, r.entry);
   return r;
 }
 
@@ -73,10 +68,7 @@ AcGeMatrix2d& AcGeMatrix2d::setToProduct(const AcGeMatrix2d& m1, const AcGeMatri
 }
 
 bool AcGeMatrix2d::isEqualTo(const AcGeMatrix2d& m, const AcGeTol& tol) const {
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j)
-      if (!(std::fabs(entry[i][j] - m.entry[i][j]) <= tol.equalVector())) return false;
-  return true;
+  return entries_equal(entry, m.entry, tol.equalVector());
 }
 
 double AcGeMatrix2d::det() const {

@@ -1,6 +1,7 @@
 // Products, inverses and the standard transformations of space, and the
 // object coordinate system of a normal (the arbitrary-axis rule).
 #include "cad/ge/matrix3d.h"
+#include "cad/ge/internal/matrix_ops.h"
 
 #include "cad/ge/plane.h"
 
@@ -111,13 +112,7 @@ AcGeMatrix3d& AcGeMatrix3d::setToIdentity() {
 
 AcGeMatrix3d AcGeMatrix3d::operator*(const AcGeMatrix3d& m) const {
   AcGeMatrix3d r;
-  for (int i = 0; i < 4; ++i) {
-    for (int j = 0; j < 4; ++j) {
-      double sum = 0.0;
-      for (int k = 0; k < 4; ++k) sum += entry[i][k] * m.entry[k][j];
-      r.entry[i][j] = sum;
-    }
-  }
+  multiply_square(entry, m.entry, r.entry);
   return r;
 }
 
@@ -139,10 +134,7 @@ AcGeMatrix3d& AcGeMatrix3d::setToProduct(const AcGeMatrix3d& m1, const AcGeMatri
 }
 
 bool AcGeMatrix3d::isEqualTo(const AcGeMatrix3d& m, const AcGeTol& tol) const {
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j)
-      if (!(std::fabs(entry[i][j] - m.entry[i][j]) <= tol.equalVector())) return false;
-  return true;
+  return entries_equal(entry, m.entry, tol.equalVector());
 }
 
 double AcGeMatrix3d::det() const {
