@@ -83,10 +83,10 @@ class SlotStore {
     return AddResult::kAdded;
   }
 
-  // Every slot in the order made.
+  // Every slot, the last made first.
   template <class F>
-  void for_each(F f) const {
-    for (std::size_t i = 0; i < m_count; ++i) f(at(i));
+  void for_each_backwards(F f) const {
+    for (std::size_t i = m_count; i-- > 0;) f(at(i));
   }
 
   bool contains(std::uintptr_t address) const {
@@ -193,8 +193,9 @@ AcDbDatabase::~AcDbDatabase() {
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
   if (standin::internal::s_current == this) standin::internal::s_current = nullptr;
   // Every object goes before any slot: objects may refer to each other
-  // while they go. None is open by then.
-  m_store->for_each([](standin::internal::ObjectSlot* slot) { slot->object.reset(); });
+  // while they go. None is open by then. The last made goes first, so that
+  // the pool's free lists hand the memory out again in address order.
+  m_store->for_each_backwards([](standin::internal::ObjectSlot* slot) { slot->object.reset(); });
 }
 
 Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& id, AcDbObject* object) {

@@ -1,6 +1,8 @@
 // The size-class pool of database objects.
 #include "cad/db/internal/object_pool.h"
 
+#include <sys/single_threaded.h>
+
 #include <array>
 #include <mutex>
 #include <new>
@@ -28,11 +30,30 @@ struct FreeCell {
   FreeCell* next;
 };
 
+// Holds the pool's mutex, unless the process has a single thread: a second
+// thread can only be made by this one, so while glibc reports one thread no
+// other can be inside the pool. The database's own use (the UI thread) so
+// pays no lock, and a test thread is still safe.
+class PoolLock {
+ public:
+  explicit PoolLock(std::mutex& mutex) : m_mutex(__libc_single_threaded ? nullptr : &mutex) {
+    if (m_mutex != nullptr) m_mutex->lock();
+  }
+  ~PoolLock() {
+    if (m_mutex != nullptr) m_mutex->unlock();
+  }
+  PoolLock(const PoolLock&) = delete;
+  PoolLock& operator=(const PoolLock&) = delete;
+
+ private:
+  std::mutex* m_mutex;
+};
+
 class ObjectPool {
  public:
   void* allocate(std::size_t size) {
     const std::size_t cls = class_of(size);
-    const std::lock_guard<std::mutex> lock(m_mutex);
+    const PoolLock lock(m_mutex);
     if (FreeCell* cell = m_free[cls]) {
       m_free[cls] = cell->next;
       m_idle -= bytes_of(cls);
@@ -48,7 +69,7 @@ class ObjectPool {
 
   void free(void* p, std::size_t size) noexcept {
     const std::size_t cls = class_of(size);
-    const std::lock_guard<std::mutex> lock(m_mutex);
+    const PoolLock lock(m_mutex);
     auto* cell = static_cast<FreeCell*>(p);
     cell->next = m_free[cls];
     m_free[cls] = cell;
@@ -56,7 +77,7 @@ class ObjectPool {
   }
 
   std::size_t idle() {
-    const std::lock_guard<std::mutex> lock(m_mutex);
+    const PoolLock lock(m_mutex);
     return m_idle;
   }
 

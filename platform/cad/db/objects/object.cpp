@@ -43,8 +43,6 @@ AcDbObject::Rare& AcDbObject::rareForWrite() {
   return *m_rare;
 }
 
-AcDbObjectId AcDbObject::objectId() const { return AcDbObjectId(m_slot); }
-
 void AcDbObject::setExtensionDictionary(AcDbObjectId dictionaryId) {
   if (m_rare == nullptr && dictionaryId.isNull()) return;
   rareForWrite().extensionDictionary = dictionaryId;

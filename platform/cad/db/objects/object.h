@@ -39,7 +39,7 @@ class AcDbObject : public AcGiDrawable {
   static void* operator new(std::size_t size, std::align_val_t alignment);
   static void operator delete(void* p, std::size_t size, std::align_val_t alignment) noexcept;
 
-  AcDbObjectId objectId() const;
+  AcDbObjectId objectId() const { return AcDbObjectId(m_slot); }
   AcDbObjectId ownerId() const { return m_ownerId; }
   Acad::ErrorStatus setOwnerId(AcDbObjectId ownerId);
   AcDbDatabase* database() const;
