@@ -855,6 +855,7 @@ class DrawingReader final : private DxfHandleResolver {
     form.markersIgnored = quirk_ignores_subclass_markers(m_version == DxfVersion::kR12);
     m_strictPointers = mode == LoadMode::kIfReady;
     m_pointerAhead = false;
+    m_readyLayer = nullptr;
     DxfStatus built = m_items->build(record.groups, m_itemList, &xdata, form);
     m_strictPointers = false;
     DXF_TRY(std::move(built));
@@ -879,11 +880,14 @@ class DrawingReader final : private DxfHandleResolver {
   }
 
   // A table record the database holds in its table, found by name.
-  static bool usable(const NameMap& names, std::string& key, const char* name) {
-    if (name == nullptr) return false;
+  static AcDbObject* usable(const NameMap& names, std::string& key, const char* name) {
+    if (name == nullptr) return nullptr;
     key.assign(name);
     auto found = names.find(key);
-    return found != names.end() && !found->second->objectId().isNull() && !found->second->ownerId().isNull();
+    if (found == names.end() || found->second->objectId().isNull() || found->second->ownerId().isNull()) {
+      return nullptr;
+    }
+    return found->second;
   }
 
   const NameMap& names_of(std::string_view tableName) {
@@ -905,7 +909,9 @@ class DrawingReader final : private DxfHandleResolver {
       const int code = item.rb.restype;
       const char* name = item.rb.resval.rstring;
       if (entity && code == 8) {
-        if (!usable(names_of("LAYER"), m_nameKey, name)) return false;
+        // Kept for loading, which would look it up again.
+        m_readyLayer = usable(names_of("LAYER"), m_nameKey, name);
+        if (m_readyLayer == nullptr) return false;
       } else if ((entity || isLayer) && code == 6) {
         if (name == nullptr || !names_equal(name, "BYLAYER")) {
           if (!usable(names_of("LTYPE"), m_nameKey, name)) return false;
@@ -953,7 +959,11 @@ class DrawingReader final : private DxfHandleResolver {
         // Layer and linetype names of entities are resolved here, through
         // the reader's own index of the tables, and left out of what the
         // entity reads.
-        DXF_TRY(layer_named(item, layer));
+        if (m_readyLayer != nullptr) {
+          layer = m_readyLayer->objectId();
+        } else {
+          DXF_TRY(layer_named(item, layer));
+        }
         continue;
       }
       if (entity != nullptr && code == 6) {
@@ -1221,6 +1231,8 @@ class DrawingReader final : private DxfHandleResolver {
   // not seen yet.
   bool m_strictPointers = false;
   bool m_pointerAhead = false;
+  // The layer record names_ready found for the record loading now.
+  AcDbObject* m_readyLayer = nullptr;
 
   // Scratch, reused from record to record.
   DxfRecord m_record;
