@@ -736,6 +736,13 @@ class DrawingReader final : private DxfHandleResolver {
     for (const Entry& entry : m_entries) {
       if (!entry.loaded) continue;
       const AcDbObjectId id = entry.object->objectId();
+      if (entry.owner != nullptr && entry.object->ownerId().isNull() && !entry.owner->objectId().isNull()) {
+        AcDbObject* opened = nullptr;
+        if (acdbOpenAcDbObject(opened, id, AcDb::kForWrite) == Acad::eOk) {
+          opened->setOwnerId(entry.owner->objectId());
+          opened->close();
+        }
+      }
       switch (entry.kind) {
         case EntryKind::kEntity:
           if (auto* block = AcDbBlockTableRecord::cast(entry.owner)) block->standinAddEntityId(id);
@@ -839,7 +846,11 @@ class DrawingReader final : private DxfHandleResolver {
     if (entry.object->objectId().isNull()) return false;
     // A BLOCK loads into its block record after the record's own groups.
     if (entry.kind == EntryKind::kBlockBegin && m_waitingObjects.count(entry.object) != 0) return false;
-    if (entry.owner != nullptr && entry.owner->objectId().isNull()) return false;
+    // An owner without its handle yet (a block an R12 file makes) is set
+    // when the structure is bound.
+    if (entry.kind == EntryKind::kTableRecord || entry.kind == EntryKind::kObject) {
+      if (entry.owner != nullptr && entry.owner->objectId().isNull()) return false;
+    }
     if (entry.kind == EntryKind::kTableRecord && entry.object->ownerId().isNull()) return false;
     return true;
   }
