@@ -222,6 +222,33 @@ TEST(DbPolygonMesh, GridFromPointsShowsItsRowsAndColumns) {
   }
 }
 
+TEST(DbPolygonMesh, SmoothedMeshShowsItsFittedSurfaceNotItsFrame) {
+  // A 2 x 2 frame far from a fitted surface of 2 x 3 points.
+  auto* mesh = new AcDbPolygonMesh();
+  ASSERT_EQ(mesh->setPolyMeshType(AcDb::kCubicSurfaceMesh), Acad::eOk);
+  ASSERT_EQ(mesh->setMSize(2), Acad::eOk);
+  ASSERT_EQ(mesh->setNSize(2), Acad::eOk);
+  ASSERT_EQ(mesh->setMSurfaceDensity(2), Acad::eOk);
+  ASSERT_EQ(mesh->setNSurfaceDensity(3), Acad::eOk);
+  for (int i = 0; i < 4; ++i) {
+    auto* control = new AcDbPolygonMeshVertex(AcGePoint3d(100.0 * (i % 2), 100.0 * (i / 2), 50));
+    ASSERT_EQ(control->setVertexType(AcDb::k3dControlVertex), Acad::eOk);
+    ASSERT_EQ(mesh->appendVertex(control), Acad::eOk);
+  }
+  for (int i = 0; i < 6; ++i) {
+    auto* fit = new AcDbPolygonMeshVertex(AcGePoint3d(i % 3, i / 3, 0));
+    ASSERT_EQ(fit->setVertexType(AcDb::k3dFitVertex), Acad::eOk);
+    ASSERT_EQ(mesh->appendVertex(fit), Acad::eOk);
+  }
+  standin::EntityOutline outline;
+  mesh->standinOutline(outline);
+  EXPECT_EQ(outline.paths.size(), 5u);
+  AcDbExtents extents;
+  ASSERT_EQ(mesh->getGeomExtents(extents), Acad::eOk);
+  EXPECT_EQ(extents.maxPoint(), AcGePoint3d(2, 1, 0));
+  delete mesh;
+}
+
 TEST(DbPolygonMesh, CountsAreNeverNegativeAndTransformMovesEveryVertex) {
   standin::DrawingBuilder b;
   AcGePoint3dArray points;
