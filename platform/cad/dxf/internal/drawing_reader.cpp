@@ -172,7 +172,10 @@ class DrawingReader final : private DxfHandleResolver {
       if (name == "CLASSES") {
         DXF_TRY(read_classes(sections));
       } else if (is_object_section(name)) {
-        m_section = name;
+        m_section = name == "TABLES"     ? Section::kTables
+                    : name == "BLOCKS"   ? Section::kBlocks
+                    : name == "ENTITIES" ? Section::kEntities
+                                         : Section::kObjects;
         // The tables are complete once another section starts.
         if (name != "TABLES" && !m_tablesReady) DXF_TRY(make_tables_ready());
         DXF_TRY(index_section(sections));
@@ -257,7 +260,7 @@ class DrawingReader final : private DxfHandleResolver {
       return DxfStatus::failurePlain(m_complex.line, "0 SEQEND closing the " + m_complex.type,
                                      "the end of the section");
     }
-    if (m_section == "BLOCKS" && m_block != nullptr) {
+    if (m_section == Section::kBlocks && m_block != nullptr) {
       return DxfStatus::failurePlain(m_blockLine, "0 ENDBLK closing the block", "the end of the section");
     }
     return DxfStatus::ok();
@@ -269,8 +272,8 @@ class DrawingReader final : private DxfHandleResolver {
     m_recordHandleLine = record.head.line;
     DXF_TRY(record_handle(record, m_recordHandle, m_recordHandleLine));
     if (m_recordHandle > m_lastHandle) m_lastHandle = m_recordHandle;
-    if (m_section == "TABLES") return index_table_record(record);
-    if (m_section == "BLOCKS") {
+    if (m_section == Section::kTables) return index_table_record(record);
+    if (m_section == Section::kBlocks) {
       const std::string_view type = record.type();
       if (type == "BLOCK") return index_block(record);
       if (type == "ENDBLK") {
@@ -286,7 +289,7 @@ class DrawingReader final : private DxfHandleResolver {
       }
       return index_entity(record, m_block);
     }
-    if (m_section == "ENTITIES") return index_entity(record, nullptr);
+    if (m_section == Section::kEntities) return index_entity(record, nullptr);
     return index_object(record);
   }
 
@@ -535,10 +538,16 @@ class DrawingReader final : private DxfHandleResolver {
     return new_block_record(name, block);
   }
 
+  // Through a small cache: a drawing has few record types, each met many
+  // times over.
   const DxfClassLoader* loader_of(std::string_view type) {
-    if (m_lastLoader != nullptr && m_lastLoader->dxfName == type) return m_lastLoader;
+    if (type.empty()) return nullptr;
+    const std::size_t slot = (type.size() * 7 + static_cast<unsigned char>(type.front()) * 3 +
+                              static_cast<unsigned char>(type.back())) % kLoaderCacheSize;
+    const DxfClassLoader* cached = m_loaderCache[slot];
+    if (cached != nullptr && cached->dxfName == type) return cached;
     const DxfClassLoader* loader = find_class_loader(type);
-    if (loader != nullptr) m_lastLoader = loader;
+    if (loader != nullptr) m_loaderCache[slot] = loader;
     return loader;
   }
 
@@ -1200,14 +1209,16 @@ class DrawingReader final : private DxfHandleResolver {
   Acad::ErrorStatus m_status = Acad::eBadDxfSequence;
 
   // Index pass state.
-  std::string_view m_section;
+  enum class Section : std::uint8_t { kTables, kBlocks, kEntities, kObjects };
+  Section m_section = Section::kTables;
   AcDbObject* m_table = nullptr;
   const DxfTableLoader* m_tableLoader = nullptr;
   bool m_inTable = false;
   AcDbObject* m_block = nullptr;
   std::uint32_t m_blockLine = 0;
   Complex m_complex;
-  const DxfClassLoader* m_lastLoader = nullptr;
+  static constexpr std::size_t kLoaderCacheSize = 32;
+  const DxfClassLoader* m_loaderCache[kLoaderCacheSize] = {};
   DxfClassCache m_classes;
   std::vector<Entry> m_entries;
   std::vector<std::unique_ptr<AcDbObject>> m_unhandled;

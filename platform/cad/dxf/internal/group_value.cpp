@@ -143,36 +143,63 @@ unsigned leading_digit_count(std::uint64_t word) {
   return flags != 0 ? static_cast<unsigned>(__builtin_ctzll(flags)) >> 3 : 8;
 }
 
+// Up to eight bytes of p as a word, zeros above them, without reading
+// outside the bytes (overlapping loads of the same bytes).
+std::uint64_t load_up_to_eight(const char* p, std::size_t count) {
+  if (count >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    return word;
+  }
+  if (count >= 4) {
+    std::uint32_t first;
+    std::uint32_t last;
+    std::memcpy(&first, p, 4);
+    std::memcpy(&last, p + count - 4, 4);
+    return first | (static_cast<std::uint64_t>(last) << (8 * (count - 4)));
+  }
+  std::uint64_t word = 0;
+  for (std::size_t i = 0; i < count; ++i) word |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+  return word;
+}
+
+// The text's bytes from `offset` on, as a word (zeros past the text); the
+// text is at most 16 bytes, held as two words.
+std::uint64_t bytes_at(std::uint64_t low, std::uint64_t high, std::size_t offset) {
+  if (offset == 0) return low;
+  if (offset < 8) return (low >> (8 * offset)) | (high << (64 - 8 * offset));
+  return offset < 16 ? high >> (8 * (offset - 8)) : 0;
+}
+
 // The commonest form, "-1234.500000": at most seven digits on either side of
 // the point and no exponent, read a word at a time. At most fourteen digits
 // are exact in a double, and one correctly rounded division by an exact
 // power of ten gives the nearest double.
 bool parse_short_decimal(std::string_view text, double& value) {
-  char bytes[32] = {};
-  if (text.size() > 16) return false;
-  std::memcpy(bytes, text.data(), text.size());
-  const char* p = bytes;
-  const bool negative = *p == '-';
-  p += negative;
-  std::uint64_t word;
-  std::memcpy(&word, p, sizeof word);
+  const std::size_t size = text.size();
+  if (size == 0 || size > 16) return false;
+  const std::uint64_t low = load_up_to_eight(text.data(), size);
+  const std::uint64_t high = size > 8 ? load_up_to_eight(text.data() + 8, size - 8) : 0;
+  const bool negative = text[0] == '-';
+  std::size_t offset = negative ? 1 : 0;
+  std::uint64_t word = bytes_at(low, high, offset);
   const unsigned whole = leading_digit_count(word);
   if (whole == 8) return false;
   std::uint64_t mantissa = whole != 0 ? leading_digits_value(word, whole) : 0;
-  p += whole;
+  offset += whole;
   unsigned fraction = 0;
-  if (*p == '.') {
-    ++p;
-    std::memcpy(&word, p, sizeof word);
+  if (offset < size && text[offset] == '.') {
+    ++offset;
+    word = bytes_at(low, high, offset);
     fraction = leading_digit_count(word);
     if (fraction == 8) return false;
     if (fraction != 0) {
       mantissa = mantissa * static_cast<std::uint64_t>(kExactPowersOfTen[fraction]) +
                  leading_digits_value(word, fraction);
     }
-    p += fraction;
+    offset += fraction;
   }
-  if (whole + fraction == 0 || p != bytes + text.size()) return false;
+  if (whole + fraction == 0 || offset != size) return false;
   const double magnitude = static_cast<double>(mantissa) / kExactPowersOfTen[fraction];
   value = negative ? -magnitude : magnitude;
   return true;
