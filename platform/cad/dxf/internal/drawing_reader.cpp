@@ -26,6 +26,8 @@
 
 #include "cad/db/database.h"
 #include "cad/db/entities/block_reference.h"
+#include "cad/db/entities/poly_face_mesh.h"
+#include "cad/db/entities/polygon_mesh.h"
 #include "cad/db/entities/polyline_2d.h"
 #include "cad/db/entities/polyline_3d.h"
 #include "cad/db/objects/dictionary.h"
@@ -752,6 +754,10 @@ class DrawingReader final : private DxfHandleResolver {
             polyline->standinAddVertexId(id);
           } else if (auto* polyline3d = AcDb3dPolyline::cast(entry.owner)) {
             polyline3d->standinAddVertexId(id);
+          } else if (auto* mesh = AcDbPolygonMesh::cast(entry.owner)) {
+            mesh->standinAddVertexId(id);
+          } else if (auto* faces = AcDbPolyFaceMesh::cast(entry.owner)) {
+            faces->standinAddVertexId(id);
           }
           break;
         case EntryKind::kAttribute:
