@@ -8,6 +8,7 @@
 #include "cad/app/host_application.h"
 #include "cad/app/internal/host_state.h"
 #include "cad/db/database.h"
+#include "cad/db/tables/viewport_table.h"
 #include "cad/rx/dynamic_linker.h"
 #include "cad/rx/rx_dictionary.h"
 #include "win32/input.h"
@@ -162,6 +163,24 @@ void close_one(HostDocument* document) {
   if (it != state.documents.end()) state.documents.erase(it);
 }
 
+// The view the drawing was saved with: its "*Active" viewport, when that
+// looks straight down (the only view this host draws).
+bool saved_plan_view(AcDbDatabase& database, standin::ViewGeometry& geometry) {
+  AcDbViewportTable* table = nullptr;
+  if (database.getSymbolTable(table, AcDb::kForRead) != Acad::eOk) return false;
+  AcDbViewportTableRecord* active = nullptr;
+  const Acad::ErrorStatus es = table->getAt("*Active", active, AcDb::kForRead);
+  table->close();
+  if (es != Acad::eOk) return false;
+  const AcGeVector3d direction = active->viewDirection();
+  const bool plan = direction.x == 0.0 && direction.y == 0.0 && direction.z > 0.0 && active->viewTwist() == 0.0;
+  // The centre is in display coordinates, whose origin is the target.
+  geometry = {active->target().x + active->centerPoint().x, active->target().y + active->centerPoint().y,
+              active->height()};
+  active->close();
+  return plan;
+}
+
 }  // namespace
 
 namespace standin {
@@ -206,6 +225,8 @@ HostDocument* openDocument(std::unique_ptr<AcDbDatabase> database, const char* n
     return nullptr;
   }
   document->attachWindows(frame, view);
+  ViewGeometry saved;
+  if (saved_plan_view(*document->database(), saved)) document->setView(saved);
   state.documents.push_back(std::move(owned));
   activateDocument(document);
   send_to_modules(AcRx::kLoadDwgMsg);

@@ -11,11 +11,15 @@
 #include "cad/db/entities/circle.h"
 #include "cad/db/entities/dimension.h"
 #include "cad/db/entities/ellipse.h"
+#include "cad/db/entities/face.h"
 #include "cad/db/entities/hatch.h"
 #include "cad/db/entities/line.h"
+#include "cad/db/entities/mesh_vertex.h"
 #include "cad/db/entities/minsert_block.h"
 #include "cad/db/entities/mtext.h"
 #include "cad/db/entities/point.h"
+#include "cad/db/entities/poly_face_mesh.h"
+#include "cad/db/entities/polygon_mesh.h"
 #include "cad/db/entities/polyline.h"
 #include "cad/db/entities/polyline_2d.h"
 #include "cad/db/entities/polyline_3d.h"
@@ -26,6 +30,8 @@
 #include "cad/db/entities/vertex.h"
 #include "cad/db/entities/viewport.h"
 #include "cad/db/objects/dictionary.h"
+#include "cad/db/objects/layout.h"
+#include "cad/db/objects/plot_settings.h"
 #include "cad/db/objects/xrecord.h"
 #include "cad/db/tables/block_table.h"
 #include "cad/db/tables/dim_style_table.h"
@@ -87,9 +93,9 @@ constexpr ClassEntry kHostClasses[] = {
     {"AcDb3dSolid", "AcDbEntity", "3DSOLID", make<AcDb3dSolid>},
     {"AcDbBody", "AcDbEntity", "BODY"},
     {"AcDbViewport", "AcDbEntity", "VIEWPORT", make<AcDbViewport>},
-    {"AcDbPolyFaceMesh", "AcDbEntity", "POLYLINE"},
-    {"AcDbPolygonMesh", "AcDbEntity", "POLYLINE"},
-    {"AcDbFace", "AcDbEntity", "3DFACE"},
+    {"AcDbPolyFaceMesh", "AcDbEntity", "POLYLINE", make<AcDbPolyFaceMesh>},
+    {"AcDbPolygonMesh", "AcDbEntity", "POLYLINE", make<AcDbPolygonMesh>},
+    {"AcDbFace", "AcDbEntity", "3DFACE", make<AcDbFace>},
     {"AcDbSolid", "AcDbEntity", "SOLID"},
     {"AcDbTrace", "AcDbEntity", "TRACE"},
     {"AcDbShape", "AcDbEntity", "SHAPE"},
@@ -97,17 +103,17 @@ constexpr ClassEntry kHostClasses[] = {
     {"AcDbVertex", "AcDbEntity", nullptr},
     {"AcDb2dVertex", "AcDbVertex", "VERTEX", make<AcDb2dVertex>},
     {"AcDb3dPolylineVertex", "AcDbVertex", "VERTEX", make<AcDb3dPolylineVertex>},
-    {"AcDbPolygonMeshVertex", "AcDbVertex", "VERTEX"},
-    {"AcDbPolyFaceMeshVertex", "AcDbVertex", "VERTEX"},
-    {"AcDbFaceRecord", "AcDbVertex", "VERTEX"},
+    {"AcDbPolygonMeshVertex", "AcDbVertex", "VERTEX", make<AcDbPolygonMeshVertex>},
+    {"AcDbPolyFaceMeshVertex", "AcDbVertex", "VERTEX", make<AcDbPolyFaceMeshVertex>},
+    {"AcDbFaceRecord", "AcDbVertex", "VERTEX", make<AcDbFaceRecord>},
     {"AcDbSequenceEnd", "AcDbEntity", "SEQEND"},
     {"AcDbBlockBegin", "AcDbEntity", "BLOCK"},
     {"AcDbBlockEnd", "AcDbEntity", "ENDBLK"},
     {"AcDbDictionary", "AcDbObject", "DICTIONARY", make<AcDbDictionary>},
     {"AcDbXrecord", "AcDbObject", "XRECORD", make<AcDbXrecord>},
     {"AcDbGroup", "AcDbObject", "GROUP"},
-    {"AcDbPlotSettings", "AcDbObject", "PLOTSETTINGS"},
-    {"AcDbLayout", "AcDbPlotSettings", "LAYOUT"},
+    {"AcDbPlotSettings", "AcDbObject", "PLOTSETTINGS", make<AcDbPlotSettings>},
+    {"AcDbLayout", "AcDbPlotSettings", "LAYOUT", make<AcDbLayout>},
     {"AcDbMlineStyle", "AcDbObject", "MLINESTYLE"},
     {"AcDbSymbolTable", "AcDbObject", nullptr},
     {"AcDbBlockTable", "AcDbSymbolTable", "TABLE", make<AcDbBlockTable>},

@@ -8,6 +8,8 @@
 #include "cad/db/database.h"
 #include "cad/db/entities/block_reference.h"
 #include "cad/db/entities/entity.h"
+#include "cad/db/entities/poly_face_mesh.h"
+#include "cad/db/entities/polygon_mesh.h"
 #include "cad/db/entities/polyline_2d.h"
 #include "cad/db/entities/polyline_3d.h"
 #include "cad/db/internal/chain_filer.h"
@@ -48,6 +50,8 @@ std::vector<AcDbObjectId> walk_order(AcDbDatabase* db) {
     const AcDbObject* obj = id.slot() != nullptr ? id.slot()->object.get() : nullptr;
     if (const auto* p2 = AcDb2dPolyline::cast(obj)) order.insert(order.end(), p2->standinVertexIds().begin(), p2->standinVertexIds().end());
     if (const auto* p3 = AcDb3dPolyline::cast(obj)) order.insert(order.end(), p3->standinVertexIds().begin(), p3->standinVertexIds().end());
+    if (const auto* pm = AcDbPolygonMesh::cast(obj)) order.insert(order.end(), pm->standinVertexIds().begin(), pm->standinVertexIds().end());
+    if (const auto* pf = AcDbPolyFaceMesh::cast(obj)) order.insert(order.end(), pf->standinVertexIds().begin(), pf->standinVertexIds().end());
     if (const auto* br = AcDbBlockReference::cast(obj))
       order.insert(order.end(), br->standinAttributeIds().begin(), br->standinAttributeIds().end());
   }

@@ -44,7 +44,7 @@ struct DxfFileInfo {
   // the session, so the document applies it when the drawing is opened.
   int pickstyle = -1;
   // Entities and objects kept out of the database: types the host has no
-  // class for (proxy data of other applications, meshes, 3DFACE), forms of
+  // class for (proxy data of other applications, SOLID, TRACE), forms of
   // a class the stand-in does not read (its dxfInFields answers
   // eNotImplementedYet; the object is left erased), records of tables the
   // host does not keep.

@@ -33,14 +33,24 @@ AcDbObject* make_polyline(const DxfRecord& record, const DxfLoadContext& context
   switch (polyline_kind(record)) {
     case PolylineKind::k2d: return create(context, "AcDb2dPolyline");
     case PolylineKind::k3d: return create(context, "AcDb3dPolyline");
-    default: return nullptr;  // Meshes: the stand-in has no mesh classes.
+    case PolylineKind::kPolygonMesh: return create(context, "AcDbPolygonMesh");
+    case PolylineKind::kPolyFaceMesh: return create(context, "AcDbPolyFaceMesh");
+    default: return nullptr;
   }
 }
 
-AcDbObject* make_vertex(const DxfRecord&, const DxfLoadContext& context) {
+AcDbObject* make_vertex(const DxfRecord& record, const DxfLoadContext& context) {
   switch (context.polyline) {
     case PolylineKind::k2d: return create(context, "AcDb2dVertex");
     case PolylineKind::k3d: return create(context, "AcDb3dPolylineVertex");
+    case PolylineKind::kPolygonMesh: return create(context, "AcDbPolygonMeshVertex");
+    case PolylineKind::kPolyFaceMesh: {
+      // A face names positions (128 without 64); the rest are positions
+      // (128 and 64).
+      const std::int16_t flags = record_int16(record, 70, 0);
+      const bool face = (flags & 128) != 0 && (flags & 64) == 0;
+      return create(context, face ? "AcDbFaceRecord" : "AcDbPolyFaceMeshVertex");
+    }
     default: return nullptr;
   }
 }
@@ -79,6 +89,7 @@ constexpr char kLine[] = "AcDbLine";
 constexpr char kCircle[] = "AcDbCircle";
 constexpr char kArc[] = "AcDbArc";
 constexpr char kEllipse[] = "AcDbEllipse";
+constexpr char kFace[] = "AcDbFace";
 constexpr char kSpline[] = "AcDbSpline";
 constexpr char kPolyline[] = "AcDbPolyline";
 constexpr char kText[] = "AcDbText";
@@ -96,6 +107,8 @@ constexpr char kTable[] = "AcDbTable";
 constexpr char kTableStyle[] = "AcDbTableStyle";
 constexpr char kDictionary[] = "AcDbDictionary";
 constexpr char kXrecord[] = "AcDbXrecord";
+constexpr char kLayout[] = "AcDbLayout";
+constexpr char kPlotSettings[] = "AcDbPlotSettings";
 constexpr char kBlockTable[] = "AcDbBlockTable";
 constexpr char kBlockTableRecord[] = "AcDbBlockTableRecord";
 constexpr char kLayerTable[] = "AcDbLayerTable";
@@ -137,11 +150,14 @@ constexpr DxfClassLoader kClassLoaders[] = {
     {"HATCH", R::kEntity, make<kHatch>},
     {"REGION", R::kEntity, make<kRegion>},
     {"3DSOLID", R::kEntity, make<k3dSolid>},
+    {"3DFACE", R::kEntity, make<kFace>},
     {"IMAGE", R::kEntity, make_raster<kRasterImage>},
     {"WIPEOUT", R::kEntity, make_raster<kWipeout>},
     {"ACAD_TABLE", R::kEntity, make_table<kTable>},
     {"DICTIONARY", R::kObject, make<kDictionary>},
     {"XRECORD", R::kObject, make<kXrecord>},
+    {"LAYOUT", R::kObject, make<kLayout>},
+    {"PLOTSETTINGS", R::kObject, make<kPlotSettings>},
     {"IMAGEDEF", R::kObject, make_raster<kRasterImageDef>},
     {"TABLESTYLE", R::kObject, make_table<kTableStyle>},
 };

@@ -42,7 +42,9 @@ class DxfClassCache {
   AcDbObject* create(const char* className);
 
  private:
-  std::unordered_map<std::string_view, AcRxClass*> m_classes;
+  // By the address of the name: the loaders name their classes with
+  // constants, so the same few addresses come again and again.
+  std::unordered_map<const char*, AcRxClass*> m_classes;
 };
 
 struct DxfLoadContext {

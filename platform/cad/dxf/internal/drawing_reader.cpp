@@ -1,17 +1,19 @@
-// The reader's driver. A drawing is read in two passes over the same bytes:
+// The reader's driver. A drawing is read in one pass over the bytes: every
+// record of TABLES, BLOCKS, ENTITIES and OBJECTS gets the empty object of
+// its class, added to the new database under the record's handle, and is
+// then loaded (dxfInFields) at once when everything it refers to is there
+// already: the objects its pointer groups name, the table records its
+// names name, its owner. A record that refers ahead (an extension
+// dictionary, a dictionary's entries, a file whose tables come late) keeps
+// its groups and is loaded after the pass, when every object of the file
+// has an id, exactly as it would have been loaded at once had the file
+// been in the other order. Table records wait for the end of the tables,
+// so that records find each other by name whatever the order of the
+// tables (a layer names its linetype). The structure (block contents,
+// vertices, attributes) is bound last, in the order of the file.
 //
-// 1. The index pass reads the HEADER and CLASSES, and for every record of
-//    TABLES, BLOCKS, ENTITIES and OBJECTS makes the empty object of its
-//    class and adds it to the new database under the record's handle, so
-//    that every object of the file has an id before any is loaded.
-// 2. The load pass reads each record's groups into its object (dxfInFields)
-//    with every pointer group already an id, and binds the structure:
-//    owners, table records, block contents, vertices, attributes,
-//    extension dictionaries and extended data.
-//
-// Records the stand-in has no class for are skipped in both passes, as the
-// host keeps proxy data out. The database is handed over only when both
-// passes are through.
+// Records the stand-in has no class for are skipped, as the host keeps
+// proxy data out. The database is handed over only when all is through.
 #include "cad/dxf/internal/drawing_reader.h"
 
 #include <strings.h>
@@ -19,10 +21,13 @@
 #include <new>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "cad/db/database.h"
 #include "cad/db/entities/block_reference.h"
+#include "cad/db/entities/poly_face_mesh.h"
+#include "cad/db/entities/polygon_mesh.h"
 #include "cad/db/entities/polyline_2d.h"
 #include "cad/db/entities/polyline_3d.h"
 #include "cad/db/objects/dictionary.h"
@@ -52,7 +57,7 @@ namespace {
 
 constexpr std::string_view kBinaryDxfSentinel = "AutoCAD Binary DXF";
 
-// What the load pass does with a record the index pass made an object for.
+// What loading does with a record that has an object.
 enum class EntryKind : std::uint8_t {
   kSkip,         // no object: unknown type, or structure only (ENDTAB, ENDBLK, SEQEND)
   kTable,        // a symbol table (its own groups are not kept)
@@ -68,6 +73,16 @@ struct Entry {
   AcDbObject* object = nullptr;
   AcDbObject* owner = nullptr;
   EntryKind kind = EntryKind::kSkip;
+  bool loaded = false;
+};
+
+// A record whose loading waits for the end of the pass: its groups (views
+// into the file's bytes) are kept in one arena.
+struct DeferredRecord {
+  DxfGroup head;
+  std::size_t first;
+  std::size_t count;
+  std::size_t entry;
 };
 
 // Case-insensitive keys for symbol names, which the host compares without
@@ -126,9 +141,8 @@ class DrawingReader final : private DxfHandleResolver {
       return result;
     }
     m_db = std::make_unique<AcDbDatabase>(false);
-    DxfStatus status = index_pass();
-    if (status.isOk()) status = between_passes();
-    if (status.isOk()) status = load_pass();
+    DxfStatus status = read_sections();
+    if (status.isOk()) status = after_the_pass();
     if (status.isOk()) status = finish();
     if (!status.isOk()) {
       result.status = m_status;
@@ -140,9 +154,9 @@ class DrawingReader final : private DxfHandleResolver {
   }
 
  private:
-  // ---- The index pass.
+  // ---- The pass over the sections.
 
-  DxfStatus index_pass() {
+  DxfStatus read_sections() {
     DxfSectionReader sections(m_bytes);
     bool sawHeader = false;
     for (;;) {
@@ -158,7 +172,12 @@ class DrawingReader final : private DxfHandleResolver {
       if (name == "CLASSES") {
         DXF_TRY(read_classes(sections));
       } else if (is_object_section(name)) {
-        m_section = name;
+        m_section = name == "TABLES"     ? Section::kTables
+                    : name == "BLOCKS"   ? Section::kBlocks
+                    : name == "ENTITIES" ? Section::kEntities
+                                         : Section::kObjects;
+        // The tables are complete once another section starts.
+        if (name != "TABLES" && !m_tablesReady) DXF_TRY(make_tables_ready());
         DXF_TRY(index_section(sections));
       } else {
         DXF_TRY(sections.skipSection());
@@ -232,14 +251,16 @@ class DrawingReader final : private DxfHandleResolver {
     for (bool end = false;;) {
       DXF_TRY(sections.nextRecord(record, end));
       if (end) break;
+      const std::size_t entry = m_entries.size();
       DXF_TRY(index_record(record));
+      DXF_TRY(load_or_defer(record, entry));
     }
     end_reference_without_attributes();
     if (m_complex.kind != ComplexKind::kNone) {
       return DxfStatus::failurePlain(m_complex.line, "0 SEQEND closing the " + m_complex.type,
                                      "the end of the section");
     }
-    if (m_section == "BLOCKS" && m_block != nullptr) {
+    if (m_section == Section::kBlocks && m_block != nullptr) {
       return DxfStatus::failurePlain(m_blockLine, "0 ENDBLK closing the block", "the end of the section");
     }
     return DxfStatus::ok();
@@ -251,8 +272,8 @@ class DrawingReader final : private DxfHandleResolver {
     m_recordHandleLine = record.head.line;
     DXF_TRY(record_handle(record, m_recordHandle, m_recordHandleLine));
     if (m_recordHandle > m_lastHandle) m_lastHandle = m_recordHandle;
-    if (m_section == "TABLES") return index_table_record(record);
-    if (m_section == "BLOCKS") {
+    if (m_section == Section::kTables) return index_table_record(record);
+    if (m_section == Section::kBlocks) {
       const std::string_view type = record.type();
       if (type == "BLOCK") return index_block(record);
       if (type == "ENDBLK") {
@@ -268,7 +289,7 @@ class DrawingReader final : private DxfHandleResolver {
       }
       return index_entity(record, m_block);
     }
-    if (m_section == "ENTITIES") return index_entity(record, nullptr);
+    if (m_section == Section::kEntities) return index_entity(record, nullptr);
     return index_object(record);
   }
 
@@ -290,7 +311,7 @@ class DrawingReader final : private DxfHandleResolver {
   }
 
   // Adds a new object to the database under the record's handle, or keeps
-  // it until the index pass is through when it has none (so that no handle
+  // it until the pass is through when it has none (so that no handle
   // the file gives later is taken by it).
   DxfStatus adopt(AcDbObject* object, const DxfRecord&) {
     std::unique_ptr<AcDbObject> owned(object);
@@ -323,8 +344,16 @@ class DrawingReader final : private DxfHandleResolver {
   }
 
   AcDbObjectId idOfHandle(std::uint64_t handle) override {
+    // Runs of records point at the same owner: the last answer is kept.
+    if (handle == m_lastResolvedHandle) return m_lastResolvedId;
     AcDbObjectId id;
-    if (m_db->getAcDbObjectId(id, false, AcDbHandle(handle)) != Acad::eOk) return AcDbObjectId();
+    if (m_db->getAcDbObjectId(id, false, AcDbHandle(handle)) != Acad::eOk) {
+      // The object may come later in the file.
+      if (m_strictPointers) m_pointerAhead = true;
+      return AcDbObjectId();
+    }
+    m_lastResolvedHandle = handle;
+    m_lastResolvedId = id;
     return id;
   }
 
@@ -509,10 +538,16 @@ class DrawingReader final : private DxfHandleResolver {
     return new_block_record(name, block);
   }
 
+  // Through a small cache: a drawing has few record types, each met many
+  // times over.
   const DxfClassLoader* loader_of(std::string_view type) {
-    if (m_lastLoader != nullptr && m_lastLoader->dxfName == type) return m_lastLoader;
+    if (type.empty()) return nullptr;
+    const std::size_t slot = (type.size() * 7 + static_cast<unsigned char>(type.front()) * 3 +
+                              static_cast<unsigned char>(type.back())) % kLoaderCacheSize;
+    const DxfClassLoader* cached = m_loaderCache[slot];
+    if (cached != nullptr && cached->dxfName == type) return cached;
     const DxfClassLoader* loader = find_class_loader(type);
-    if (loader != nullptr) m_lastLoader = loader;
+    if (loader != nullptr) m_loaderCache[slot] = loader;
     return loader;
   }
 
@@ -647,10 +682,43 @@ class DrawingReader final : private DxfHandleResolver {
     return DxfStatus::ok();
   }
 
-  // ---- Between the passes: objects without handles get theirs, the tables
-  // a file lacks are made, and the database learns its tables.
+  // ---- The end of the tables: the database learns the tables and records
+  // the file has given, and the table records load.
 
-  DxfStatus between_passes() {
+  AcDbObject* table_named(std::string_view tableName) const {
+    auto found = m_tables.find(tableName);
+    return found != m_tables.end() ? found->second : nullptr;
+  }
+
+  void set_table_ids() {
+    m_db->standinSetTableIds(id_of(table_named("BLOCK_RECORD")), id_of(table_named("LAYER")),
+                             id_of(table_named("LTYPE")), id_of(table_named("STYLE")),
+                             id_of(table_named("DIMSTYLE")), id_of(table_named("UCS")), id_of(table_named("APPID")),
+                             id_of(table_named("VPORT")), id_of(table_named("VIEW")), id_of(m_namedObjects));
+  }
+
+  // Binds every table record that is not yet bound and whose table and
+  // record are in the database.
+  void bind_table_records() {
+    for (const auto& [record, table] : m_tableRecords) {
+      if (record->objectId().isNull() || table->objectId().isNull() || !record->ownerId().isNull()) continue;
+      bind_table_record(record, table);
+    }
+  }
+
+  DxfStatus make_tables_ready() {
+    m_tablesReady = true;
+    set_table_ids();
+    bind_table_records();
+    return load_deferred(LoadMode::kIfReady);
+  }
+
+  // ---- After the pass: objects without handles get theirs, the tables a
+  // file lacks are made, the records that waited load, and the structure is
+  // bound.
+
+  DxfStatus after_the_pass() {
+    m_tablesReady = true;
     for (std::string_view table : {"BLOCK_RECORD", "LAYER", "LTYPE", "STYLE", "DIMSTYLE", "UCS", "VPORT",
                                    "VIEW", "APPID"}) {
       DXF_TRY(ensure_table(table));
@@ -658,15 +726,47 @@ class DrawingReader final : private DxfHandleResolver {
     if (m_header.handseed > m_lastHandle + 1) m_lastHandle = m_header.handseed - 1;
     for (std::unique_ptr<AcDbObject>& object : m_unhandled) DXF_TRY(add_new_object(std::move(object)));
     m_unhandled.clear();
-    // Every record joins its table before any object is loaded, so that
-    // records find each other by name whatever the order of the tables
-    // (a layer names its linetype).
-    for (const auto& [record, table] : m_tableRecords) bind_table_record(record, table);
-    m_db->standinSetTableIds(id_of(m_tables["BLOCK_RECORD"]), id_of(m_tables["LAYER"]),
-                             id_of(m_tables["LTYPE"]), id_of(m_tables["STYLE"]), id_of(m_tables["DIMSTYLE"]),
-                             id_of(m_tables["UCS"]), id_of(m_tables["APPID"]), id_of(m_tables["VPORT"]),
-                             id_of(m_tables["VIEW"]), id_of(m_namedObjects));
+    bind_table_records();
+    set_table_ids();
+    DXF_TRY(load_deferred(LoadMode::kFinal));
+    bind_structure();
     return DxfStatus::ok();
+  }
+
+  // Block contents, vertices and attributes, in the order of the file.
+  void bind_structure() {
+    for (const Entry& entry : m_entries) {
+      if (!entry.loaded) continue;
+      const AcDbObjectId id = entry.object->objectId();
+      if (entry.owner != nullptr && entry.object->ownerId().isNull() && !entry.owner->objectId().isNull()) {
+        AcDbObject* opened = nullptr;
+        if (acdbOpenAcDbObject(opened, id, AcDb::kForWrite) == Acad::eOk) {
+          opened->setOwnerId(entry.owner->objectId());
+          opened->close();
+        }
+      }
+      switch (entry.kind) {
+        case EntryKind::kEntity:
+          if (auto* block = AcDbBlockTableRecord::cast(entry.owner)) block->standinAddEntityId(id);
+          break;
+        case EntryKind::kVertex:
+          if (auto* polyline = AcDb2dPolyline::cast(entry.owner)) {
+            polyline->standinAddVertexId(id);
+          } else if (auto* polyline3d = AcDb3dPolyline::cast(entry.owner)) {
+            polyline3d->standinAddVertexId(id);
+          } else if (auto* mesh = AcDbPolygonMesh::cast(entry.owner)) {
+            mesh->standinAddVertexId(id);
+          } else if (auto* faces = AcDbPolyFaceMesh::cast(entry.owner)) {
+            faces->standinAddVertexId(id);
+          }
+          break;
+        case EntryKind::kAttribute:
+          if (auto* reference = AcDbBlockReference::cast(entry.owner)) reference->standinAddAttributeId(id);
+          break;
+        default:
+          break;
+      }
+    }
   }
 
   // Adds an object the file did not give a handle, under the next handle
@@ -696,38 +796,99 @@ class DrawingReader final : private DxfHandleResolver {
     if (auto* symbols = AcDbSymbolTable::cast(table)) symbols->standinAddRecordId(record->objectId());
   }
 
-  // ---- The load pass.
+  // ---- Loading.
 
-  DxfStatus load_pass() {
-    DxfSectionReader sections(m_bytes);
-    std::size_t next = 0;
-    DxfRecord& record = m_record;
-    for (;;) {
-      std::string_view name;
-      DXF_TRY(sections.nextSection(name));
-      if (name.empty()) break;
-      if (!is_object_section(name)) {
-        DXF_TRY(sections.skipSection());
-        continue;
-      }
-      for (bool end = false;;) {
-        DXF_TRY(sections.nextRecord(record, end));
-        if (end) break;
-        // Both passes read the same bytes, so the records pair up.
-        const Entry& entry = m_entries[next++];
-        if (entry.object != nullptr) DXF_TRY(load_record(record, entry));
-      }
-    }
+  enum class LoadMode : std::uint8_t {
+    // During the pass: a record that refers to what the file has not given
+    // yet waits, with nothing touched.
+    kIfReady,
+    // After the pass: pointers to nothing are dropped, and missing table
+    // records are made.
+    kFinal,
+  };
+
+  DxfStatus load_or_defer(const DxfRecord& record, std::size_t entryIndex) {
+    if (m_entries[entryIndex].object == nullptr) return DxfStatus::ok();
+    bool waits = !m_tablesReady;
+    if (!waits) DXF_TRY(load_record(record, entryIndex, LoadMode::kIfReady, waits));
+    if (waits) defer(record, entryIndex);
     return DxfStatus::ok();
   }
 
-  DxfStatus load_record(const DxfRecord& record, const Entry& entry) {
+  void defer(const DxfRecord& record, std::size_t entryIndex) {
+    m_waitingObjects.insert(m_entries[entryIndex].object);
+    m_deferred.push_back({record.head, m_deferredGroups.size(), record.groups.size(), entryIndex});
+    m_deferredGroups.insert(m_deferredGroups.end(), record.groups.begin(), record.groups.end());
+  }
+
+  // Loads the records that wait, in the order of the file; in kIfReady mode
+  // those still not ready go on waiting.
+  DxfStatus load_deferred(LoadMode mode) {
+    std::size_t kept = 0;
+    DxfRecord& record = m_deferredRecord;
+    for (std::size_t i = 0; i < m_deferred.size(); ++i) {
+      const DeferredRecord waiting = m_deferred[i];
+      record.head = waiting.head;
+      record.groups.assign(m_deferredGroups.begin() + static_cast<std::ptrdiff_t>(waiting.first),
+                           m_deferredGroups.begin() + static_cast<std::ptrdiff_t>(waiting.first + waiting.count));
+      bool waits = false;
+      DXF_TRY(load_record(record, waiting.entry, mode, waits));
+      if (waits) {
+        m_deferred[kept++] = waiting;
+      } else {
+        m_waitingObjects.erase(m_entries[waiting.entry].object);
+      }
+    }
+    m_deferred.resize(kept);
+    if (kept == 0) m_deferredGroups.clear();
+    return DxfStatus::ok();
+  }
+
+  // What a record needs of other objects before it can load now: its
+  // object and its owner in the database (objects without a handle get
+  // theirs after the pass), a table record bound to its table, a block
+  // record loaded before its BLOCK.
+  bool can_load_now(const Entry& entry) const {
+    if (entry.object->objectId().isNull()) return false;
+    // A BLOCK loads into its block record after the record's own groups.
+    if (entry.kind == EntryKind::kBlockBegin && m_waitingObjects.count(entry.object) != 0) return false;
+    // An owner without its handle yet (a block an R12 file makes) is set
+    // when the structure is bound.
+    if (entry.kind == EntryKind::kTableRecord || entry.kind == EntryKind::kObject) {
+      if (entry.owner != nullptr && entry.owner->objectId().isNull()) return false;
+    }
+    if (entry.kind == EntryKind::kTableRecord && entry.object->ownerId().isNull()) return false;
+    return true;
+  }
+
+  DxfStatus load_record(const DxfRecord& record, std::size_t entryIndex, LoadMode mode, bool& waits) {
+    Entry& entry = m_entries[entryIndex];
+    waits = false;
+    if (mode == LoadMode::kIfReady && !can_load_now(entry)) {
+      waits = true;
+      return DxfStatus::ok();
+    }
+    if (entry.kind == EntryKind::kTable) {
+      entry.loaded = true;  // a table's own groups are not kept
+      return DxfStatus::ok();
+    }
     UniqueResbuf xdata;
     const std::string_view type = record.type();
     DxfRecordForm form;
     form.fiveIsText = type == "DIMSTYLE";
     form.modelerData = type == "REGION" || type == "3DSOLID" || type == "BODY";
-    DXF_TRY(m_items->build(record.groups, m_itemList, &xdata, form));
+    form.dropsOwnHandle = true;
+    form.markersIgnored = quirk_ignores_subclass_markers(m_version == DxfVersion::kR12);
+    m_strictPointers = mode == LoadMode::kIfReady;
+    m_pointerAhead = false;
+    m_readyLayer = nullptr;
+    DxfStatus built = m_items->build(record.groups, m_itemList, &xdata, form);
+    m_strictPointers = false;
+    DXF_TRY(std::move(built));
+    if (mode == LoadMode::kIfReady && (m_pointerAhead || !names_ready(record, entry, xdata.get()))) {
+      waits = true;
+      return DxfStatus::ok();
+    }
     AcDbObject* object = nullptr;
     if (acdbOpenAcDbObject(object, entry.object->objectId(), AcDb::kForWrite) != Acad::eOk) {
       return DxfStatus::failurePlain(record.head.line, "an object the reader can open", "a locked one");
@@ -740,28 +901,59 @@ class DrawingReader final : private DxfHandleResolver {
     }
     object->close();
     DXF_TRY(std::move(status));
-    if (unsupported) return DxfStatus::ok();
-
-    switch (entry.kind) {
-      case EntryKind::kEntity:
-        if (auto* block = AcDbBlockTableRecord::cast(entry.owner)) block->standinAddEntityId(object->objectId());
-        break;
-      case EntryKind::kVertex:
-        if (auto* polyline = AcDb2dPolyline::cast(entry.owner)) {
-          polyline->standinAddVertexId(object->objectId());
-        } else if (auto* polyline3d = AcDb3dPolyline::cast(entry.owner)) {
-          polyline3d->standinAddVertexId(object->objectId());
-        }
-        break;
-      case EntryKind::kAttribute:
-        if (auto* reference = AcDbBlockReference::cast(entry.owner)) {
-          reference->standinAddAttributeId(object->objectId());
-        }
-        break;
-      default:
-        break;
-    }
+    entry.loaded = !unsupported;
     return DxfStatus::ok();
+  }
+
+  // A table record the database holds in its table, found by name.
+  static AcDbObject* usable(const NameMap& names, std::string& key, const char* name) {
+    if (name == nullptr) return nullptr;
+    key.assign(name);
+    auto found = names.find(key);
+    if (found == names.end() || found->second->objectId().isNull() || found->second->ownerId().isNull()) {
+      return nullptr;
+    }
+    return found->second;
+  }
+
+  const NameMap& names_of(std::string_view tableName) {
+    static const NameMap kNone;
+    auto found = m_namesByTable.find(tableName);
+    return found != m_namesByTable.end() ? found->second : kNone;
+  }
+
+  // True when every table record the record names (by the groups the
+  // reader resolves, and the names the classes look up themselves) is in
+  // its table already, so that loading makes none.
+  bool names_ready(const DxfRecord& record, const Entry& entry, const resbuf* xdata) {
+    const bool entity = entry.kind == EntryKind::kEntity || entry.kind == EntryKind::kVertex ||
+                        entry.kind == EntryKind::kAttribute;
+    const bool isLayer = entry.kind == EntryKind::kTableRecord && AcDbLayerTableRecord::cast(entry.object) != nullptr;
+    const std::string_view type = record.type();
+    const bool namesBlock = type == "INSERT" || type == "DIMENSION";
+    for (const DxfItem& item : m_itemList) {
+      const int code = item.rb.restype;
+      const char* name = item.rb.resval.rstring;
+      if (entity && code == 8) {
+        // Kept for loading, which would look it up again.
+        m_readyLayer = usable(names_of("LAYER"), m_nameKey, name);
+        if (m_readyLayer == nullptr) return false;
+      } else if ((entity || isLayer) && code == 6) {
+        if (name == nullptr || !names_equal(name, "BYLAYER")) {
+          if (!usable(names_of("LTYPE"), m_nameKey, name)) return false;
+        }
+      } else if (entity && code == 7) {
+        if (!usable(names_of("STYLE"), m_nameKey, name)) return false;
+      } else if (type == "DIMENSION" && code == 3) {
+        if (!usable(names_of("DIMSTYLE"), m_nameKey, name)) return false;
+      } else if (namesBlock && code == 2) {
+        if (!usable(m_blocksByName, m_nameKey, name)) return false;
+      }
+    }
+    for (const resbuf* rb = xdata; rb != nullptr; rb = rb->rbnext) {
+      if (rb->restype == 1001 && !usable(names_of("APPID"), m_nameKey, rb->resval.rstring)) return false;
+    }
+    return true;
   }
 
   DxfStatus load_open_object(const DxfRecord& record, const Entry& entry, AcDbObject& object,
@@ -793,7 +985,11 @@ class DrawingReader final : private DxfHandleResolver {
         // Layer and linetype names of entities are resolved here, through
         // the reader's own index of the tables, and left out of what the
         // entity reads.
-        DXF_TRY(layer_named(item, layer));
+        if (m_readyLayer != nullptr) {
+          layer = m_readyLayer->objectId();
+        } else {
+          DXF_TRY(layer_named(item, layer));
+        }
         continue;
       }
       if (entity != nullptr && code == 6) {
@@ -992,7 +1188,7 @@ class DrawingReader final : private DxfHandleResolver {
     return DxfStatus::ok();
   }
 
-  // ---- After both passes.
+  // ---- At the end.
 
   DxfStatus finish() {
     m_db->standinEnsureDefaults();
@@ -1024,14 +1220,16 @@ class DrawingReader final : private DxfHandleResolver {
   Acad::ErrorStatus m_status = Acad::eBadDxfSequence;
 
   // Index pass state.
-  std::string_view m_section;
+  enum class Section : std::uint8_t { kTables, kBlocks, kEntities, kObjects };
+  Section m_section = Section::kTables;
   AcDbObject* m_table = nullptr;
   const DxfTableLoader* m_tableLoader = nullptr;
   bool m_inTable = false;
   AcDbObject* m_block = nullptr;
   std::uint32_t m_blockLine = 0;
   Complex m_complex;
-  const DxfClassLoader* m_lastLoader = nullptr;
+  static constexpr std::size_t kLoaderCacheSize = 32;
+  const DxfClassLoader* m_loaderCache[kLoaderCacheSize] = {};
   DxfClassCache m_classes;
   std::vector<Entry> m_entries;
   std::vector<std::unique_ptr<AcDbObject>> m_unhandled;
@@ -1051,11 +1249,26 @@ class DrawingReader final : private DxfHandleResolver {
   std::unordered_map<std::string_view, std::string> m_customClasses;
   std::optional<std::unordered_map<std::string, std::string>> m_classesByDxfName;
 
-  // Load pass scratch, reused from record to record.
+  bool m_tablesReady = false;
+  std::vector<DeferredRecord> m_deferred;
+  std::vector<DxfGroup> m_deferredGroups;
+  // The objects of the records that wait.
+  std::unordered_set<const AcDbObject*> m_waitingObjects;
+  DxfRecord m_deferredRecord;
+  // While a record loads during the pass: a pointer group names a handle
+  // not seen yet.
+  bool m_strictPointers = false;
+  bool m_pointerAhead = false;
+  // The layer record names_ready found for the record loading now.
+  AcDbObject* m_readyLayer = nullptr;
+
+  // Scratch, reused from record to record.
   DxfRecord m_record;
   std::vector<DxfItem> m_itemList;
   std::vector<DxfItem> m_objectItems;
   std::string m_nameKey;
+  std::uint64_t m_lastResolvedHandle = 0;
+  AcDbObjectId m_lastResolvedId;
 };
 
 }  // namespace

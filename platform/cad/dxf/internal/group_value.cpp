@@ -3,12 +3,15 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "cad/dxf/internal/producer_quirks.h"
 
 namespace standin::internal {
 
-DxfValueKind dxf_value_kind(int code) {
+namespace {
+
+constexpr DxfValueKind value_kind_by_range(int code) {
   if (code >= 0 && code <= 9) return code == 5 ? DxfValueKind::kHandle : DxfValueKind::kString;
   if (code >= 10 && code <= 59) return DxfValueKind::kReal;
   if (code >= 60 && code <= 79) return DxfValueKind::kInt16;
@@ -43,7 +46,173 @@ DxfValueKind dxf_value_kind(int code) {
   return DxfValueKind::kUnknown;
 }
 
+// The kinds of every code the format defines, looked up once per group.
+constexpr int kKnownCodes = 1072;
+struct KindTable {
+  DxfValueKind kinds[kKnownCodes];
+  constexpr KindTable() : kinds() {
+    for (int code = 0; code < kKnownCodes; ++code) kinds[code] = value_kind_by_range(code);
+  }
+};
+constexpr KindTable kKindTable;
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// 10^0 .. 10^22: every one exact in a double.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The decimal forms writers print ("-12.5", "0.000000", "1.5E+3"), when the
+// digits fit in 2^53 and the power of ten is exact: one correctly rounded
+// multiplication or division gives the nearest double, as a full parser
+// would. False for anything else, which goes to the full parser.
+bool parse_simple_decimal(const char* p, const char* end, double& value) {
+  bool negative = false;
+  if (p < end && *p == '-') {
+    negative = true;
+    ++p;
+  }
+  std::uint64_t mantissa = 0;
+  int digits = 0;
+  int exponent = 0;
+  bool any = false;
+  for (; p < end && static_cast<unsigned>(*p - '0') <= 9; ++p) {
+    any = true;
+    if (mantissa == 0 && *p == '0') continue;  // leading zeros do not count
+    if (++digits > 15) return false;
+    mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+  }
+  if (p < end && *p == '.') {
+    for (++p; p < end && static_cast<unsigned>(*p - '0') <= 9; ++p) {
+      any = true;
+      --exponent;
+      if (mantissa == 0 && *p == '0') continue;
+      if (++digits > 15) return false;
+      mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    }
+  }
+  if (!any) return false;
+  if (p < end && (*p == 'e' || *p == 'E')) {
+    ++p;
+    bool negativeExponent = false;
+    if (p < end && (*p == '+' || *p == '-')) negativeExponent = *p++ == '-';
+    int written = 0;
+    const char* first = p;
+    for (; p < end && static_cast<unsigned>(*p - '0') <= 9 && p - first < 4; ++p) {
+      written = written * 10 + (*p - '0');
+    }
+    if (p == first) return false;
+    exponent += negativeExponent ? -written : written;
+  }
+  if (p != end) return false;
+  if (mantissa == 0) {
+    value = negative ? -0.0 : 0.0;
+    return true;
+  }
+  if (exponent < -22 || exponent > 22) return false;
+  double result = static_cast<double>(mantissa);  // exact: at most 15 digits
+  result = exponent < 0 ? result / kExactPowersOfTen[-exponent] : result * kExactPowersOfTen[exponent];
+  value = negative ? -result : result;
+  return true;
+}
+
+// Word-at-a-time digits (eight ASCII bytes, the first at the lowest
+// address): the bytes that are not digits, as their high bits. A carry out
+// of a byte only comes from a byte that is itself flagged, so the lowest
+// flag is always right.
+std::uint64_t non_digit_bytes(std::uint64_t word) {
+  const std::uint64_t highNibble = (word & 0xF0F0F0F0F0F0F0F0ull) ^ 0x3030303030303030ull;
+  const std::uint64_t lowNibble = ((word + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) ^ 0x3030303030303030ull;
+  const std::uint64_t any = highNibble | lowNibble;
+  return (((any & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | any) & 0x8080808080808080ull;
+}
+
+// The number the first `count` (1..8) digits of the word spell.
+std::uint64_t leading_digits_value(std::uint64_t word, unsigned count) {
+  // The digits move to the top, zeros (digit values) fill below them.
+  std::uint64_t digits = (word - 0x3030303030303030ull) << (8 * (8 - count));
+  digits = digits * 10 + (digits >> 8);
+  return (((digits & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+          (((digits >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
+}
+
+// The count of leading digits of the word (8 when all are).
+unsigned leading_digit_count(std::uint64_t word) {
+  const std::uint64_t flags = non_digit_bytes(word);
+  return flags != 0 ? static_cast<unsigned>(__builtin_ctzll(flags)) >> 3 : 8;
+}
+
+// Up to eight bytes of p as a word, zeros above them, without reading
+// outside the bytes (overlapping loads of the same bytes).
+std::uint64_t load_up_to_eight(const char* p, std::size_t count) {
+  if (count >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    return word;
+  }
+  if (count >= 4) {
+    std::uint32_t first;
+    std::uint32_t last;
+    std::memcpy(&first, p, 4);
+    std::memcpy(&last, p + count - 4, 4);
+    return first | (static_cast<std::uint64_t>(last) << (8 * (count - 4)));
+  }
+  std::uint64_t word = 0;
+  for (std::size_t i = 0; i < count; ++i) word |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+  return word;
+}
+
+// The text's bytes from `offset` on, as a word (zeros past the text); the
+// text is at most 16 bytes, held as two words.
+std::uint64_t bytes_at(std::uint64_t low, std::uint64_t high, std::size_t offset) {
+  if (offset == 0) return low;
+  if (offset < 8) return (low >> (8 * offset)) | (high << (64 - 8 * offset));
+  return offset < 16 ? high >> (8 * (offset - 8)) : 0;
+}
+
+// The commonest form, "-1234.500000": at most seven digits on either side of
+// the point and no exponent, read a word at a time. At most fourteen digits
+// are exact in a double, and one correctly rounded division by an exact
+// power of ten gives the nearest double.
+bool parse_short_decimal(std::string_view text, double& value) {
+  const std::size_t size = text.size();
+  if (size == 0 || size > 16) return false;
+  const std::uint64_t low = load_up_to_eight(text.data(), size);
+  const std::uint64_t high = size > 8 ? load_up_to_eight(text.data() + 8, size - 8) : 0;
+  const bool negative = text[0] == '-';
+  std::size_t offset = negative ? 1 : 0;
+  std::uint64_t word = bytes_at(low, high, offset);
+  const unsigned whole = leading_digit_count(word);
+  if (whole == 8) return false;
+  std::uint64_t mantissa = whole != 0 ? leading_digits_value(word, whole) : 0;
+  offset += whole;
+  unsigned fraction = 0;
+  if (offset < size && text[offset] == '.') {
+    ++offset;
+    word = bytes_at(low, high, offset);
+    fraction = leading_digit_count(word);
+    if (fraction == 8) return false;
+    if (fraction != 0) {
+      mantissa = mantissa * static_cast<std::uint64_t>(kExactPowersOfTen[fraction]) +
+                 leading_digits_value(word, fraction);
+    }
+    offset += fraction;
+  }
+  if (whole + fraction == 0 || offset != size) return false;
+  const double magnitude = static_cast<double>(mantissa) / kExactPowersOfTen[fraction];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+}  // namespace
+
+DxfValueKind dxf_value_kind(int code) {
+  return code >= 0 && code < kKnownCodes ? kKindTable.kinds[code] : DxfValueKind::kUnknown;
+}
+
 std::string_view trim_blanks(std::string_view text) {
+  if (text.empty() || (!is_blank(text.front()) && !is_blank(text.back()))) return text;
   std::size_t begin = 0;
   std::size_t end = text.size();
   while (begin < end && (text[begin] == ' ' || text[begin] == '\t' || text[begin] == '\r')) ++begin;
@@ -54,6 +223,8 @@ std::string_view trim_blanks(std::string_view text) {
 std::optional<double> parse_real(std::string_view text) {
   const std::string_view trimmed = trim_blanks(text);
   double value = 0.0;
+  if (parse_short_decimal(trimmed, value)) return value;
+  if (parse_simple_decimal(trimmed.data(), trimmed.data() + trimmed.size(), value)) return value;
   const char* first = trimmed.data();
   const char* last = trimmed.data() + trimmed.size();
   auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);

@@ -28,10 +28,10 @@ int hex_value(char c) {
 }  // namespace
 
 int point_y_code(int code) {
-  if ((code >= 10 && code <= 18) || (code >= 110 && code <= 112) || code == 210 ||
-      (code >= 1010 && code <= 1013)) {
-    return code + 10;
-  }
+  // Most groups are not points: one unsigned range test rules them out.
+  if (static_cast<unsigned>(code - 10) <= 8) return code + 10;
+  if (static_cast<unsigned>(code - 110) > 1013 - 110) return 0;
+  if ((code >= 110 && code <= 112) || code == 210 || code >= 1010) return code + 10;
   return 0;
 }
 
@@ -175,8 +175,11 @@ DxfStatus DxfItemBuilder::build(std::span<const DxfGroup> groups, std::vector<Dx
   stringOwners.clear();
   binaryOwners.clear();
 
+  bool beforeMarkers = true;
   for (std::size_t i = 0; i < groups.size(); ++i) {
     const int code = groups[i].code;
+    if (code == 100 && !form.markersIgnored) beforeMarkers = false;
+    if (form.dropsOwnHandle && beforeMarkers && (code == 105 || (code == 5 && !form.fiveIsText))) continue;
     if (code == kXdataStart) {
       DXF_TRY(build_xdata(groups, i + 1, xdata));
       break;

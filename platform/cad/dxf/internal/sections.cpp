@@ -21,7 +21,7 @@ DxfSectionReader::DxfSectionReader(std::string_view bytes)
 
 DxfStatus DxfSectionReader::advance() {
   do {
-    DXF_TRY(m_tokens.next(m_next));
+    if (!m_tokens.tryNext(m_next)) DXF_TRY(m_tokens.next(m_next));
   } while (m_next.code == kCommentCode);
   return DxfStatus::ok();
 }
@@ -56,7 +56,9 @@ DxfStatus DxfSectionReader::nextSection(std::string_view& name) {
 DxfStatus DxfSectionReader::collect_until(DxfRecord& record, int stopCode1, int stopCode2) {
   record.groups.clear();
   for (;;) {
-    DXF_TRY(advance());
+    // The status path only where the tokenizer cannot decide alone.
+    if (!m_tokens.tryNext(m_next)) DXF_TRY(m_tokens.next(m_next));
+    if (m_next.code == kCommentCode) continue;
     if (m_next.code == stopCode1 || m_next.code == stopCode2) return DxfStatus::ok();
     if (m_next.code == kDxfEndOfInput) return truncated("0 ENDSEC");
     record.groups.push_back(m_next);

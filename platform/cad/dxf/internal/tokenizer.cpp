@@ -1,78 +1,91 @@
-// The DXF tokenizer: one pass over the bytes with memchr, group codes parsed
-// in place, values handed out as views.
+// The DXF tokenizer. Line ends are found a block of 64 bytes at a time (one
+// vector compare per 16 bytes where the machine has them) and queued, so
+// that the groups themselves are cut without searching byte by byte.
 #include "cad/dxf/internal/tokenizer.h"
 
 #include <cstring>
+#include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace standin::internal {
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-// Parses a code line ("  -3 ") from p, where it starts, to its '\n' (or the
-// end of the bytes), and sets `lineEnd` there. Code lines are short, so the
-// line end is found while the digits are read. False for anything but an
-// integer of at most 9 digits between blanks.
-bool parse_code(const char* p, const char* end, int& code, const char*& lineEnd) {
-  while (p < end && (*p == ' ' || *p == '\t')) ++p;
-  bool negative = false;
-  if (p < end && *p == '-') {
-    negative = true;
-    ++p;
+// Bit i set when block[i] is an LF.
+std::uint64_t line_feeds_in_block(const char* block) {
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  std::uint64_t mask = 0;
+  for (int part = 0; part < 4; ++part) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * part));
+    const auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)));
+    mask |= static_cast<std::uint64_t>(bits) << (16 * part);
   }
-  const char* digits = p;
-  int value = 0;
-  while (p < end && *p >= '0' && *p <= '9' && p - digits < 9) {
-    value = value * 10 + (*p - '0');
-    ++p;
-  }
-  const bool hasDigits = p != digits;
-  while (p < end && is_blank(*p)) ++p;
-  if (p < end && *p != '\n') {
-    // Not a code line: find its end for the error text.
-    const auto* newline = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-    lineEnd = newline != nullptr ? newline : end;
-    return false;
-  }
-  lineEnd = p;
-  if (!hasDigits) return false;
-  code = negative ? -value : value;
-  return true;
+  return mask;
+#else
+  std::uint64_t mask = 0;
+  for (int i = 0; i < 64; ++i) mask |= static_cast<std::uint64_t>(block[i] == '\n') << i;
+  return mask;
+#endif
 }
 
 }  // namespace
 
 DxfTokenizer::DxfTokenizer(std::string_view bytes)
-    : m_begin(bytes.data()), m_pos(bytes.data()), m_end(bytes.data() + bytes.size()) {}
+    : m_begin(bytes.data()),
+      m_pos(bytes.data()),
+      m_end(bytes.data() + bytes.size()),
+      m_scanned(bytes.data()) {}
 
-DxfStatus DxfTokenizer::next(DxfGroup& group) {
+bool DxfTokenizer::fill_line_ends() {
+  // Keep the one left (if any) at the front.
+  if (m_pending == 1) m_lineEnds[0] = m_lineEnds[m_first];
+  m_first = 0;
+  while (m_pending < 2 && m_scanned < m_end) {
+    if (m_end - m_scanned >= static_cast<std::ptrdiff_t>(kBlock)) {
+      for (std::uint64_t mask = line_feeds_in_block(m_scanned); mask != 0; mask &= mask - 1) {
+        m_lineEnds[m_pending++] = m_scanned + __builtin_ctzll(mask);
+      }
+      m_scanned += kBlock;
+    } else {
+      // The tail, shorter than a block.
+      for (; m_scanned < m_end; ++m_scanned) {
+        if (*m_scanned == '\n') m_lineEnds[m_pending++] = m_scanned;
+      }
+    }
+  }
+  return m_pending >= 2;
+}
+
+DxfStatus DxfTokenizer::next_at_end_or_failure(DxfGroup& group) {
   if (m_pos >= m_end) {
     group.code = kDxfEndOfInput;
     group.value = {};
     group.line = m_line;
     return DxfStatus::ok();
   }
-  const char* codeStart = m_pos;
-  const char* codeEnd = nullptr;
+  const char* codeEnd = m_pending >= 1 ? m_lineEnds[m_first] : m_end;
   int code = 0;
-  if (!parse_code(codeStart, m_end, code, codeEnd)) {
+  if (!parse_code_line(m_pos, codeEnd, code)) {
     return DxfStatus::failure(m_line, "a group code (an integer)",
-                              std::string_view(codeStart, static_cast<std::size_t>(codeEnd - codeStart)));
+                              std::string_view(m_pos, static_cast<std::size_t>(codeEnd - m_pos)));
   }
+  // Here fewer than two line ends are left: the value is the last line.
   if (codeEnd >= m_end || codeEnd + 1 >= m_end) {
     return DxfStatus::failurePlain(m_line, "the value of group " + std::to_string(code),
                                    "the end of the file");
   }
-  const char* valueStart = codeEnd + 1;
-  const auto* valueNewline =
-      static_cast<const char*>(std::memchr(valueStart, '\n', static_cast<std::size_t>(m_end - valueStart)));
-  const char* valueEnd = valueNewline != nullptr ? valueNewline : m_end;
-  m_pos = valueNewline != nullptr ? valueNewline + 1 : m_end;
-  while (valueEnd > valueStart && valueEnd[-1] == '\r') --valueEnd;
-
+  const char* value = codeEnd + 1;
+  const char* valueEnd = m_end;
+  m_first += m_pending;
+  m_pending = 0;
+  m_pos = m_end;
+  while (valueEnd > value && valueEnd[-1] == '\r') --valueEnd;
   group.code = code;
-  group.value = std::string_view(valueStart, static_cast<std::size_t>(valueEnd - valueStart));
+  group.value = std::string_view(value, static_cast<std::size_t>(valueEnd - value));
   group.line = m_line;
   m_line += 2;
   return DxfStatus::ok();

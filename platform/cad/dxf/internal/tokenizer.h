@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "cad/dxf/internal/read_status.h"
@@ -39,7 +40,31 @@ class DxfTokenizer {
   // is not an integer of at most 9 digits (blanks around it are allowed),
   // or a code line with no value line after it; the tokenizer then stays at
   // the failing group.
-  DxfStatus next(DxfGroup& group);
+  DxfStatus next(DxfGroup& group) {
+    if (tryNext(group)) return DxfStatus::ok();
+    return next_at_end_or_failure(group);
+  }
+
+  // The common case of next without a status: true with the group read,
+  // false (nothing consumed) where next must decide, near the end of the
+  // bytes or at a malformed code line.
+  bool tryNext(DxfGroup& group) {
+    if (m_pending < 2 && !fill_line_ends()) return false;
+    const char* codeEnd = m_lineEnds[m_first];
+    int code = 0;
+    if (!code_of_line(m_pos, codeEnd, code)) return false;
+    const char* value = codeEnd + 1;
+    const char* valueEnd = m_lineEnds[m_first + 1];
+    m_first += 2;
+    m_pending -= 2;
+    m_pos = valueEnd + 1;
+    while (valueEnd > value && valueEnd[-1] == '\r') --valueEnd;
+    group.code = code;
+    group.value = std::string_view(value, static_cast<std::size_t>(valueEnd - value));
+    group.line = m_line;
+    m_line += 2;
+    return true;
+  }
 
   // The line the next group starts on.
   std::uint32_t line() const { return m_line; }
@@ -47,10 +72,71 @@ class DxfTokenizer {
   std::size_t offset() const { return static_cast<std::size_t>(m_pos - m_begin); }
 
  private:
+  // The code on the line [p, end) (no LF inside): blanks, an optional
+  // minus, 1 to 9 digits, blanks (CR among them).
+  static bool parse_code_line(const char* p, const char* end, int& code) {
+    while (p < end && (*p == ' ' || *p == '\t')) ++p;
+    const bool negative = p < end && *p == '-';
+    p += negative;
+    const char* digits = p;
+    int value = 0;
+    for (; p < end && static_cast<unsigned>(*p - '0') <= 9; ++p) {
+      if (p - digits == 9) return false;
+      value = value * 10 + (*p - '0');
+    }
+    if (p == digits) return false;
+    while (p < end && (*p == ' ' || *p == '\t' || *p == '\r')) ++p;
+    if (p != end) return false;
+    code = negative ? -value : value;
+    return true;
+  }
+
+  // parse_code_line through a memo of the short code lines seen: a file
+  // writes the same few forms ("  0", " 10", "100") millions of times.
+  bool code_of_line(const char* p, const char* end, int& code) {
+    const auto length = static_cast<std::size_t>(end - p);
+    if (length > 7 || m_end - p < 8) return parse_code_line(p, end, code);
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    const std::uint64_t key = (word & ((std::uint64_t(1) << (8 * length)) - 1)) | (std::uint64_t(length) << 56);
+    CodeMemo& memo = m_codeMemo[(key * 0x9E3779B97F4A7C15ull) >> (64 - kCodeMemoBits)];
+    if (memo.key == key) {
+      code = memo.code;
+      return true;
+    }
+    if (!parse_code_line(p, end, code)) return false;
+    memo.key = key;
+    memo.code = code;
+    return true;
+  }
+
+  // Finds line ends until two are pending or the bytes are all scanned;
+  // true when two are pending.
+  bool fill_line_ends();
+  // The group where fewer than two line ends are left (the last value may
+  // lack its LF), and every malformed code line.
+  DxfStatus next_at_end_or_failure(DxfGroup& group);
+
   const char* m_begin;
   const char* m_pos;
   const char* m_end;
+  // Bytes before m_scanned have had their LFs recorded.
+  const char* m_scanned;
+  // The LFs found and not yet consumed: m_pending of them from m_first on.
+  // A scan adds at most one block's worth to the one or none left.
+  static constexpr unsigned kBlock = 64;
+  const char* m_lineEnds[kBlock + 2];
+  unsigned m_first = 0;
+  unsigned m_pending = 0;
   std::uint32_t m_line = 1;
+  // A code line's bytes and length; no line of eight bytes or more is kept,
+  // so the all-ones key never matches.
+  struct CodeMemo {
+    std::uint64_t key = ~std::uint64_t(0);
+    int code = 0;
+  };
+  static constexpr unsigned kCodeMemoBits = 6;
+  CodeMemo m_codeMemo[1u << kCodeMemoBits];
 };
 
 }  // namespace standin::internal

@@ -7,6 +7,8 @@
 #include <limits>
 #include <vector>
 
+#include "cad/db/database.h"
+#include "cad/db/tables/viewport_table.h"
 #include "cad/rx/dynamic_linker.h"
 #include "platform/cad/app/host_test_support.h"
 
@@ -191,6 +193,42 @@ TEST_F(HostDocuments, ViewPixelsMapToDrawingPoints) {
     ASSERT_TRUE(viewPixelToWorld(*doc, c.pixel, x, y));
     EXPECT_DOUBLE_EQ(x, c.x);
     EXPECT_DOUBLE_EQ(y, c.y);
+  }
+}
+
+// A drawing opens with the plan view it was saved with; any other saved
+// view (or none that makes sense) leaves the host's default.
+TEST_F(HostDocuments, DrawingsOpenWithTheirSavedPlanView) {
+  struct Row {
+    const char* name;
+    AcGeVector3d direction;
+    double height;
+    bool expectSaved;
+  };
+  const Row rows[] = {
+      {"plan view", AcGeVector3d(0, 0, 1), 100.0, true},
+      {"a 3D view", AcGeVector3d(1, 1, 1), 100.0, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto database = std::make_unique<AcDbDatabase>();
+    AcDbViewportTable* table = nullptr;
+    ASSERT_EQ(database->getSymbolTable(table, AcDb::kForRead), Acad::eOk);
+    AcDbViewportTableRecord* active = nullptr;
+    ASSERT_EQ(table->getAt("*Active", active, AcDb::kForWrite), Acad::eOk);
+    table->close();
+    active->setTarget(AcGePoint3d(10, 5, 0));
+    active->setCenterPoint(AcGePoint2d(40, 20));
+    ASSERT_EQ(active->setHeight(row.height), Acad::eOk);
+    ASSERT_EQ(active->setViewDirection(row.direction), Acad::eOk);
+    active->close();
+    HostDocument* doc = openDocument(std::move(database), "Saved.dxf");
+    ASSERT_NE(doc, nullptr);
+    const ViewGeometry expected = row.expectSaved ? ViewGeometry{50.0, 25.0, 100.0} : ViewGeometry{};
+    EXPECT_DOUBLE_EQ(doc->view().centerX, expected.centerX);
+    EXPECT_DOUBLE_EQ(doc->view().centerY, expected.centerY);
+    EXPECT_DOUBLE_EQ(doc->view().height, expected.height);
+    closeDocument(doc);
   }
 }
 

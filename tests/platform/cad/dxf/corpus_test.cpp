@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cad/db/database.h"
+#include "cad/db/entities/block_reference.h"
+#include "cad/db/entities/poly_face_mesh.h"
 #include "cad/dxf/dxf_reader.h"
 #include "drawing_queries.h"
 
@@ -25,14 +28,14 @@ struct CorpusCase {
 };
 
 // Entity counts are those of the producers' files less the kinds the
-// stand-in has no class for (3DFACE, SOLID, polyface meshes: proxy data).
+// stand-in has no class for (SOLID: proxy data).
 constexpr CorpusCase kCorpus[] = {
     // 3DFACE only.
-    {"acm__aircraft_f117.dxf", 0, nullptr},
+    {"acm__aircraft_f117.dxf", 76, nullptr},
     // Polyface meshes, and a viewport in paper space.
-    {"assimp-testmodels__issue_2229.dxf", 0, nullptr},
+    {"assimp-testmodels__issue_2229.dxf", 4, nullptr},
     {"assimp-testmodels__wuson.dxf", 1, nullptr},
-    {"dxsamples__x29.dxf", 0, nullptr},
+    {"dxsamples__x29.dxf", 1021, nullptr},
     {"freecad-common__Drawing_Templates_A3_Landscape.dxf", 134, nullptr},
     {"freecad-common__OpenSCAD_OpenSCADTest_data_Square.dxf", 4, nullptr},
     // Only an OBJECTS section that starts with its ENDSEC: not a drawing.
@@ -70,7 +73,7 @@ constexpr CorpusCase kCorpus[] = {
     {"openscad-testing-data__scad_misc_localfiles_dir_localfile.dxf", 5, nullptr},
     {"openscad__examples_Old_example009.dxf", 66, nullptr},
     {"qgis__dxfexport.dxf", 9, nullptr},
-    {"wx3.2-examples__opengl_penguin_penguin.dxf", 0, nullptr},
+    {"wx3.2-examples__opengl_penguin_penguin.dxf", 616, nullptr},
     // Two viewports are in paper space.
     {"z88-data__b16step1.dxf", 24, nullptr},
     {"z88-data__b22_x.dxf", 216, nullptr},
@@ -97,6 +100,42 @@ TEST(DxfCorpus, OpensWhatCanBeOpenedAndNamesTheRest) {
     if (es != Acad::eOk) continue;
     EXPECT_EQ(test::entities_of(db->modelSpaceId()).size(), static_cast<std::size_t>(row.modelSpaceEntities));
   }
+}
+
+// Drawings of faces and meshes lose nothing: every face is a 3DFACE, and
+// the polyface mesh of a block has every position and face of the file.
+TEST(DxfCorpus, KeepsTheFacesAndMeshesOfRealDrawings) {
+  const fs::path corpus = VISTAMERE_DXF_CORPUS;
+  if (!fs::exists(corpus / "dxsamples__x29.dxf")) GTEST_SKIP() << "no corpus at " << corpus;
+  {
+    DxfFileInfo info;
+    std::unique_ptr<AcDbDatabase> db;
+    ASSERT_EQ(readDxfFile((corpus / "dxsamples__x29.dxf").c_str(), db, nullptr, {}, &info), Acad::eOk);
+    EXPECT_EQ(info.skippedRecords, 0u);
+    const std::vector<std::string> names = test::class_names(test::entities_of(db->modelSpaceId()));
+    EXPECT_EQ(names, std::vector<std::string>(1021, "AcDbFace"));
+  }
+  const fs::path wuson = corpus / "assimp-testmodels__wuson.dxf";
+  if (!fs::exists(wuson)) return;
+  DxfFileInfo info;
+  std::unique_ptr<AcDbDatabase> db;
+  ASSERT_EQ(readDxfFile(wuson.c_str(), db, nullptr, {}, &info), Acad::eOk);
+  EXPECT_EQ(info.skippedRecords, 0u);
+  const std::vector<AcDbObjectId> model = test::entities_of(db->modelSpaceId());
+  ASSERT_EQ(model.size(), 1u);
+  AcDbObjectId block;
+  {
+    test::Opened<AcDbBlockReference> reference(model[0]);
+    ASSERT_TRUE(reference);
+    block = reference->blockTableRecord();
+  }
+  const std::vector<AcDbObjectId> inside = test::entities_of(block);
+  ASSERT_EQ(test::class_names(inside), std::vector<std::string>{"AcDbPolyFaceMesh"});
+  test::Opened<AcDbPolyFaceMesh> mesh(inside[0]);
+  ASSERT_TRUE(mesh);
+  // The counts the file's POLYLINE gives (71, 72).
+  EXPECT_EQ(mesh->numVertices(), 3205);
+  EXPECT_EQ(mesh->numFaces(), 3732);
 }
 
 // Every file of the folder, listed or not: a status and, on failure, a text.

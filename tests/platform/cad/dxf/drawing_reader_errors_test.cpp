@@ -103,6 +103,13 @@ TEST(DxfReaderErrors, RefusesMalformedRecordsWithLineAndValue) {
        dxf_text({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {8, "0"}, {2, "B"}, {10, "0"}, {20, "0"},
                  {0, "ENDSEC"}, {0, "EOF"}}),
        5, "0 ENDBLK closing the block", "the end of the section"},
+      {"mesh with a negative vertex count",
+       entities({{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {70, "16"}, {71, "-3"}, {72, "2"}, {0, "SEQEND"}, {8, "0"}}),
+       line_of(4), "a value POLYLINE accepts for group 71", "\"-3\""},
+      {"face naming a position that cannot be",
+       entities({{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {70, "64"}, {0, "VERTEX"}, {8, "0"}, {10, "0"}, {20, "0"},
+                 {70, "128"}, {71, "-32768"}, {0, "SEQEND"}, {8, "0"}}),
+       line_of(9), "a value VERTEX accepts for group 71", "\"-32768\""},
       {"record outside a table",
        dxf_text({{0, "SECTION"}, {2, "TABLES"}, {0, "LAYER"}, {2, "0"}, {0, "ENDSEC"}, {0, "EOF"}}), 5,
        "0 TABLE starting a table", "\"LAYER\""},
@@ -130,7 +137,7 @@ TEST(DxfReaderErrors, PassesByGroupsAndRecordsItDoesNotKnow) {
                 {1, "note"}, {11, "4"}, {21, "6"}, {31, "0"},
                 // Records of types the host does not have: proxy data.
                 {0, "ACME_GEAR"}, {5, "2B"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcmeGear"}, {40, "3"},
-                {0, "3DFACE"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}});
+                {0, "TRACE"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}});
   std::unique_ptr<AcDbDatabase> db;
   DxfReadError error;
   DxfFileInfo info;

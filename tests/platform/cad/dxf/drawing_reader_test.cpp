@@ -440,12 +440,12 @@ TEST(DxfR12Drawing, ReadsTheOldForm) {
   EXPECT_NEAR(db->variables().angbase(), std::numbers::pi / 2, 1e-12);
   EXPECT_EQ(db->variables().angdir(), 1);
 
-  // The polyface mesh (and its vertices) and the 3DFACE have no class here.
   const std::vector<AcDbObjectId> model = entities_of(db->modelSpaceId());
   EXPECT_EQ(class_names(model),
             (std::vector<std::string>{"AcDbLine", "AcDbCircle", "AcDbArc", "AcDbPoint", "AcDbText",
-                                      "AcDb2dPolyline", "AcDb3dPolyline", "AcDbBlockReference",
-                                      "AcDbRotatedDimension", "AcDbCircle"}));
+                                      "AcDb2dPolyline", "AcDb3dPolyline", "AcDbPolyFaceMesh",
+                                      "AcDbBlockReference", "AcDbRotatedDimension", "AcDbFace", "AcDbCircle"}));
+  EXPECT_EQ(info.skippedRecords, 0u);
   EXPECT_EQ(class_names(entities_of(db->paperSpaceId())), (std::vector<std::string>{"AcDbLine"}));
   // Objects of a file without handles get handles of their own, all
   // different.
@@ -469,7 +469,7 @@ TEST(DxfR12Drawing, ReadsTheOldForm) {
   ASSERT_TRUE(polyline3d);
   EXPECT_EQ(polyline3d->standinVertexIds().size(), 2u);
 
-  Opened<AcDbBlockReference> chair(model[7]);
+  Opened<AcDbBlockReference> chair(model[8]);
   ASSERT_TRUE(chair);
   EXPECT_EQ(chair->blockTableRecord(), block_named(*db, "CHAIR"));
   EXPECT_NEAR(chair->rotation(), std::numbers::pi / 4, 1e-12);
@@ -479,7 +479,7 @@ TEST(DxfR12Drawing, ReadsTheOldForm) {
   ASSERT_TRUE(material);
   EXPECT_STREQ(material->textString(), "walnut");
 
-  Opened<AcDbCircle> noted(model[9]);
+  Opened<AcDbCircle> noted(model[11]);
   ASSERT_TRUE(noted);
   resbuf* xdata = noted->xData("VISTAMERE_TEST");
   ASSERT_NE(xdata, nullptr);

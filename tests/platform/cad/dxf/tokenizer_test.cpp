@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,38 @@ TEST(DxfTokenizer, StaysAtTheEndAndAtAFailure) {
     ASSERT_FALSE(status.isOk());
     EXPECT_EQ(status.failureInfo().line, 1u);
   }
+}
+
+// Line ends are found a block at a time: groups of every length, across
+// block boundaries and up to the last byte, must come out whole.
+TEST(DxfTokenizer, LongInputsAcrossBlocks) {
+  std::string bytes;
+  std::vector<Token> expected;
+  std::uint32_t line = 1;
+  const char* codeForms[] = {"%d", "%3d", "  %d  ", "\t%d"};
+  for (int i = 0; i < 600; ++i) {
+    const int code = (i * 37) % 1072 - (i % 11 == 0 ? 5 : 0);
+    char codeLine[32];
+    std::snprintf(codeLine, sizeof codeLine, codeForms[i % 4], code);
+    const std::string value(static_cast<std::size_t>((i * 13) % 150), static_cast<char>('a' + i % 26));
+    const char* end = i % 3 == 0 ? "\r\n" : "\n";
+    bytes += codeLine;
+    bytes += end;
+    bytes += value;
+    bytes += end;
+    expected.push_back({code, value, line});
+    line += 2;
+  }
+  EXPECT_EQ(tokens_of(bytes), expected);
+  // The same without the last line end, and cut after the last code line.
+  bytes.pop_back();
+  if (bytes.back() == '\r') bytes.pop_back();
+  EXPECT_EQ(tokens_of(bytes), expected);
+  DxfFailure failure;
+  const std::string cut = bytes + "\n10\n";
+  EXPECT_EQ(tokens_of(cut, &failure).size(), expected.size());
+  EXPECT_EQ(failure.line, line);
+  EXPECT_EQ(failure.expected, "the value of group 10");
 }
 
 TEST(DxfTokenizer, ValuesAreViewsIntoTheBytes) {

@@ -1,0 +1,63 @@
+// The value parsers of the reader: reals must come out as the nearest
+// double (as a full decimal parser gives), whatever path a text takes.
+#include "cad/dxf/internal/group_value.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace standin::internal {
+namespace {
+
+std::uint64_t bits_of(double value) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+void expect_nearest(const std::string& text) {
+  SCOPED_TRACE(text);
+  const std::optional<double> parsed = parse_real(text);
+  ASSERT_TRUE(parsed.has_value());
+  EXPECT_EQ(bits_of(*parsed), bits_of(std::strtod(text.c_str(), nullptr)));
+}
+
+TEST(DxfRealValue, GivesTheNearestDouble) {
+  const char* cases[] = {
+      "0", "-0.000000", "12.5", "1234.500000", ".5", "5.", "007.25", "1e3", "1.5E+3", "-2.25e-2",
+      "123456789012345", "1234567890123456", "0.1", "0.30000000000000004", "1e22", "1e23", "1e-22",
+      "1e-23", "9007199254740993", "4.9406564584124654e-324", "1.7976931348623157e308",
+      "0.000000000000000000000000001", "100000000000000000000000", "3.141592653589793238462643",
+  };
+  for (const char* text : cases) expect_nearest(text);
+  // Every form writers print, over a spread of magnitudes.
+  for (int i = 0; i < 2000; ++i) {
+    const double value = std::ldexp(static_cast<double>((i * 2654435761u) % 1000003) - 500000.0, i % 80 - 40);
+    for (const char* format : {"%.6f", "%.15g", "%.17g", "%.3e"}) {
+      char text[64];
+      std::snprintf(text, sizeof text, format, value);
+      expect_nearest(text);
+    }
+  }
+}
+
+TEST(DxfRealValue, RefusesWhatIsNotAFiniteNumber) {
+  const char* cases[] = {"", " ", "abc", "1.2.3", "nan", "inf", "-inf", "1e", "e5", "-", ".", "1e400", "1x"};
+  for (const char* text : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(parse_real(text).has_value());
+  }
+}
+
+TEST(DxfRealValue, BlanksAroundAndKnownQuirks) {
+  EXPECT_EQ(parse_real("  7.25 \t"), 7.25);
+  EXPECT_EQ(parse_real("+1.5"), 1.5);
+  EXPECT_EQ(parse_real("0,5"), 0.5);
+}
+
+}  // namespace
+}  // namespace standin::internal
