@@ -66,17 +66,27 @@ class SlotStore {
     }
   }
 
-  // A new slot for a handle not yet in the store; nullptr when the store is
-  // full.
-  ObjectSlot* add(AcDbHandle handle) {
-    if (m_count >= kMaxSlots) return nullptr;
+  enum class AddResult { kAdded, kHandleInUse, kFull };
+  // A new slot for the handle (one walk of the index finds a taken handle
+  // and the place of a new one); slot untouched unless kAdded.
+  AddResult add(AcDbHandle handle, ObjectSlot*& slot) {
+    if (m_count >= kMaxSlots) return AddResult::kFull;
     if ((m_count + 1) * 4 > m_buckets.size() * 3) grow();
+    std::size_t i = bucket_of(handle.value());
+    for (; m_buckets[i] != 0; i = (i + 1) & mask())
+      if (at(m_buckets[i] - 1)->handle == handle) return AddResult::kHandleInUse;
     if (m_count % kChunkSlots == 0) add_chunk();
-    ObjectSlot* slot = new (at(m_count)) ObjectSlot();
+    slot = new (at(m_count)) ObjectSlot();
     slot->handle = handle;
     ++m_count;
-    insert(handle.value(), static_cast<std::uint32_t>(m_count));
-    return slot;
+    m_buckets[i] = static_cast<std::uint32_t>(m_count);
+    return AddResult::kAdded;
+  }
+
+  // Every slot, the last made first.
+  template <class F>
+  void for_each_backwards(F f) const {
+    for (std::size_t i = m_count; i-- > 0;) f(at(i));
   }
 
   bool contains(std::uintptr_t address) const {
@@ -92,7 +102,7 @@ class SlotStore {
 
   std::size_t size() const { return m_count; }
 
-  // Every slot in handle order.
+  // Every slot in handle order (sorted: handles need not come in order).
   std::vector<ObjectSlot*> slotsByHandle() const {
     std::vector<ObjectSlot*> slots;
     slots.reserve(m_count);
@@ -125,9 +135,15 @@ class SlotStore {
   }
 
   std::size_t mask() const { return m_buckets.size() - 1; }
-  // Fibonacci hashing: handles are mostly consecutive numbers.
+  // Handles are mostly consecutive numbers. Runs of kRun consecutive
+  // handles keep to consecutive buckets (one cache line), and the runs are
+  // spread by Fibonacci hashing, so that a drawing read in handle order
+  // touches the index in order while no handle pattern piles up more than
+  // a run's length of collisions.
+  static constexpr unsigned kRunBits = 4;
   std::size_t bucket_of(std::uint64_t handle) const {
-    return static_cast<std::size_t>((handle * 0x9E3779B97F4A7C15ull) >> m_shift);
+    const std::uint64_t run = ((handle >> kRunBits) * 0x9E3779B97F4A7C15ull) >> (m_shift + kRunBits);
+    return static_cast<std::size_t>((run << kRunBits) | (handle & ((1u << kRunBits) - 1)));
   }
 
   void insert(std::uint64_t handle, std::uint32_t value) {
@@ -176,15 +192,10 @@ AcDbDatabase::~AcDbDatabase() {
   auto& all = standin::internal::live_databases();
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
   if (standin::internal::s_current == this) standin::internal::s_current = nullptr;
-  // Objects may refer to each other while they go; none is open by then.
-  for (standin::internal::ObjectSlot* slot : m_store->slotsByHandle()) slot->object.reset();
-}
-
-standin::internal::ObjectSlot* AcDbDatabase::newSlot(AcDbHandle handle) {
-  standin::internal::ObjectSlot* slot = m_store->add(handle);
-  if (slot == nullptr) return nullptr;
-  if (handle.value() >= m_nextHandle) m_nextHandle = handle.value() + 1;
-  return slot;
+  // Every object goes before any slot: objects may refer to each other
+  // while they go. None is open by then. The last made goes first, so that
+  // the pool's free lists hand the memory out again in address order.
+  m_store->for_each_backwards([](standin::internal::ObjectSlot* slot) { slot->object.reset(); });
 }
 
 Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& id, AcDbObject* object) {
@@ -197,9 +208,16 @@ Acad::ErrorStatus AcDbDatabase::addAcDbObjectWithHandle(AcDbObjectId& id, AcDbOb
   if (object == nullptr) return Acad::eNullObjectPointer;
   if (object->standinSlot() != nullptr) return Acad::eAlreadyInDb;
   if (handle.isNull()) return Acad::eInvalidInput;
-  if (m_store->find(handle.value()) != nullptr) return Acad::eDuplicateKey;
-  standin::internal::ObjectSlot* slot = newSlot(handle);
-  if (slot == nullptr) return Acad::eOutOfMemory;
+  standin::internal::ObjectSlot* slot = nullptr;
+  switch (m_store->add(handle, slot)) {
+    case standin::internal::SlotStore::AddResult::kAdded:
+      break;
+    case standin::internal::SlotStore::AddResult::kHandleInUse:
+      return Acad::eDuplicateKey;
+    case standin::internal::SlotStore::AddResult::kFull:
+      return Acad::eOutOfMemory;
+  }
+  if (handle.value() >= m_nextHandle) m_nextHandle = handle.value() + 1;
   slot->object.reset(object);
   slot->openForWrite = true;
   object->standinAttach(slot);

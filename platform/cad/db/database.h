@@ -136,7 +136,6 @@ class AcDbDatabase {
   std::size_t numObjects() const;
 
  private:
-  standin::internal::ObjectSlot* newSlot(AcDbHandle handle);
   std::uint64_t m_nextHandle = 1;
   // Every slot of the drawing and the index from handle to slot.
   std::unique_ptr<standin::internal::SlotStore> m_store;

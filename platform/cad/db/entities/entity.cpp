@@ -4,6 +4,8 @@
 
 #include <strings.h>
 
+#include <string>
+
 #include "cad/db/database.h"
 #include "cad/db/dxf_filer.h"
 #include "cad/rx/rx_class.h"
@@ -49,6 +51,16 @@ bool is_valid_lineweight(int value) {
 
 }  // namespace
 
+void AcDbEntity::setLinetypeIdField(AcDbObjectId id) {
+  if (rare() == nullptr && id.isNull()) return;
+  rareForWrite().linetypeId = id;
+}
+
+void AcDbEntity::setLinetypeScaleField(double scale) {
+  if (rare() == nullptr && scale == 1.0) return;
+  rareForWrite().linetypeScale = scale;
+}
+
 AcDbDatabase* AcDbEntity::databaseOrCurrent() const { return database() != nullptr ? database() : acdbCurDwg(); }
 
 ACHAR* AcDbEntity::layer() const { return record_name(m_layerId); }
@@ -72,13 +84,14 @@ Acad::ErrorStatus AcDbEntity::setLayer(AcDbObjectId newVal, bool) {
 }
 
 ACHAR* AcDbEntity::linetype() const {
-  if (m_linetypeId.isNull()) return acutNewString("ByLayer");
-  ACHAR* name = record_name(m_linetypeId);
+  const AcDbObjectId linetypeId = linetypeIdField();
+  if (linetypeId.isNull()) return acutNewString("ByLayer");
+  ACHAR* name = record_name(linetypeId);
   return name != nullptr ? name : acutNewString("ByLayer");
 }
 
 AcDbObjectId AcDbEntity::linetypeId() const {
-  if (!m_linetypeId.isNull()) return m_linetypeId;
+  if (const AcDbObjectId id = linetypeIdField(); !id.isNull()) return id;
   AcDbDatabase* db = database();
   return db != nullptr ? db->byLayerLinetype() : AcDbObjectId();
 }
@@ -88,7 +101,7 @@ Acad::ErrorStatus AcDbEntity::setLinetype(const ACHAR* newVal, bool) {
   AcDbObjectId id;
   if (Acad::ErrorStatus es = record_by_name<AcDbLinetypeTable>(databaseOrCurrent(), newVal, id); es != Acad::eOk)
     return es;
-  m_linetypeId = id;
+  setLinetypeIdField(id);
   return Acad::eOk;
 }
 
@@ -97,14 +110,14 @@ Acad::ErrorStatus AcDbEntity::setLinetype(AcDbObjectId newVal, bool) {
   if (newVal.isNull()) return Acad::eNullObjectId;
   AcRxClass* c = newVal.objectClass();
   if (c == nullptr || !c->isDerivedFrom(AcDbLinetypeTableRecord::desc())) return Acad::eWrongObjectType;
-  m_linetypeId = newVal;
+  setLinetypeIdField(newVal);
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbEntity::setLinetypeScale(double newVal, bool) {
   if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
   if (!(newVal > 0.0)) return Acad::eInvalidInput;
-  m_linetypeScale = newVal;
+  setLinetypeScaleField(newVal);
   return Acad::eOk;
 }
 
@@ -123,7 +136,7 @@ Acad::ErrorStatus AcDbEntity::setColorIndex(Adesk::UInt16 color, bool) {
 Acad::ErrorStatus AcDbEntity::setLineWeight(AcDb::LineWeight newVal, bool) {
   if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
   if (!is_valid_lineweight(newVal)) return Acad::eInvalidInput;
-  m_lineWeight = newVal;
+  m_lineWeight = static_cast<std::int16_t>(newVal);
   return Acad::eOk;
 }
 
@@ -131,14 +144,14 @@ ACHAR* AcDbEntity::plotStyleName() const {
   AcDbDatabase* db = databaseOrCurrent();
   const bool colorDependent = db == nullptr || db->variables().pstylemode() == 1;
   if (colorDependent) return acutNewString("ByColor");
-  return acutNewString(m_plotStyleName == nullptr ? "ByLayer" : m_plotStyleName->c_str());
+  const bool byLayer = rare() == nullptr || rare()->plotStyleName.empty();
+  return acutNewString(byLayer ? "ByLayer" : rare()->plotStyleName.c_str());
 }
 
 void AcDbEntity::standinSetPlotStyleName(const ACHAR* name) {
-  if (name == nullptr || *name == '\0')
-    m_plotStyleName.reset();
-  else
-    m_plotStyleName = std::make_unique<const std::string>(name);
+  const bool byLayer = name == nullptr || *name == '\0';
+  if (byLayer && rare() == nullptr) return;
+  rareForWrite().plotStyleName = byLayer ? "" : name;
 }
 
 Acad::ErrorStatus AcDbEntity::setPlotStyleName(const ACHAR* newName, bool) {
@@ -146,13 +159,13 @@ Acad::ErrorStatus AcDbEntity::setPlotStyleName(const ACHAR* newName, bool) {
   if (newName == nullptr || *newName == '\0') return Acad::eInvalidInput;
   AcDbDatabase* db = databaseOrCurrent();
   if (db == nullptr || db->variables().pstylemode() == 1) return Acad::eInvalidPlotStyle;
-  m_plotStyleName = std::make_unique<const std::string>(newName);
+  rareForWrite().plotStyleName = newName;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbEntity::setVisibility(AcDb::Visibility newVal, bool) {
   if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
-  m_visibility = newVal;
+  m_visibility = static_cast<std::uint8_t>(newVal);
   return Acad::eOk;
 }
 
@@ -160,10 +173,10 @@ void AcDbEntity::setDatabaseDefaults(AcDbDatabase* db) {
   if (db == nullptr) db = databaseOrCurrent();
   if (db == nullptr) return;
   m_layerId = db->clayer();
-  m_linetypeId = db->celtype() == db->byLayerLinetype() ? AcDbObjectId() : db->celtype();
+  setLinetypeIdField(db->celtype() == db->byLayerLinetype() ? AcDbObjectId() : db->celtype());
   m_color = AcCmColor();
   m_lineWeight = AcDb::kLnWtByLayer;
-  m_linetypeScale = 1.0;
+  setLinetypeScaleField(1.0);
 }
 
 Acad::ErrorStatus AcDbEntity::getPlane(AcGePlane&, AcDb::Planarity&) const { return Acad::eNotApplicable; }
@@ -202,7 +215,7 @@ Acad::ErrorStatus AcDbEntity::dxfOutFields(AcDbDxfFiler* filer) const {
     filer->writeString(8, name);
     acutDelString(name);
   }
-  if (!m_linetypeId.isNull()) {
+  if (!linetypeIdField().isNull()) {
     ACHAR* name = linetype();
     filer->writeString(6, name);
     acutDelString(name);
@@ -213,8 +226,8 @@ Acad::ErrorStatus AcDbEntity::dxfOutFields(AcDbDxfFiler* filer) const {
     std::string bookName = m_color.hasBookName() ? std::string(m_color.bookName()) + "$" : std::string();
     filer->writeString(430, bookName + m_color.colorName());
   }
-  if (m_lineWeight != AcDb::kLnWtByLayer) filer->writeInt16(370, static_cast<Adesk::Int16>(m_lineWeight));
-  if (m_linetypeScale != 1.0) filer->writeDouble(48, m_linetypeScale);
+  if (m_lineWeight != AcDb::kLnWtByLayer) filer->writeInt16(370, m_lineWeight);
+  if (linetypeScale() != 1.0) filer->writeDouble(48, linetypeScale());
   if (m_visibility == AcDb::kInvisible) filer->writeInt16(60, 1);
   return Acad::eOk;
 }
@@ -256,7 +269,7 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
           if (record_by_name<AcDbLinetypeTable>(filer->database(), rb.resval.rstring, id) != Acad::eOk)
             return Acad::eInvalidInput;
           AcDbDatabase* db = filer->database();
-          m_linetypeId = (db != nullptr && id == db->byLayerLinetype()) ? AcDbObjectId() : id;
+          setLinetypeIdField((db != nullptr && id == db->byLayerLinetype()) ? AcDbObjectId() : id);
           break;
         }
         case 62:
@@ -279,11 +292,11 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
           break;
         case 370:
           if (!is_valid_lineweight(rb.resval.rint)) return Acad::eInvalidInput;
-          m_lineWeight = static_cast<AcDb::LineWeight>(rb.resval.rint);
+          m_lineWeight = static_cast<std::int16_t>(rb.resval.rint);
           break;
         case 48:
           if (!(rb.resval.rreal > 0.0)) return Acad::eInvalidInput;
-          m_linetypeScale = rb.resval.rreal;
+          setLinetypeScaleField(rb.resval.rreal);
           break;
         case 60:
           m_visibility = rb.resval.rint != 0 ? AcDb::kInvisible : AcDb::kVisible;

@@ -7,8 +7,7 @@
 //   acutDelString(layer);
 #pragma once
 
-#include <memory>
-#include <string>
+#include <cstdint>
 
 #include "cad/db/cm_color.h"
 #include "cad/db/entities/outline.h"
@@ -48,7 +47,7 @@ class AcDbEntity : public AcDbObject {
   // As setLayer, on the linetype table.
   Acad::ErrorStatus setLinetype(const ACHAR* newVal, bool doSubents = true);
   Acad::ErrorStatus setLinetype(AcDbObjectId newVal, bool doSubents = true);
-  double linetypeScale() const { return m_linetypeScale; }
+  double linetypeScale() const { return rare() != nullptr ? rare()->linetypeScale : 1.0; }
   // Failure: eInvalidInput for a scale that is not positive.
   Acad::ErrorStatus setLinetypeScale(double newVal, bool doSubents = true);
 
@@ -59,7 +58,7 @@ class AcDbEntity : public AcDbObject {
   // Failure: eInvalidInput for an index above 256 (eNotOpenForWrite).
   Acad::ErrorStatus setColorIndex(Adesk::UInt16 color, bool doSubents = true);
 
-  AcDb::LineWeight lineWeight() const { return m_lineWeight; }
+  AcDb::LineWeight lineWeight() const { return static_cast<AcDb::LineWeight>(m_lineWeight); }
   // Failure: eInvalidInput for a value that is not one of the enumerators.
   Acad::ErrorStatus setLineWeight(AcDb::LineWeight newVal, bool doSubents = true);
 
@@ -73,7 +72,7 @@ class AcDbEntity : public AcDbObject {
   // drawing eInvalidPlotStyle (the host has no named styles there).
   Acad::ErrorStatus setPlotStyleName(const ACHAR* newName, bool doSubents = true);
 
-  AcDb::Visibility visibility() const { return m_visibility; }
+  AcDb::Visibility visibility() const { return static_cast<AcDb::Visibility>(m_visibility); }
   Acad::ErrorStatus setVisibility(AcDb::Visibility newVal, bool doSubents = true);
 
   // Copies the database's current layer and linetype (CLAYER, CELTYPE) to
@@ -104,8 +103,8 @@ class AcDbEntity : public AcDbObject {
   // finds them, without the checks of the setters (names resolved later).
   void standinSetColor(const AcCmColor& color) { m_color = color; }
   void standinSetLayerId(AcDbObjectId id) { m_layerId = id; }
-  void standinSetLinetypeId(AcDbObjectId id) { m_linetypeId = id; }
-  void standinSetLineWeight(AcDb::LineWeight weight) { m_lineWeight = weight; }
+  void standinSetLinetypeId(AcDbObjectId id) { setLinetypeIdField(id); }
+  void standinSetLineWeight(AcDb::LineWeight weight) { m_lineWeight = static_cast<std::int16_t>(weight); }
   void standinSetPlotStyleName(const ACHAR* name);
 
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
@@ -116,14 +115,18 @@ class AcDbEntity : public AcDbObject {
 
  private:
   AcDbDatabase* databaseOrCurrent() const;
+  // The linetype as stored: null for ByLayer, kept out of line (most
+  // entities follow their layer), as are the linetype scale and the plot
+  // style name.
+  AcDbObjectId linetypeIdField() const { return rare() != nullptr ? rare()->linetypeId : AcDbObjectId(); }
+  void setLinetypeIdField(AcDbObjectId id);
+  void setLinetypeScaleField(double scale);
+
   AcDbObjectId m_layerId;
-  AcDbObjectId m_linetypeId;  // null: ByLayer
-  double m_linetypeScale = 1.0;
   AcCmColor m_color;
-  AcDb::LineWeight m_lineWeight = AcDb::kLnWtByLayer;
-  AcDb::Visibility m_visibility = AcDb::kVisible;
-  // Out of line: most entities plot ByLayer and need no name.
-  std::unique_ptr<const std::string> m_plotStyleName;  // null: ByLayer
+  // The enumerators' values in small fields.
+  std::int16_t m_lineWeight = AcDb::kLnWtByLayer;
+  std::uint8_t m_visibility = AcDb::kVisible;
 };
 
 // Opens an entity. Failure as acdbOpenAcDbObject, and eNotAnEntity when the

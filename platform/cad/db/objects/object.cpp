@@ -12,6 +12,7 @@
 #include "cad/db/dxf_filer.h"
 #include "cad/db/objects/dictionary.h"
 #include "cad/db/internal/database_registry.h"
+#include "cad/db/internal/object_pool.h"
 #include "cad/db/internal/object_slot.h"
 #include "cad/db/internal/resbuf_copy.h"
 
@@ -25,7 +26,27 @@ constexpr int kMaxReaders = 256;
 
 AcDbObject::~AcDbObject() = default;
 
-AcDbObjectId AcDbObject::objectId() const { return AcDbObjectId(m_slot); }
+void* AcDbObject::operator new(std::size_t size) { return standin::internal::pool_allocate(size); }
+
+void AcDbObject::operator delete(void* p, std::size_t size) noexcept { standin::internal::pool_free(p, size); }
+
+void* AcDbObject::operator new(std::size_t size, std::align_val_t alignment) {
+  return ::operator new(size, alignment);
+}
+
+void AcDbObject::operator delete(void* p, std::size_t size, std::align_val_t alignment) noexcept {
+  ::operator delete(p, size, alignment);
+}
+
+AcDbObject::Rare& AcDbObject::rareForWrite() {
+  if (m_rare == nullptr) m_rare = std::make_unique<Rare>();
+  return *m_rare;
+}
+
+void AcDbObject::setExtensionDictionary(AcDbObjectId dictionaryId) {
+  if (m_rare == nullptr && dictionaryId.isNull()) return;
+  rareForWrite().extensionDictionary = dictionaryId;
+}
 
 Acad::ErrorStatus AcDbObject::setOwnerId(AcDbObjectId ownerId) {
   m_ownerId = ownerId;
@@ -96,19 +117,22 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing) {
 }
 
 resbuf* AcDbObject::xData(const ACHAR* regappName) const {
-  return standin::internal::copy_xdata_of(m_xdata.get(), regappName);
+  return m_rare != nullptr ? standin::internal::copy_xdata_of(m_rare->xdata.get(), regappName) : nullptr;
 }
 
 Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
   if (Acad::ErrorStatus es = assertWriteEnabled(); es != Acad::eOk) return es;
   if (xdata != nullptr && xdata->restype != 1001) return Acad::eInvalidInput;
-  m_xdata.reset(standin::internal::merge_xdata(m_xdata.release(), xdata));
+  if (m_rare == nullptr && xdata == nullptr) return Acad::eOk;
+  standin::UniqueResbuf& own = rareForWrite().xdata;
+  own.reset(standin::internal::merge_xdata(own.release(), xdata));
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbObject::createExtensionDictionary() {
   if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
-  if (!m_extensionDictionary.isNull() && m_extensionDictionary.isValid()) return Acad::eAlreadyInDb;
+  const AcDbObjectId existing = extensionDictionary();
+  if (!existing.isNull() && existing.isValid()) return Acad::eAlreadyInDb;
   AcDbDatabase* db = database();
   if (db == nullptr) return Acad::eNoDatabase;
   auto* dictionary = new AcDbDictionary();
@@ -119,15 +143,16 @@ Acad::ErrorStatus AcDbObject::createExtensionDictionary() {
   }
   dictionary->setOwnerId(objectId());
   dictionary->close();
-  m_extensionDictionary = id;
+  rareForWrite().extensionDictionary = id;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbObject::releaseExtensionDictionary() {
   if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
-  if (m_extensionDictionary.isNull()) return Acad::eOk;
+  const AcDbObjectId existing = extensionDictionary();
+  if (existing.isNull()) return Acad::eOk;
   AcDbDictionary* dictionary = nullptr;
-  if (Acad::ErrorStatus es = acdbOpenObject(dictionary, m_extensionDictionary, AcDb::kForWrite);
+  if (Acad::ErrorStatus es = acdbOpenObject(dictionary, existing, AcDb::kForWrite);
       es != Acad::eOk)
     return es;
   if (dictionary->numEntries() != 0) {
@@ -136,7 +161,7 @@ Acad::ErrorStatus AcDbObject::releaseExtensionDictionary() {
   }
   dictionary->erase();
   dictionary->close();
-  m_extensionDictionary = AcDbObjectId();
+  m_rare->extensionDictionary = AcDbObjectId();
   return Acad::eOk;
 }
 
@@ -144,9 +169,10 @@ Acad::ErrorStatus AcDbObject::dxfOutFields(AcDbDxfFiler* filer) const {
   char handle[17];
   getHandle().getIntoAsciiBuffer(handle);
   filer->writeString(5, handle);
-  if (!m_extensionDictionary.isNull() && !m_extensionDictionary.isErased()) {
+  const AcDbObjectId dictionary = extensionDictionary();
+  if (!dictionary.isNull() && !dictionary.isErased()) {
     filer->writeString(102, "{ACAD_XDICTIONARY");
-    filer->writeObjectId(360, m_extensionDictionary);
+    filer->writeObjectId(360, dictionary);
     filer->writeString(102, "}");
   }
   return filer->writeObjectId(330, m_ownerId);

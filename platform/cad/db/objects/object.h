@@ -2,6 +2,11 @@
 // id, with extended data and an extension dictionary.
 #pragma once
 
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <string>
+
 #include "cad/base/adesk.h"
 #include "cad/base/ads_types.h"
 #include "cad/db/db_types.h"
@@ -25,7 +30,16 @@ class AcDbObject : public AcGiDrawable {
   ACRX_DECLARE_MEMBERS(AcDbObject);
   ~AcDbObject() override;
 
-  AcDbObjectId objectId() const;
+  // Database objects, of every derived class (those of modules too), come
+  // from a size-class pool: no allocator header per object, and freed
+  // memory is kept for the next object of its size (internal/object_pool.h).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
+  // Over-aligned classes bypass the pool.
+  static void* operator new(std::size_t size, std::align_val_t alignment);
+  static void operator delete(void* p, std::size_t size, std::align_val_t alignment) noexcept;
+
+  AcDbObjectId objectId() const { return AcDbObjectId(m_slot); }
   AcDbObjectId ownerId() const { return m_ownerId; }
   Acad::ErrorStatus setOwnerId(AcDbObjectId ownerId);
   AcDbDatabase* database() const;
@@ -58,7 +72,7 @@ class AcDbObject : public AcGiDrawable {
   Acad::ErrorStatus setXData(const resbuf* xdata);
 
   // The object's extension dictionary, the null id when it has none.
-  AcDbObjectId extensionDictionary() const { return m_extensionDictionary; }
+  AcDbObjectId extensionDictionary() const { return m_rare != nullptr ? m_rare->extensionDictionary : AcDbObjectId(); }
   // Creates the extension dictionary (an AcDbDictionary owned by this
   // object) when there is none. Success: eOk, also when it exists already
   // (eAlreadyInDb then, as the host says, and nothing changes). Failure:
@@ -80,7 +94,7 @@ class AcDbObject : public AcGiDrawable {
   virtual Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer);
   // Records an existing dictionary as the extension dictionary (the drawing
   // reader binds it this way).
-  void setExtensionDictionary(AcDbObjectId dictionaryId) { m_extensionDictionary = dictionaryId; }
+  void setExtensionDictionary(AcDbObjectId dictionaryId);
 
   // Platform internal: the database sets the slot when it adopts the object.
   void standinAttach(standin::internal::ObjectSlot* slot) { m_slot = slot; }
@@ -97,11 +111,26 @@ class AcDbObject : public AcGiDrawable {
   AcDbObject() = default;
 
  private:
+  friend class AcDbEntity;
+  // What few objects have, out of line so that a plain object stays small;
+  // the entity's rare properties share it, so one pointer serves both. Made
+  // on the first value other than the default, kept until the object goes.
+  struct Rare {
+    AcDbObjectId extensionDictionary;
+    // Extended data as one chain of 1001 groups and their data.
+    standin::UniqueResbuf xdata;
+    // AcDbEntity: linetype (null: ByLayer), its scale, plot style name
+    // (empty: ByLayer).
+    AcDbObjectId linetypeId;
+    double linetypeScale = 1.0;
+    std::string plotStyleName;
+  };
+  const Rare* rare() const { return m_rare.get(); }
+  Rare& rareForWrite();
+
   standin::internal::ObjectSlot* m_slot = nullptr;
   AcDbObjectId m_ownerId;
-  AcDbObjectId m_extensionDictionary;
-  // Extended data as one chain of 1001 groups and their data, owned here.
-  standin::UniqueResbuf m_xdata;
+  std::unique_ptr<Rare> m_rare;
 };
 
 // Opens the object named by id. Success: eOk and obj set. Failure: obj set to
