@@ -56,8 +56,6 @@ struct KindTable {
 };
 constexpr KindTable kKindTable;
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
 // 10^0 .. 10^22: every one exact in a double.
 constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
@@ -209,15 +207,6 @@ bool parse_short_decimal(std::string_view text, double& value) {
 
 DxfValueKind dxf_value_kind(int code) {
   return code >= 0 && code < kKnownCodes ? kKindTable.kinds[code] : DxfValueKind::kUnknown;
-}
-
-std::string_view trim_blanks(std::string_view text) {
-  if (text.empty() || (!is_blank(text.front()) && !is_blank(text.back()))) return text;
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && (text[begin] == ' ' || text[begin] == '\t' || text[begin] == '\r')) ++begin;
-  while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r')) --end;
-  return text.substr(begin, end - begin);
 }
 
 std::optional<double> parse_real(std::string_view text) {

@@ -41,7 +41,16 @@ DxfStatus read_int32(const DxfGroup& group, std::int32_t& value);
 DxfStatus read_bool(const DxfGroup& group, bool& value);
 DxfStatus read_handle(const DxfGroup& group, std::uint64_t& value);
 
-// `text` without leading and trailing blanks (space, tab, CR).
-std::string_view trim_blanks(std::string_view text);
+// `text` without leading and trailing blanks (space, tab, CR). Inline: it is
+// asked of nearly every value, which rarely has any.
+inline std::string_view trim_blanks(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  if (text.empty() || (!blank(text.front()) && !blank(text.back()))) return text;
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && blank(text[begin])) ++begin;
+  while (end > begin && blank(text[end - 1])) --end;
+  return text.substr(begin, end - begin);
+}
 
 }  // namespace standin::internal

@@ -14,8 +14,6 @@ std::string describe(const DxfGroup& group) {
 }
 }  // namespace
 
-std::string_view DxfRecord::type() const { return trim_blanks(head.value); }
-
 DxfSectionReader::DxfSectionReader(std::string_view bytes)
     : m_tokens(quirk_skip_byte_order_mark(bytes)) {}
 

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cad/dxf/internal/group_value.h"
 #include "cad/dxf/internal/read_status.h"
 #include "cad/dxf/internal/tokenizer.h"
 
@@ -33,7 +34,7 @@ struct DxfRecord {
   std::vector<DxfGroup> groups;
 
   // The head's value without blanks around it ("LINE", "$ACADVER").
-  std::string_view type() const;
+  std::string_view type() const { return trim_blanks(head.value); }
 };
 
 class DxfSectionReader {
