@@ -87,8 +87,10 @@ struct DeferredRecord {
 
 // Case-insensitive keys for symbol names, which the host compares without
 // regard to case.
+// Transparent, so that names are looked up without copying them.
 struct NameHash {
-  std::size_t operator()(const std::string& name) const {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const {
     std::size_t h = 1469598103934665603ull;
     for (char c : name) {
       if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -98,8 +100,17 @@ struct NameHash {
   }
 };
 struct NameEqual {
-  bool operator()(const std::string& a, const std::string& b) const {
-    return a.size() == b.size() && strcasecmp(a.c_str(), b.c_str()) == 0;
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      char x = a[i];
+      char y = b[i];
+      if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+      if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+      if (x != y) return false;
+    }
+    return true;
   }
 };
 using NameMap = std::unordered_map<std::string, AcDbObject*, NameHash, NameEqual>;
@@ -131,7 +142,14 @@ std::string describe_group(int code, std::string_view value) {
 class DrawingReader final : private DxfHandleResolver {
  public:
   DrawingReader(std::string_view bytes, const DxfReadOptions& options, DxfFileInfo& info)
-      : m_bytes(bytes), m_options(options), m_info(info) {}
+      : m_bytes(bytes),
+        m_options(options),
+        m_info(info),
+        m_layerNames(m_namesByTable["LAYER"]),
+        m_linetypeNames(m_namesByTable["LTYPE"]),
+        m_styleNames(m_namesByTable["STYLE"]),
+        m_dimStyleNames(m_namesByTable["DIMSTYLE"]),
+        m_appNames(m_namesByTable["APPID"]) {}
 
   DrawingReadResult run(std::unique_ptr<AcDbDatabase>& db) {
     DrawingReadResult result;
@@ -906,20 +924,13 @@ class DrawingReader final : private DxfHandleResolver {
   }
 
   // A table record the database holds in its table, found by name.
-  static AcDbObject* usable(const NameMap& names, std::string& key, const char* name) {
+  static AcDbObject* usable(const NameMap& names, const char* name) {
     if (name == nullptr) return nullptr;
-    key.assign(name);
-    auto found = names.find(key);
+    auto found = names.find(std::string_view(name));
     if (found == names.end() || found->second->objectId().isNull() || found->second->ownerId().isNull()) {
       return nullptr;
     }
     return found->second;
-  }
-
-  const NameMap& names_of(std::string_view tableName) {
-    static const NameMap kNone;
-    auto found = m_namesByTable.find(tableName);
-    return found != m_namesByTable.end() ? found->second : kNone;
   }
 
   // True when every table record the record names (by the groups the
@@ -936,22 +947,22 @@ class DrawingReader final : private DxfHandleResolver {
       const char* name = item.rb.resval.rstring;
       if (entity && code == 8) {
         // Kept for loading, which would look it up again.
-        m_readyLayer = usable(names_of("LAYER"), m_nameKey, name);
+        m_readyLayer = usable(m_layerNames, name);
         if (m_readyLayer == nullptr) return false;
       } else if ((entity || isLayer) && code == 6) {
         if (name == nullptr || !names_equal(name, "BYLAYER")) {
-          if (!usable(names_of("LTYPE"), m_nameKey, name)) return false;
+          if (!usable(m_linetypeNames, name)) return false;
         }
       } else if (entity && code == 7) {
-        if (!usable(names_of("STYLE"), m_nameKey, name)) return false;
+        if (!usable(m_styleNames, name)) return false;
       } else if (type == "DIMENSION" && code == 3) {
-        if (!usable(names_of("DIMSTYLE"), m_nameKey, name)) return false;
+        if (!usable(m_dimStyleNames, name)) return false;
       } else if (namesBlock && code == 2) {
-        if (!usable(m_blocksByName, m_nameKey, name)) return false;
+        if (!usable(m_blocksByName, name)) return false;
       }
     }
     for (const resbuf* rb = xdata; rb != nullptr; rb = rb->rbnext) {
-      if (rb->restype == 1001 && !usable(names_of("APPID"), m_nameKey, rb->resval.rstring)) return false;
+      if (rb->restype == 1001 && !usable(m_appNames, rb->resval.rstring)) return false;
     }
     return true;
   }
@@ -1002,10 +1013,10 @@ class DrawingReader final : private DxfHandleResolver {
       AcDbObjectId unused;
       if (isLayer && code == 6) DXF_TRY(linetype_named(item, unused));
       if (entity != nullptr && code == 7) {
-        DXF_TRY(record_named<AcDbTextStyleTableRecord>(item, m_namesByTable["STYLE"], "STYLE", unused));
+        DXF_TRY(record_named<AcDbTextStyleTableRecord>(item, m_styleNames, "STYLE", unused));
       }
       if (isDimension && code == 3) {
-        DXF_TRY(record_named<AcDbDimStyleTableRecord>(item, m_namesByTable["DIMSTYLE"], "DIMSTYLE", unused));
+        DXF_TRY(record_named<AcDbDimStyleTableRecord>(item, m_dimStyleNames, "DIMSTYLE", unused));
       }
       m_objectItems.push_back(item);
     }
@@ -1118,7 +1129,7 @@ class DrawingReader final : private DxfHandleResolver {
   }
 
   DxfStatus layer_named(const DxfItem& item, AcDbObjectId& id) {
-    return record_named<AcDbLayerTableRecord>(item, m_namesByTable["LAYER"], "LAYER", id);
+    return record_named<AcDbLayerTableRecord>(item, m_layerNames, "LAYER", id);
   }
 
   DxfStatus linetype_named(const DxfItem& item, AcDbObjectId& id) {
@@ -1127,7 +1138,7 @@ class DrawingReader final : private DxfHandleResolver {
       id = AcDbObjectId();
       return DxfStatus::ok();
     }
-    return record_named<AcDbLinetypeTableRecord>(item, m_namesByTable["LTYPE"], "LTYPE", id);
+    return record_named<AcDbLinetypeTableRecord>(item, m_linetypeNames, "LTYPE", id);
   }
 
   DxfStatus attach_xdata(const DxfRecord& record, AcDbObject& object, const resbuf* xdata) {
@@ -1140,7 +1151,7 @@ class DrawingReader final : private DxfHandleResolver {
       // Applications the APPID table lacks are registered, so that no
       // extended data is lost.
       AcDbObjectId unused;
-      DXF_TRY(record_named<AcDbRegAppTableRecord>(item, m_namesByTable["APPID"], "APPID", unused));
+      DXF_TRY(record_named<AcDbRegAppTableRecord>(item, m_appNames, "APPID", unused));
     }
     const Acad::ErrorStatus es = object.setXData(xdata);
     if (es != Acad::eOk) {
@@ -1192,10 +1203,10 @@ class DrawingReader final : private DxfHandleResolver {
 
   DxfStatus finish() {
     m_db->standinEnsureDefaults();
-    set_current(m_header.clayer, m_namesByTable["LAYER"], &AcDbDatabase::setClayer);
-    set_current(m_header.celtype, m_namesByTable["LTYPE"], &AcDbDatabase::setCeltype);
-    set_current(m_header.textstyle, m_namesByTable["STYLE"], &AcDbDatabase::setTextstyle);
-    set_current(m_header.dimstyle, m_namesByTable["DIMSTYLE"], &AcDbDatabase::setDimstyle);
+    set_current(m_header.clayer, m_layerNames, &AcDbDatabase::setClayer);
+    set_current(m_header.celtype, m_linetypeNames, &AcDbDatabase::setCeltype);
+    set_current(m_header.textstyle, m_styleNames, &AcDbDatabase::setTextstyle);
+    set_current(m_header.dimstyle, m_dimStyleNames, &AcDbDatabase::setDimstyle);
     return DxfStatus::ok();
   }
 
@@ -1245,6 +1256,12 @@ class DrawingReader final : private DxfHandleResolver {
   // The records of each table by name (the block table's are
   // m_blocksByName).
   std::unordered_map<std::string_view, NameMap> m_namesByTable;
+  // The ones every record may ask (the map's nodes stay where they are).
+  NameMap& m_layerNames;
+  NameMap& m_linetypeNames;
+  NameMap& m_styleNames;
+  NameMap& m_dimStyleNames;
+  NameMap& m_appNames;
   AcDbObject* m_namedObjects = nullptr;
   std::unordered_map<std::string_view, std::string> m_customClasses;
   std::optional<std::unordered_map<std::string, std::string>> m_classesByDxfName;

@@ -11,50 +11,6 @@ namespace standin::internal {
 
 namespace {
 
-constexpr DxfValueKind value_kind_by_range(int code) {
-  if (code >= 0 && code <= 9) return code == 5 ? DxfValueKind::kHandle : DxfValueKind::kString;
-  if (code >= 10 && code <= 59) return DxfValueKind::kReal;
-  if (code >= 60 && code <= 79) return DxfValueKind::kInt16;
-  if (code >= 90 && code <= 99) return DxfValueKind::kInt32;
-  if (code >= 100 && code <= 102) return DxfValueKind::kString;
-  if (code == 105) return DxfValueKind::kHandle;
-  if (code >= 110 && code <= 149) return DxfValueKind::kReal;
-  if (code >= 160 && code <= 169) return DxfValueKind::kInt64;
-  if (code >= 170 && code <= 179) return DxfValueKind::kInt16;
-  if (code >= 210 && code <= 239) return DxfValueKind::kReal;
-  if (code >= 270 && code <= 289) return DxfValueKind::kInt16;
-  if (code >= 290 && code <= 299) return DxfValueKind::kBool;
-  if (code >= 300 && code <= 309) return DxfValueKind::kString;
-  if (code >= 310 && code <= 319) return DxfValueKind::kBinary;
-  if (code >= 320 && code <= 369) return DxfValueKind::kHandle;
-  if (code >= 370 && code <= 389) return DxfValueKind::kInt16;
-  if (code >= 390 && code <= 399) return DxfValueKind::kHandle;
-  if (code >= 400 && code <= 409) return DxfValueKind::kInt16;
-  if (code >= 410 && code <= 419) return DxfValueKind::kString;
-  if (code >= 420 && code <= 459) return DxfValueKind::kInt32;
-  if (code >= 460 && code <= 469) return DxfValueKind::kReal;
-  if (code >= 470 && code <= 479) return DxfValueKind::kString;
-  if (code >= 480 && code <= 481) return DxfValueKind::kHandle;
-  if (code == 999) return DxfValueKind::kString;
-  if (code >= 1000 && code <= 1003) return DxfValueKind::kString;
-  if (code == 1004) return DxfValueKind::kBinary;
-  if (code == 1005) return DxfValueKind::kHandle;
-  if (code >= 1006 && code <= 1009) return DxfValueKind::kString;
-  if (code >= 1010 && code <= 1059) return DxfValueKind::kReal;
-  if (code >= 1060 && code <= 1070) return DxfValueKind::kInt16;
-  if (code == 1071) return DxfValueKind::kInt32;
-  return DxfValueKind::kUnknown;
-}
-
-// The kinds of every code the format defines, looked up once per group.
-constexpr int kKnownCodes = 1072;
-struct KindTable {
-  DxfValueKind kinds[kKnownCodes];
-  constexpr KindTable() : kinds() {
-    for (int code = 0; code < kKnownCodes; ++code) kinds[code] = value_kind_by_range(code);
-  }
-};
-constexpr KindTable kKindTable;
 
 // 10^0 .. 10^22: every one exact in a double.
 constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -205,9 +161,6 @@ bool parse_short_decimal(std::string_view text, double& value) {
 
 }  // namespace
 
-DxfValueKind dxf_value_kind(int code) {
-  return code >= 0 && code < kKnownCodes ? kKindTable.kinds[code] : DxfValueKind::kUnknown;
-}
 
 std::optional<double> parse_real(std::string_view text) {
   const std::string_view trimmed = trim_blanks(text);
@@ -243,19 +196,15 @@ std::optional<std::uint64_t> parse_handle(std::string_view text) {
   const std::string_view trimmed = trim_blanks(text);
   if (trimmed.empty() || trimmed.size() > 16) return std::nullopt;
   std::uint64_t value = 0;
+  bool valid = true;
   for (char c : trimmed) {
-    unsigned digit;
-    if (c >= '0' && c <= '9') {
-      digit = static_cast<unsigned>(c - '0');
-    } else if (c >= 'A' && c <= 'F') {
-      digit = static_cast<unsigned>(c - 'A' + 10);
-    } else if (c >= 'a' && c <= 'f') {
-      digit = static_cast<unsigned>(c - 'a' + 10);
-    } else {
-      return std::nullopt;
-    }
-    value = (value << 4) | digit;
+    // Without a branch per digit: handles mix digits and letters freely.
+    const unsigned digit = static_cast<unsigned>(c - '0');
+    const unsigned letter = static_cast<unsigned>((c | 0x20) - 'a');
+    valid &= digit <= 9 || letter <= 5;
+    value = (value << 4) | (digit <= 9 ? digit : letter + 10);
   }
+  if (!valid) return std::nullopt;
   return value;
 }
 

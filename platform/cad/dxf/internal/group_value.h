@@ -23,7 +23,56 @@ enum class DxfValueKind {
   kUnknown,  // codes the format does not define
 };
 
-DxfValueKind dxf_value_kind(int code);
+namespace detail {
+constexpr DxfValueKind value_kind_by_range(int code) {
+  if (code >= 0 && code <= 9) return code == 5 ? DxfValueKind::kHandle : DxfValueKind::kString;
+  if (code >= 10 && code <= 59) return DxfValueKind::kReal;
+  if (code >= 60 && code <= 79) return DxfValueKind::kInt16;
+  if (code >= 90 && code <= 99) return DxfValueKind::kInt32;
+  if (code >= 100 && code <= 102) return DxfValueKind::kString;
+  if (code == 105) return DxfValueKind::kHandle;
+  if (code >= 110 && code <= 149) return DxfValueKind::kReal;
+  if (code >= 160 && code <= 169) return DxfValueKind::kInt64;
+  if (code >= 170 && code <= 179) return DxfValueKind::kInt16;
+  if (code >= 210 && code <= 239) return DxfValueKind::kReal;
+  if (code >= 270 && code <= 289) return DxfValueKind::kInt16;
+  if (code >= 290 && code <= 299) return DxfValueKind::kBool;
+  if (code >= 300 && code <= 309) return DxfValueKind::kString;
+  if (code >= 310 && code <= 319) return DxfValueKind::kBinary;
+  if (code >= 320 && code <= 369) return DxfValueKind::kHandle;
+  if (code >= 370 && code <= 389) return DxfValueKind::kInt16;
+  if (code >= 390 && code <= 399) return DxfValueKind::kHandle;
+  if (code >= 400 && code <= 409) return DxfValueKind::kInt16;
+  if (code >= 410 && code <= 419) return DxfValueKind::kString;
+  if (code >= 420 && code <= 459) return DxfValueKind::kInt32;
+  if (code >= 460 && code <= 469) return DxfValueKind::kReal;
+  if (code >= 470 && code <= 479) return DxfValueKind::kString;
+  if (code >= 480 && code <= 481) return DxfValueKind::kHandle;
+  if (code == 999) return DxfValueKind::kString;
+  if (code >= 1000 && code <= 1003) return DxfValueKind::kString;
+  if (code == 1004) return DxfValueKind::kBinary;
+  if (code == 1005) return DxfValueKind::kHandle;
+  if (code >= 1006 && code <= 1009) return DxfValueKind::kString;
+  if (code >= 1010 && code <= 1059) return DxfValueKind::kReal;
+  if (code >= 1060 && code <= 1070) return DxfValueKind::kInt16;
+  if (code == 1071) return DxfValueKind::kInt32;
+  return DxfValueKind::kUnknown;
+}
+
+// The kinds of every code the format defines, looked up once per group.
+inline constexpr int kKnownCodes = 1072;
+struct KindTable {
+  DxfValueKind kinds[kKnownCodes];
+  constexpr KindTable() : kinds() {
+    for (int code = 0; code < kKnownCodes; ++code) kinds[code] = value_kind_by_range(code);
+  }
+};
+inline constexpr KindTable kKindTable;
+}  // namespace detail
+
+inline DxfValueKind dxf_value_kind(int code) {
+  return code >= 0 && code < detail::kKnownCodes ? detail::kKindTable.kinds[code] : DxfValueKind::kUnknown;
+}
 
 // Value parsers. Blanks around the number are allowed; anything else in the
 // text gives nullopt. Reals must be finite. Known producer quirks (see

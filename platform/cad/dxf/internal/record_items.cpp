@@ -38,11 +38,35 @@ int point_y_code(int code) {
 DxfItemBuilder::DxfItemBuilder(DxfTextDecoder& text, DxfHandleResolver& handles)
     : m_text(text), m_handles(handles) {}
 
+namespace {
+
+// True when the text is plain ASCII without a backslash: nothing to decode
+// (most names and markers). Eight bytes at a time.
+bool is_plain_ascii(std::string_view text) {
+  const char* p = text.data();
+  std::size_t left = text.size();
+  std::uint64_t flags = 0;
+  for (; left >= 8; p += 8, left -= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    const std::uint64_t backslashes = word ^ 0x5C5C5C5C5C5C5C5Cull;
+    flags |= word | ((backslashes - 0x0101010101010101ull) & ~backslashes);
+  }
+  for (; left > 0; ++p, --left) {
+    const auto byte = static_cast<unsigned char>(*p);
+    flags |= byte == '\\' ? 0x80u : byte;
+  }
+  return (flags & 0x8080808080808080ull) == 0;
+}
+
+}  // namespace
+
 std::size_t DxfItemBuilder::keep_text(std::string_view text, bool decode) {
-  const std::string_view decoded = decode ? m_text.decode(text, m_scratch) : text;
+  const std::string_view decoded = decode && !is_plain_ascii(text) ? m_text.decode(text, m_scratch) : text;
   const std::size_t offset = m_arena.size();
-  m_arena.insert(m_arena.end(), decoded.begin(), decoded.end());
-  m_arena.push_back('\0');
+  m_arena.resize(offset + decoded.size() + 1);
+  if (!decoded.empty()) std::memcpy(m_arena.data() + offset, decoded.data(), decoded.size());
+  m_arena[offset + decoded.size()] = '\0';
   return offset;
 }
 
