@@ -27,6 +27,10 @@ function(platform_area name)
     set(scope PUBLIC)
     set_target_properties(${target} PROPERTIES
       LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+    # Calls inside an area go straight to the area's own functions, not
+    # through the procedure linkage table: nothing replaces them from outside.
+    target_compile_options(${target} PRIVATE -fno-semantic-interposition)
+    target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions)
   else()
     # An area that has only headers so far.
     add_library(${target} INTERFACE)
