@@ -238,7 +238,10 @@ AcDbObject* DxfClassCache::create(const char* className) {
   }
   if (found->second == nullptr) return nullptr;
   AcRxObject* created = found->second->create();
-  AcDbObject* object = AcDbObject::cast(created);
+  // An object of the very class is a database object (checked above);
+  // anything else a constructor gives is checked in full.
+  AcDbObject* object = created != nullptr && created->isA() == found->second ? static_cast<AcDbObject*>(created)
+                                                                               : AcDbObject::cast(created);
   if (object == nullptr) delete created;
   return object;
 }

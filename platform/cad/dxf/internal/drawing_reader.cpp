@@ -753,6 +753,9 @@ class DrawingReader final : private DxfHandleResolver {
 
   // Block contents, vertices and attributes, in the order of the file.
   void bind_structure() {
+    // Runs of entities share their block: its cast is kept.
+    const AcDbObject* lastOwner = nullptr;
+    AcDbBlockTableRecord* lastBlock = nullptr;
     for (const Entry& entry : m_entries) {
       if (!entry.loaded) continue;
       const AcDbObjectId id = entry.object->objectId();
@@ -765,7 +768,11 @@ class DrawingReader final : private DxfHandleResolver {
       }
       switch (entry.kind) {
         case EntryKind::kEntity:
-          if (auto* block = AcDbBlockTableRecord::cast(entry.owner)) block->standinAddEntityId(id);
+          if (entry.owner != lastOwner) {
+            lastOwner = entry.owner;
+            lastBlock = AcDbBlockTableRecord::cast(entry.owner);
+          }
+          if (lastBlock != nullptr) lastBlock->standinAddEntityId(id);
           break;
         case EntryKind::kVertex:
           if (auto* polyline = AcDb2dPolyline::cast(entry.owner)) {
@@ -976,7 +983,8 @@ class DrawingReader final : private DxfHandleResolver {
                                  entry.kind == EntryKind::kAttribute
                              ? AcDbEntity::cast(&object)
                              : nullptr;
-    const bool isLayer = AcDbLayerTableRecord::cast(&object) != nullptr;
+    const bool isLayer =
+        entry.kind == EntryKind::kTableRecord && AcDbLayerTableRecord::cast(&object) != nullptr;
     const bool isDimension = record.type() == "DIMENSION";
     const bool isDimStyle = record.type() == "DIMSTYLE";
     AcDbObjectId layer;
