@@ -64,9 +64,8 @@ bool is_plain_ascii(std::string_view text) {
 std::size_t DxfItemBuilder::keep_text(std::string_view text, bool decode) {
   const std::string_view decoded = decode && !is_plain_ascii(text) ? m_text.decode(text, m_scratch) : text;
   const std::size_t offset = m_arena.size();
-  m_arena.resize(offset + decoded.size() + 1);
-  if (!decoded.empty()) std::memcpy(m_arena.data() + offset, decoded.data(), decoded.size());
-  m_arena[offset + decoded.size()] = '\0';
+  m_arena.append(decoded);
+  m_arena.push_back('\0');
   return offset;
 }
 

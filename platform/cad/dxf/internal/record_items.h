@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -82,7 +83,9 @@ class DxfItemBuilder {
   DxfTextDecoder& m_text;
   DxfHandleResolver& m_handles;
   std::string m_scratch;
-  std::vector<char> m_arena;
+  // A string for its cheap appends; it keeps its capacity from record to
+  // record.
+  std::string m_arena;
   // Items whose rstring / rbinary.buf still hold an arena offset.
   std::vector<std::size_t> m_stringItems;
   std::vector<std::size_t> m_binaryItems;
