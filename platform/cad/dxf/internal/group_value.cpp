@@ -112,9 +112,10 @@ std::uint64_t load_up_to_eight(const char* p, std::size_t count) {
     std::memcpy(&last, p + count - 4, 4);
     return first | (static_cast<std::uint64_t>(last) << (8 * (count - 4)));
   }
-  std::uint64_t word = 0;
-  for (std::size_t i = 0; i < count; ++i) word |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
-  return word;
+  if (count == 0) return 0;
+  // One to three bytes: the first, the middle and the last cover them all.
+  const auto byte = [p](std::size_t i) { return static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])); };
+  return byte(0) | (byte(count / 2) << (8 * (count / 2))) | (byte(count - 1) << (8 * (count - 1)));
 }
 
 // The text's bytes from `offset` on, as a word (zeros past the text); the
