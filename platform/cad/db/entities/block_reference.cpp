@@ -103,11 +103,7 @@ AcDbObjectIterator* AcDbBlockReference::attributeIterator() const {
 
 Acad::ErrorStatus AcDbBlockReference::openAttribute(AcDbAttribute*& attribute, AcDbObjectId attributeId,
                                                     AcDb::OpenMode mode, bool openErased) const {
-  attribute = nullptr;
-  bool mine = false;
-  for (AcDbObjectId id : m_attributeIds) mine = mine || id == attributeId;
-  if (!mine) return Acad::eInvalidInput;
-  return acdbOpenObject(attribute, attributeId, mode, openErased);
+  return standin::internal::open_owned(m_attributeIds, attribute, attributeId, mode, openErased);
 }
 
 Acad::ErrorStatus AcDbBlockReference::getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const {

@@ -93,11 +93,7 @@ AcDbObjectIterator* AcDbPolyFaceMesh::vertexIterator() const {
 
 Acad::ErrorStatus AcDbPolyFaceMesh::openVertex(AcDbVertex*& vertex, AcDbObjectId vertexId, AcDb::OpenMode mode,
                                                bool openErased) const {
-  vertex = nullptr;
-  bool mine = false;
-  for (AcDbObjectId id : m_vertexIds) mine = mine || id == vertexId;
-  if (!mine) return Acad::eInvalidInput;
-  return acdbOpenObject(vertex, vertexId, mode, openErased);
+  return standin::internal::open_owned(m_vertexIds, vertex, vertexId, mode, openErased);
 }
 
 Acad::ErrorStatus AcDbPolyFaceMesh::getGeomExtents(AcDbExtents& extents) const {

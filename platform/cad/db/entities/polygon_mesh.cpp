@@ -138,11 +138,7 @@ AcDbObjectIterator* AcDbPolygonMesh::vertexIterator() const {
 
 Acad::ErrorStatus AcDbPolygonMesh::openVertex(AcDbPolygonMeshVertex*& vertex, AcDbObjectId vertexId,
                                               AcDb::OpenMode mode, bool openErased) const {
-  vertex = nullptr;
-  bool mine = false;
-  for (AcDbObjectId id : m_vertexIds) mine = mine || id == vertexId;
-  if (!mine) return Acad::eInvalidInput;
-  return acdbOpenObject(vertex, vertexId, mode, openErased);
+  return standin::internal::open_owned(m_vertexIds, vertex, vertexId, mode, openErased);
 }
 
 AcDbPolygonMesh::Grid AcDbPolygonMesh::shownGrid() const {

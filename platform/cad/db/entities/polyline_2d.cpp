@@ -61,11 +61,7 @@ AcDbObjectIterator* AcDb2dPolyline::vertexIterator() const {
 
 Acad::ErrorStatus AcDb2dPolyline::openVertex(AcDb2dVertex*& vertex, AcDbObjectId vertexId, AcDb::OpenMode mode,
                                              bool openErased) const {
-  vertex = nullptr;
-  bool mine = false;
-  for (AcDbObjectId id : m_vertexIds) mine = mine || id == vertexId;
-  if (!mine) return Acad::eInvalidInput;
-  return acdbOpenObject(vertex, vertexId, mode, openErased);
+  return standin::internal::open_owned(m_vertexIds, vertex, vertexId, mode, openErased);
 }
 
 Acad::ErrorStatus AcDb2dPolyline::makeClosed() {

@@ -44,11 +44,7 @@ AcDbObjectIterator* AcDb3dPolyline::vertexIterator() const {
 
 Acad::ErrorStatus AcDb3dPolyline::openVertex(AcDb3dPolylineVertex*& vertex, AcDbObjectId vertexId,
                                              AcDb::OpenMode mode, bool openErased) const {
-  vertex = nullptr;
-  bool mine = false;
-  for (AcDbObjectId id : m_vertexIds) mine = mine || id == vertexId;
-  if (!mine) return Acad::eInvalidInput;
-  return acdbOpenObject(vertex, vertexId, mode, openErased);
+  return standin::internal::open_owned(m_vertexIds, vertex, vertexId, mode, openErased);
 }
 
 Acad::ErrorStatus AcDb3dPolyline::transformBy(const AcGeMatrix3d& xform) {

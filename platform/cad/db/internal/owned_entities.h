@@ -34,6 +34,18 @@ Acad::ErrorStatus append_owned(AcDbEntity& owner, std::vector<AcDbObjectId>& ids
   return Acad::eOk;
 }
 
+// Opens one of the owner's sub-entities; eInvalidInput for an id it does
+// not own.
+template <class Sub>
+Acad::ErrorStatus open_owned(const std::vector<AcDbObjectId>& ids, Sub*& sub, AcDbObjectId id, AcDb::OpenMode mode,
+                             bool openErased) {
+  sub = nullptr;
+  bool mine = false;
+  for (AcDbObjectId owned : ids) mine = mine || owned == id;
+  if (!mine) return Acad::eInvalidInput;
+  return acdbOpenObject(sub, id, mode, openErased);
+}
+
 // Moves the pending sub-entities into the owner's database (closed).
 template <class Sub>
 void adopt_pending(AcDbEntity& owner, std::vector<AcDbObjectId>& ids, std::vector<std::unique_ptr<Sub>>& pending) {
