@@ -31,9 +31,10 @@ struct FilledQuad {
   void outline(standin::EntityOutline& outline) const;
   // The groups after the class marker.
   void dxfOut(AcDbDxfFiler& filer) const;
-  // Reads the groups of the class level. Three corners given: the fourth
-  // is the third. Failure: eInvalidInput for a zero normal (object keeps
-  // what was read so far; the reader drops it).
+  // Reads the groups of the class level into a default quad; groups left
+  // out keep the DXF defaults. Three corners given: the fourth is the
+  // third. Failure: eInvalidInput for a zero normal (the quad is then
+  // half-read; callers read into a copy).
   Acad::ErrorStatus dxfIn(AcDbDxfFiler& filer);
 };
 
