@@ -23,12 +23,16 @@
 #include "cad/db/entities/polyline.h"
 #include "cad/db/entities/polyline_2d.h"
 #include "cad/db/entities/polyline_3d.h"
+#include "cad/db/entities/ray.h"
 #include "cad/db/entities/region.h"
+#include "cad/db/entities/solid.h"
 #include "cad/db/entities/solid_3d.h"
 #include "cad/db/entities/spline.h"
 #include "cad/db/entities/text.h"
+#include "cad/db/entities/trace.h"
 #include "cad/db/entities/vertex.h"
 #include "cad/db/entities/viewport.h"
+#include "cad/db/entities/xline.h"
 #include "cad/db/objects/dictionary.h"
 #include "cad/db/objects/layout.h"
 #include "cad/db/objects/plot_settings.h"
@@ -71,8 +75,8 @@ constexpr ClassEntry kHostClasses[] = {
     {"AcDb2dPolyline", "AcDbCurve", "POLYLINE", make<AcDb2dPolyline>},
     {"AcDb3dPolyline", "AcDbCurve", "POLYLINE", make<AcDb3dPolyline>},
     {"AcDbLeader", "AcDbCurve", "LEADER"},
-    {"AcDbRay", "AcDbCurve", "RAY"},
-    {"AcDbXline", "AcDbCurve", "XLINE"},
+    {"AcDbRay", "AcDbCurve", "RAY", make<AcDbRay>},
+    {"AcDbXline", "AcDbCurve", "XLINE", make<AcDbXline>},
     {"AcDbPoint", "AcDbEntity", "POINT", make<AcDbPoint>},
     {"AcDbText", "AcDbEntity", "TEXT", make<AcDbText>},
     {"AcDbAttributeDefinition", "AcDbText", "ATTDEF", make<AcDbAttributeDefinition>},
@@ -96,8 +100,8 @@ constexpr ClassEntry kHostClasses[] = {
     {"AcDbPolyFaceMesh", "AcDbEntity", "POLYLINE", make<AcDbPolyFaceMesh>},
     {"AcDbPolygonMesh", "AcDbEntity", "POLYLINE", make<AcDbPolygonMesh>},
     {"AcDbFace", "AcDbEntity", "3DFACE", make<AcDbFace>},
-    {"AcDbSolid", "AcDbEntity", "SOLID"},
-    {"AcDbTrace", "AcDbEntity", "TRACE"},
+    {"AcDbSolid", "AcDbEntity", "SOLID", make<AcDbSolid>},
+    {"AcDbTrace", "AcDbEntity", "TRACE", make<AcDbTrace>},
     {"AcDbShape", "AcDbEntity", "SHAPE"},
     {"AcDbMline", "AcDbEntity", "MLINE"},
     {"AcDbVertex", "AcDbEntity", nullptr},

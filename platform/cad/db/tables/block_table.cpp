@@ -12,6 +12,13 @@
 ACRX_DXF_DEFINE_MEMBERS(AcDbBlockTableRecord, AcDbSymbolTableRecord, "BLOCK_RECORD", "")
 ACRX_DXF_DEFINE_MEMBERS(AcDbBlockTable, AcDbSymbolTable, "TABLE", "")
 
+struct BlockRecordFields {
+  using R = AcDbBlockTableRecord;
+  static constexpr standin::DxfField<R> kFields[] = {
+      standin::dxf::objectId<&R::m_layoutId>(340),
+  };
+};
+
 AcDbBlockTableRecord::AcDbBlockTableRecord() = default;
 AcDbBlockTableRecord::~AcDbBlockTableRecord() = default;
 
@@ -89,6 +96,12 @@ Acad::ErrorStatus AcDbBlockTableRecord::setIsFromOverlayReference(bool overlay) 
   return Acad::eOk;
 }
 
+Acad::ErrorStatus AcDbBlockTableRecord::setLayoutId(AcDbObjectId layoutId) {
+  if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
+  m_layoutId = layoutId;
+  return Acad::eOk;
+}
+
 bool AcDbBlockTableRecord::isAnonymous() const {
   const ACHAR* name = nullptr;
   getName(name);
@@ -122,6 +135,7 @@ Acad::ErrorStatus AcDbBlockTableRecord::dxfOutFields(AcDbDxfFiler* filer) const 
   filer->writePoint3d(10, m_origin);
   if (isFromExternalReference()) filer->writeString(1, m_pathName);
   if (!m_comments.empty()) filer->writeString(4, m_comments);
+  standin::dxfOutTable(*this, *filer, BlockRecordFields::kFields);
   return Acad::eOk;
 }
 
@@ -146,8 +160,11 @@ Acad::ErrorStatus AcDbBlockTableRecord::dxfInFields(AcDbDxfFiler* filer) {
       case 4:
         m_comments = rb.resval.rstring != nullptr ? rb.resval.rstring : "";
         break;
-      default:
+      default: {
+        Acad::ErrorStatus es = Acad::eOk;
+        if (standin::dxfInTable(*this, rb, BlockRecordFields::kFields, es) && es != Acad::eOk) return es;
         break;
+      }
     }
   }
   return Acad::eOk;

@@ -67,6 +67,11 @@ class AcDbBlockTableRecord : public AcDbSymbolTableRecord {
   // "*Model_Space" or a "*Paper_Space..." block.
   bool isLayout() const;
   bool hasAttributeDefinitions() const;
+  // The layout whose space this block is (model space and the paper-space
+  // blocks); null for an ordinary block.
+  AcDbObjectId getLayoutId() const { return m_layoutId; }
+  // Failure: eNotOpenForWrite, nothing changed.
+  Acad::ErrorStatus setLayoutId(AcDbObjectId layoutId);
 
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
@@ -84,10 +89,12 @@ class AcDbBlockTableRecord : public AcDbSymbolTableRecord {
   bool acceptsStarNames() const override { return true; }
 
  private:
+  friend struct BlockRecordFields;
   AcGePoint3d m_origin;
   std::string m_comments;
   std::string m_pathName;
   Adesk::Int16 m_blockFlags = 0;
+  AcDbObjectId m_layoutId;
   std::vector<AcDbObjectId> m_entities;
 };
 

@@ -90,6 +90,10 @@ constexpr char kCircle[] = "AcDbCircle";
 constexpr char kArc[] = "AcDbArc";
 constexpr char kEllipse[] = "AcDbEllipse";
 constexpr char kFace[] = "AcDbFace";
+constexpr char kSolid[] = "AcDbSolid";
+constexpr char kTrace[] = "AcDbTrace";
+constexpr char kXline[] = "AcDbXline";
+constexpr char kRay[] = "AcDbRay";
 constexpr char kSpline[] = "AcDbSpline";
 constexpr char kPolyline[] = "AcDbPolyline";
 constexpr char kText[] = "AcDbText";
@@ -151,6 +155,10 @@ constexpr DxfClassLoader kClassLoaders[] = {
     {"REGION", R::kEntity, make<kRegion>},
     {"3DSOLID", R::kEntity, make<k3dSolid>},
     {"3DFACE", R::kEntity, make<kFace>},
+    {"SOLID", R::kEntity, make<kSolid>},
+    {"TRACE", R::kEntity, make<kTrace>},
+    {"XLINE", R::kEntity, make<kXline>},
+    {"RAY", R::kEntity, make<kRay>},
     {"IMAGE", R::kEntity, make_raster<kRasterImage>},
     {"WIPEOUT", R::kEntity, make_raster<kWipeout>},
     {"ACAD_TABLE", R::kEntity, make_table<kTable>},

@@ -28,7 +28,7 @@ struct CorpusCase {
 };
 
 // Entity counts are those of the producers' files less the kinds the
-// stand-in has no class for (SOLID: proxy data).
+// stand-in has no class for (proxy data).
 constexpr CorpusCase kCorpus[] = {
     // 3DFACE only.
     {"acm__aircraft_f117.dxf", 76, nullptr},
@@ -136,6 +136,30 @@ TEST(DxfCorpus, KeepsTheFacesAndMeshesOfRealDrawings) {
   // The counts the file's POLYLINE gives (71, 72).
   EXPECT_EQ(mesh->numVertices(), 3205);
   EXPECT_EQ(mesh->numFaces(), 3732);
+}
+
+// The SOLIDs of a drawing's blocks are kept; what is left over is the
+// drawing's records of kinds without a class.
+TEST(DxfCorpus, KeepsTheSolidsOfRealDrawings) {
+  const fs::path path = fs::path(VISTAMERE_DXF_CORPUS) / "inkscape__test2_r13.dxf";
+  if (!fs::exists(path)) GTEST_SKIP() << "no " << path;
+  DxfFileInfo info;
+  std::unique_ptr<AcDbDatabase> db;
+  ASSERT_EQ(readDxfFile(path.c_str(), db, nullptr, {}, &info), Acad::eOk);
+  EXPECT_EQ(info.skippedRecords, 4u);
+  AcDbBlockTable* table = nullptr;
+  ASSERT_EQ(db->getBlockTable(table, AcDb::kForRead), Acad::eOk);
+  AcDbBlockTableIterator* it = nullptr;
+  ASSERT_EQ(table->newIterator(it), Acad::eOk);
+  std::size_t solids = 0;
+  for (; !it->done(); it->step()) {
+    AcDbObjectId blockId;
+    ASSERT_EQ(it->getRecordId(blockId), Acad::eOk);
+    for (const std::string& name : test::class_names(test::entities_of(blockId))) solids += name == "AcDbSolid";
+  }
+  delete it;
+  table->close();
+  EXPECT_EQ(solids, 27u);
 }
 
 // Every file of the folder, listed or not: a status and, on failure, a text.

@@ -137,7 +137,7 @@ TEST(DxfReaderErrors, PassesByGroupsAndRecordsItDoesNotKnow) {
                 {1, "note"}, {11, "4"}, {21, "6"}, {31, "0"},
                 // Records of types the host does not have: proxy data.
                 {0, "ACME_GEAR"}, {5, "2B"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcmeGear"}, {40, "3"},
-                {0, "TRACE"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}});
+                {0, "ACME_PLATE"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}});
   std::unique_ptr<AcDbDatabase> db;
   DxfReadError error;
   DxfFileInfo info;
