@@ -163,6 +163,8 @@ bool parse_short_decimal(std::string_view text, double& value) {
 }  // namespace
 
 
+bool parse_real_fast(std::string_view text, double& value) { return parse_short_decimal(text, value); }
+
 std::optional<double> parse_real(std::string_view text) {
   const std::string_view trimmed = trim_blanks(text);
   double value = 0.0;

@@ -216,6 +216,29 @@ DxfStatus DxfItemBuilder::build(std::span<const DxfGroup> groups, std::vector<Dx
       while (i + 1 < groups.size() && groups[i + 1].code != kXdataStart) ++i;
       continue;
     }
+    // Points and reals of the common form straight into their item; any
+    // other form (and every failure) takes the checked path below.
+    if (dxf_value_kind(code) == DxfValueKind::kReal) {
+      DxfItem& fast = items.emplace_back();
+      fast.rb.rbnext = nullptr;
+      fast.rb.restype = static_cast<short>(code);
+      fast.line = groups[i].line;
+      fast.raw = groups[i].value;
+      double* values = fast.rb.resval.rpoint;
+      const int yCode = point_y_code(code);
+      if (yCode == 0) {
+        if (parse_real_fast(groups[i].value, values[0])) continue;
+      } else if (i + 1 < groups.size() && groups[i + 1].code == yCode) {
+        const bool hasZ = i + 2 < groups.size() && groups[i + 2].code == yCode + 10;
+        if (parse_real_fast(groups[i].value, values[0]) && parse_real_fast(groups[i + 1].value, values[1]) &&
+            (!hasZ || parse_real_fast(groups[i + 2].value, values[2]))) {
+          if (!hasZ) values[2] = 0.0;
+          i += hasZ ? 2 : 1;
+          continue;
+        }
+      }
+      items.pop_back();
+    }
     DxfItem item;
     bool keep = false;
     const std::size_t stringsBefore = m_stringItems.size();
