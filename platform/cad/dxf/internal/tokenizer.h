@@ -135,7 +135,7 @@ class DxfTokenizer {
     std::uint64_t key = ~std::uint64_t(0);
     int code = 0;
   };
-  static constexpr unsigned kCodeMemoBits = 6;
+  static constexpr unsigned kCodeMemoBits = 8;
   CodeMemo m_codeMemo[1u << kCodeMemoBits];
 };
 
