@@ -136,6 +136,14 @@ TEST(DxfTokenizer, LongInputsAcrossBlocks) {
     line += 2;
   }
   EXPECT_EQ(tokens_of(bytes), expected);
+  // tryNext gives up only where next must decide: here, nowhere.
+  {
+    DxfTokenizer tokenizer(bytes);
+    DxfGroup group;
+    std::size_t quick = 0;
+    while (tokenizer.tryNext(group)) ++quick;
+    EXPECT_EQ(quick, expected.size());
+  }
   // The same without the last line end, and cut after the last code line.
   bytes.pop_back();
   if (bytes.back() == '\r') bytes.pop_back();
