@@ -992,8 +992,10 @@ class DrawingReader final : private DxfHandleResolver {
     bool hasLinetype = false;
     m_objectItems.clear();
     bool beforeMarkers = true;
+    bool hasControlGroups = false;
     for (const DxfItem& item : m_itemList) {
       const int code = item.rb.restype;
+      hasControlGroups |= code == 102;
       if (code == 100) {
         if (quirk_ignores_subclass_markers(m_version == DxfVersion::kR12)) continue;
         beforeMarkers = false;
@@ -1048,7 +1050,8 @@ class DrawingReader final : private DxfHandleResolver {
     AcDbObjectId owner = id_of(entry.owner);
     if (entry.kind == EntryKind::kObject) owner = object_level_owner();
     if (!owner.isNull()) object.setOwnerId(owner);
-    const AcDbObjectId dictionary = extension_dictionary();
+    // Only a 102 group can open the extension dictionary's list.
+    const AcDbObjectId dictionary = hasControlGroups ? extension_dictionary() : AcDbObjectId();
     if (!dictionary.isNull()) object.setExtensionDictionary(dictionary);
     if (xdata != nullptr) DXF_TRY(attach_xdata(record, object, xdata.get()));
     return DxfStatus::ok();
