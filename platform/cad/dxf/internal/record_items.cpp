@@ -239,6 +239,17 @@ DxfStatus DxfItemBuilder::build(std::span<const DxfGroup> groups, std::vector<Dx
       }
       items.pop_back();
     }
+    if (dxf_value_kind(code) == DxfValueKind::kString && !(form.modelerData && (code == 1 || code == 3))) {
+      DxfItem& text = items.emplace_back();
+      text.rb.rbnext = nullptr;
+      text.rb.restype = static_cast<short>(code);
+      text.rb.resval.rstring = nullptr;
+      text.line = groups[i].line;
+      text.raw = groups[i].value;
+      m_stringItems.push_back(keep_text(groups[i].value));
+      stringOwners.push_back(items.size() - 1);
+      continue;
+    }
     DxfItem item;
     bool keep = false;
     const std::size_t stringsBefore = m_stringItems.size();
