@@ -902,7 +902,6 @@ class DrawingReader final : private DxfHandleResolver {
     DxfRecordForm form;
     form.fiveIsText = type == "DIMSTYLE";
     form.modelerData = type == "REGION" || type == "3DSOLID" || type == "BODY";
-    form.dropsOwnHandle = true;
     form.markersIgnored = quirk_ignores_subclass_markers(m_version == DxfVersion::kR12);
     m_strictPointers = mode == LoadMode::kIfReady;
     m_pointerAhead = false;
@@ -940,6 +939,21 @@ class DrawingReader final : private DxfHandleResolver {
     return found->second;
   }
 
+  // The table a group of the record names a record of, as the reader
+  // resolves it: layers and linetypes of entities, a layer's linetype,
+  // text and dimension styles, and the block an INSERT or DIMENSION
+  // draws (which the class itself looks up). One place, so that checking
+  // names before a load and resolving them in it agree.
+  enum class NamedRecord : std::uint8_t { kNone, kLayer, kLinetype, kTextStyle, kDimStyle, kBlock };
+  static NamedRecord named_record(int code, bool entity, bool layer, std::string_view type) {
+    if (entity && code == 8) return NamedRecord::kLayer;
+    if ((entity || layer) && code == 6) return NamedRecord::kLinetype;
+    if (entity && code == 7) return NamedRecord::kTextStyle;
+    if (type == "DIMENSION" && code == 3) return NamedRecord::kDimStyle;
+    if ((type == "INSERT" || type == "DIMENSION") && code == 2) return NamedRecord::kBlock;
+    return NamedRecord::kNone;
+  }
+
   // True when every table record the record names (by the groups the
   // reader resolves, and the names the classes look up themselves) is in
   // its table already, so that loading makes none.
@@ -948,24 +962,30 @@ class DrawingReader final : private DxfHandleResolver {
                         entry.kind == EntryKind::kAttribute;
     const bool isLayer = entry.kind == EntryKind::kTableRecord && AcDbLayerTableRecord::cast(entry.object) != nullptr;
     const std::string_view type = record.type();
-    const bool namesBlock = type == "INSERT" || type == "DIMENSION";
     for (const DxfItem& item : m_itemList) {
-      const int code = item.rb.restype;
       const char* name = item.rb.resval.rstring;
-      if (entity && code == 8) {
-        // Kept for loading, which would look it up again.
-        m_readyLayer = usable(m_layerNames, name);
-        if (m_readyLayer == nullptr) return false;
-      } else if ((entity || isLayer) && code == 6) {
-        if (name == nullptr || !names_equal(name, "BYLAYER")) {
-          if (!usable(m_linetypeNames, name)) return false;
-        }
-      } else if (entity && code == 7) {
-        if (!usable(m_styleNames, name)) return false;
-      } else if (type == "DIMENSION" && code == 3) {
-        if (!usable(m_dimStyleNames, name)) return false;
-      } else if (namesBlock && code == 2) {
-        if (!usable(m_blocksByName, name)) return false;
+      switch (named_record(item.rb.restype, entity, isLayer, type)) {
+        case NamedRecord::kNone:
+          break;
+        case NamedRecord::kLayer:
+          // Kept for loading, which would look it up again.
+          m_readyLayer = usable(m_layerNames, name);
+          if (m_readyLayer == nullptr) return false;
+          break;
+        case NamedRecord::kLinetype:
+          if (name == nullptr || !names_equal(name, "BYLAYER")) {
+            if (!usable(m_linetypeNames, name)) return false;
+          }
+          break;
+        case NamedRecord::kTextStyle:
+          if (!usable(m_styleNames, name)) return false;
+          break;
+        case NamedRecord::kDimStyle:
+          if (!usable(m_dimStyleNames, name)) return false;
+          break;
+        case NamedRecord::kBlock:
+          if (!usable(m_blocksByName, name)) return false;
+          break;
       }
     }
     for (const resbuf* rb = xdata; rb != nullptr; rb = rb->rbnext) {
@@ -985,52 +1005,50 @@ class DrawingReader final : private DxfHandleResolver {
                              : nullptr;
     const bool isLayer =
         entry.kind == EntryKind::kTableRecord && AcDbLayerTableRecord::cast(&object) != nullptr;
-    const bool isDimension = record.type() == "DIMENSION";
-    const bool isDimStyle = record.type() == "DIMSTYLE";
+    const std::string_view type = record.type();
     AcDbObjectId layer;
     AcDbObjectId linetype;
     bool hasLinetype = false;
     m_objectItems.clear();
-    bool beforeMarkers = true;
     bool hasControlGroups = false;
     for (const DxfItem& item : m_itemList) {
       const int code = item.rb.restype;
       hasControlGroups |= code == 102;
-      if (code == 100) {
-        if (quirk_ignores_subclass_markers(m_version == DxfVersion::kR12)) continue;
-        beforeMarkers = false;
-      }
-      // The object's own handle: the database has it already.
-      if (beforeMarkers && (code == 105 || (code == 5 && !isDimStyle))) continue;
-      if (entity != nullptr && code == 8) {
-        // Layer and linetype names of entities are resolved here, through
-        // the reader's own index of the tables, and left out of what the
-        // entity reads.
-        if (m_readyLayer != nullptr) {
-          layer = m_readyLayer->objectId();
-        } else {
-          DXF_TRY(layer_named(item, layer));
-        }
-        continue;
-      }
-      if (entity != nullptr && code == 6) {
-        DXF_TRY(linetype_named(item, linetype));
-        hasLinetype = true;
-        continue;
-      }
-      // Styles a text or a dimension names but the tables lack are made,
-      // as layers are.
+      if (code == 100 && quirk_ignores_subclass_markers(m_version == DxfVersion::kR12)) continue;
+      // Layer and linetype names of entities are resolved here, through the
+      // reader's own index of the tables, and left out of what the entity
+      // reads. Styles a text or a dimension names but the tables lack are
+      // made, as layers are.
       AcDbObjectId unused;
-      if (isLayer && code == 6) DXF_TRY(linetype_named(item, unused));
-      if (entity != nullptr && code == 7) {
-        DXF_TRY(record_named<AcDbTextStyleTableRecord>(item, m_styleNames, "STYLE", unused));
-      }
-      if (isDimension && code == 3) {
-        DXF_TRY(record_named<AcDbDimStyleTableRecord>(item, m_dimStyleNames, "DIMSTYLE", unused));
+      switch (named_record(code, entity != nullptr, isLayer, type)) {
+        case NamedRecord::kLayer:
+          if (m_readyLayer != nullptr) {
+            layer = m_readyLayer->objectId();
+          } else {
+            DXF_TRY(layer_named(item, layer));
+          }
+          continue;
+        case NamedRecord::kLinetype:
+          if (entity == nullptr) {
+            DXF_TRY(linetype_named(item, unused));
+            break;
+          }
+          DXF_TRY(linetype_named(item, linetype));
+          hasLinetype = true;
+          continue;
+        case NamedRecord::kTextStyle:
+          DXF_TRY(record_named<AcDbTextStyleTableRecord>(item, m_styleNames, "STYLE", unused));
+          break;
+        case NamedRecord::kDimStyle:
+          DXF_TRY(record_named<AcDbDimStyleTableRecord>(item, m_dimStyleNames, "DIMSTYLE", unused));
+          break;
+        case NamedRecord::kNone:
+        case NamedRecord::kBlock:
+          break;
       }
       m_objectItems.push_back(item);
     }
-    quirk_rewrite_items(record.type(), m_objectItems);
+    quirk_rewrite_items(type, m_objectItems);
     std::span<const DxfItem> items(m_objectItems);
 
     DxfRecordFiler filer(m_db.get(), items);

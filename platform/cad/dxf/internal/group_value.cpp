@@ -11,65 +11,8 @@ namespace standin::internal {
 
 namespace {
 
-
-// 10^0 .. 10^22: every one exact in a double.
-constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-// The decimal forms writers print ("-12.5", "0.000000", "1.5E+3"), when the
-// digits fit in 2^53 and the power of ten is exact: one correctly rounded
-// multiplication or division gives the nearest double, as a full parser
-// would. False for anything else, which goes to the full parser.
-bool parse_simple_decimal(const char* p, const char* end, double& value) {
-  bool negative = false;
-  if (p < end && *p == '-') {
-    negative = true;
-    ++p;
-  }
-  std::uint64_t mantissa = 0;
-  int digits = 0;
-  int exponent = 0;
-  bool any = false;
-  for (; p < end && static_cast<unsigned>(*p - '0') <= 9; ++p) {
-    any = true;
-    if (mantissa == 0 && *p == '0') continue;  // leading zeros do not count
-    if (++digits > 15) return false;
-    mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
-  }
-  if (p < end && *p == '.') {
-    for (++p; p < end && static_cast<unsigned>(*p - '0') <= 9; ++p) {
-      any = true;
-      --exponent;
-      if (mantissa == 0 && *p == '0') continue;
-      if (++digits > 15) return false;
-      mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
-    }
-  }
-  if (!any) return false;
-  if (p < end && (*p == 'e' || *p == 'E')) {
-    ++p;
-    bool negativeExponent = false;
-    if (p < end && (*p == '+' || *p == '-')) negativeExponent = *p++ == '-';
-    int written = 0;
-    const char* first = p;
-    for (; p < end && static_cast<unsigned>(*p - '0') <= 9 && p - first < 4; ++p) {
-      written = written * 10 + (*p - '0');
-    }
-    if (p == first) return false;
-    exponent += negativeExponent ? -written : written;
-  }
-  if (p != end) return false;
-  if (mantissa == 0) {
-    value = negative ? -0.0 : 0.0;
-    return true;
-  }
-  if (exponent < -22 || exponent > 22) return false;
-  double result = static_cast<double>(mantissa);  // exact: at most 15 digits
-  result = exponent < 0 ? result / kExactPowersOfTen[-exponent] : result * kExactPowersOfTen[exponent];
-  value = negative ? -result : result;
-  return true;
-}
+// The powers of ten a fraction of up to seven digits needs, each exact.
+constexpr double kExactPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
 
 // Word-at-a-time digits (eight ASCII bytes, the first at the lowest
 // address): the bytes that are not digits, as their high bits. A carry out
@@ -169,7 +112,6 @@ std::optional<double> parse_real(std::string_view text) {
   const std::string_view trimmed = trim_blanks(text);
   double value = 0.0;
   if (parse_short_decimal(trimmed, value)) return value;
-  if (parse_simple_decimal(trimmed.data(), trimmed.data() + trimmed.size(), value)) return value;
   const char* first = trimmed.data();
   const char* last = trimmed.data() + trimmed.size();
   auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);

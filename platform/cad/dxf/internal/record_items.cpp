@@ -202,7 +202,7 @@ DxfStatus DxfItemBuilder::build(std::span<const DxfGroup> groups, std::vector<Dx
   for (std::size_t i = 0; i < groups.size(); ++i) {
     const int code = groups[i].code;
     if (code == 100 && !form.markersIgnored) beforeMarkers = false;
-    if (form.dropsOwnHandle && beforeMarkers && (code == 105 || (code == 5 && !form.fiveIsText))) continue;
+    if (beforeMarkers && (code == 105 || (code == 5 && !form.fiveIsText))) continue;
     if (code == kXdataStart) {
       DXF_TRY(build_xdata(groups, i + 1, xdata));
       break;

@@ -48,10 +48,9 @@ struct DxfRecordForm {
   // is not text: it is kept byte for byte (an encoded 'C' is a
   // backslash, which must not start an escape).
   bool modelerData = false;
-  // The object's own handle (5, or 105 in DIMSTYLE; before the first
-  // subclass marker, or anywhere when markers are ignored) is left out:
-  // the database has it already.
-  bool dropsOwnHandle = false;
+  // Subclass markers are ignored (R12): the object's own handle (5, or
+  // 105 in DIMSTYLE), which is left out before the first marker since the
+  // database has it already, is then left out anywhere.
   bool markersIgnored = false;
 };
 
