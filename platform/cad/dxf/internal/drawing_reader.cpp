@@ -240,7 +240,7 @@ class DrawingReader final : private DxfHandleResolver {
     if (drawingCodePage == 0 || !is_supported_code_page(drawingCodePage)) drawingCodePage = target;
     const unsigned source = has_utf8_strings(m_version) ? kCodePageUtf8 : drawingCodePage;
     m_decoder = std::make_unique<DxfTextDecoder>(source, drawingCodePage, target);
-    m_items = std::make_unique<DxfItemBuilder>(*m_decoder, static_cast<DxfHandleResolver&>(*this));
+    m_items = std::make_unique<DxfItemBuilder>(*m_decoder, static_cast<DxfHandleResolver&>(*this), m_bytes);
     m_info.sourceCodePage = source;
     m_info.targetCodePage = target;
     m_info.pickstyle = m_header.pickstyle ? *m_header.pickstyle : -1;

@@ -5,113 +5,121 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "cad/dxf/internal/producer_quirks.h"
 
 namespace standin::internal {
 
 namespace {
 
-// The powers of ten a fraction of up to seven digits needs, each exact.
-constexpr double kExactPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+// The powers of ten a fraction of up to fifteen digits needs, each exact.
+constexpr double kExactPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
-// Word-at-a-time digits (eight ASCII bytes, the first at the lowest
-// address): the bytes that are not digits, as their high bits. A carry out
-// of a byte only comes from a byte that is itself flagged, so the lowest
-// flag is always right.
-std::uint64_t non_digit_bytes(std::uint64_t word) {
-  const std::uint64_t highNibble = (word & 0xF0F0F0F0F0F0F0F0ull) ^ 0x3030303030303030ull;
-  const std::uint64_t lowNibble = ((word + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) ^ 0x3030303030303030ull;
-  const std::uint64_t any = highNibble | lowNibble;
-  return (((any & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | any) & 0x8080808080808080ull;
-}
-
-// The number the first `count` (1..8) digits of the word spell.
-std::uint64_t leading_digits_value(std::uint64_t word, unsigned count) {
-  // The digits move to the top, zeros (digit values) fill below them.
-  std::uint64_t digits = (word - 0x3030303030303030ull) << (8 * (8 - count));
+// The number eight digit values spell (one per byte, the first at the
+// lowest address).
+std::uint64_t eight_digits_value(std::uint64_t digits) {
   digits = digits * 10 + (digits >> 8);
   return (((digits & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
           (((digits >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
 }
 
-// The count of leading digits of the word (8 when all are).
-unsigned leading_digit_count(std::uint64_t word) {
-  const std::uint64_t flags = non_digit_bytes(word);
-  return flags != 0 ? static_cast<unsigned>(__builtin_ctzll(flags)) >> 3 : 8;
-}
+#if defined(__SSE2__)
+// Loaded from kLastBytes + n: 0xFF in the last n of sixteen bytes.
+constexpr unsigned char kLastBytes[32] = {0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+                                          0,    0,    0,    0,    0,    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                          0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
-// Up to eight bytes of p as a word, zeros above them, without reading
-// outside the bytes (overlapping loads of the same bytes).
-std::uint64_t load_up_to_eight(const char* p, std::size_t count) {
-  if (count >= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, p, 8);
-    return word;
-  }
-  if (count >= 4) {
-    std::uint32_t first;
-    std::uint32_t last;
-    std::memcpy(&first, p, 4);
-    std::memcpy(&last, p + count - 4, 4);
-    return first | (static_cast<std::uint64_t>(last) << (8 * (count - 4)));
-  }
-  if (count == 0) return 0;
-  // One to three bytes: the first, the middle and the last cover them all.
-  const auto byte = [p](std::size_t i) { return static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])); };
-  return byte(0) | (byte(count / 2) << (8 * (count / 2))) | (byte(count - 1) << (8 * (count - 1)));
+__m128i last_bytes(std::size_t count) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLastBytes + count));
 }
+#endif
 
-// The text's bytes from `offset` on, as a word (zeros past the text); the
-// text is at most 16 bytes, held as two words.
-std::uint64_t bytes_at(std::uint64_t low, std::uint64_t high, std::size_t offset) {
-  if (offset == 0) return low;
-  if (offset < 8) return (low >> (8 * offset)) | (high << (64 - 8 * offset));
-  return offset < 16 ? high >> (8 * (offset - 8)) : 0;
-}
-
-// The commonest form, "-1234.500000": at most seven digits on either side of
-// the point and no exponent, read a word at a time. At most fourteen digits
-// are exact in a double, and one correctly rounded division by an exact
-// power of ten gives the nearest double.
-bool parse_short_decimal(std::string_view text, double& value) {
-  const std::size_t size = text.size();
+// The commonest forms, "-1234.500000" and "12": an optional minus, at most
+// fifteen digits with at most one point among them, no exponent. The text
+// ends at `end`, and the sixteen bytes before `end` must be readable: they
+// are read as one block, the text right-aligned in it. Fifteen digits are
+// exact in a double and so is every power of ten they need, so one
+// correctly rounded division gives the nearest double.
+bool parse_short_decimal(const char* end, std::size_t size, double& value) {
   if (size == 0 || size > 16) return false;
-  const std::uint64_t low = load_up_to_eight(text.data(), size);
-  const std::uint64_t high = size > 8 ? load_up_to_eight(text.data() + 8, size - 8) : 0;
+  const char* text = end - size;
   const bool negative = text[0] == '-';
-  std::size_t offset = negative ? 1 : 0;
-  std::uint64_t word = bytes_at(low, high, offset);
-  const unsigned whole = leading_digit_count(word);
-  if (whole == 8) return false;
-  std::uint64_t mantissa = whole != 0 ? leading_digits_value(word, whole) : 0;
-  offset += whole;
-  unsigned fraction = 0;
-  if (offset < size && text[offset] == '.') {
-    ++offset;
-    word = bytes_at(low, high, offset);
-    fraction = leading_digit_count(word);
-    if (fraction == 8) return false;
-    if (fraction != 0) {
-      mantissa = mantissa * static_cast<std::uint64_t>(kExactPowersOfTen[fraction]) +
-                 leading_digits_value(word, fraction);
-    }
-    offset += fraction;
+#if defined(__SSE2__)
+  const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 16));
+  __m128i digits = _mm_sub_epi8(block, _mm_set1_epi8('0'));
+  const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(digits, _mm_set1_epi8(9)), digits);
+  const unsigned textBits = (0xFFFFu << (16 - size)) & 0xFFFFu;
+  unsigned others = ~static_cast<unsigned>(_mm_movemask_epi8(isDigit)) & textBits;
+  if (negative) others &= ~(1u << (16 - size));
+  // At most one byte that is not a digit, and that one the point.
+  if ((others & (others - 1)) != 0) return false;
+  const bool hasPoint = others != 0;
+  const unsigned point = hasPoint ? static_cast<unsigned>(__builtin_ctz(others)) : 16;
+  if (hasPoint && end[static_cast<int>(point) - 16] != '.') return false;
+  const std::size_t digitCount = size - negative - hasPoint;
+  if (digitCount == 0 || digitCount > 15) return false;
+  const std::size_t fraction = hasPoint ? 15 - point : 0;
+  // Digit values only; the minus, the point and what precedes the text
+  // become leading zeros.
+  digits = _mm_and_si128(digits, _mm_and_si128(isDigit, last_bytes(size)));
+  if (hasPoint) {
+    // The whole part moves up a byte, over the point.
+    const __m128i fractionBytes = last_bytes(fraction);
+    digits = _mm_or_si128(_mm_and_si128(fractionBytes, digits),
+                          _mm_andnot_si128(fractionBytes, _mm_slli_si128(digits, 1)));
   }
-  if (whole + fraction == 0 || offset != size) return false;
+  const auto high = static_cast<std::uint64_t>(_mm_cvtsi128_si64(digits));
+  const auto low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(digits, digits)));
+  const std::uint64_t mantissa = eight_digits_value(high) * 100000000ull + eight_digits_value(low);
+#else
+  std::uint64_t mantissa = 0;
+  std::size_t digitCount = 0;
+  std::size_t fraction = 0;
+  bool hasPoint = false;
+  for (std::size_t i = negative ? 1 : 0; i < size; ++i) {
+    const auto digit = static_cast<unsigned char>(text[i] - '0');
+    if (digit <= 9) {
+      mantissa = mantissa * 10 + digit;
+      ++digitCount;
+      fraction += hasPoint;
+    } else if (text[i] == '.' && !hasPoint) {
+      hasPoint = true;
+    } else {
+      return false;
+    }
+  }
+  if (digitCount == 0 || digitCount > 15) return false;
+#endif
   const double magnitude = static_cast<double>(mantissa) / kExactPowersOfTen[fraction];
   value = negative ? -magnitude : magnitude;
   return true;
 }
 
+// parse_short_decimal over text without readable bytes before it.
+bool parse_short_decimal_copied(std::string_view text, double& value) {
+  if (text.empty() || text.size() > 16) return false;
+  char block[16] = {};
+  std::memcpy(block + 16 - text.size(), text.data(), text.size());
+  return parse_short_decimal(block + 16, text.size(), value);
+}
+
 }  // namespace
 
 
-bool parse_real_fast(std::string_view text, double& value) { return parse_short_decimal(text, value); }
+bool parse_real_fast(std::string_view text, const char* readableBegin, double& value) {
+  const char* end = text.data() + text.size();
+  if (end - readableBegin >= 16) return parse_short_decimal(end, text.size(), value);
+  return parse_short_decimal_copied(text, value);
+}
 
 std::optional<double> parse_real(std::string_view text) {
   const std::string_view trimmed = trim_blanks(text);
   double value = 0.0;
-  if (parse_short_decimal(trimmed, value)) return value;
+  if (parse_short_decimal_copied(trimmed, value)) return value;
   const char* first = trimmed.data();
   const char* last = trimmed.data() + trimmed.size();
   auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);

@@ -79,10 +79,11 @@ inline DxfValueKind dxf_value_kind(int code) {
 // producer_quirks.h) are absorbed by the parsers, not by their callers.
 std::optional<double> parse_real(std::string_view text);
 std::optional<std::int64_t> parse_integer(std::string_view text, std::int64_t min, std::int64_t max);
-// The common form of a real only ("-1234.5", no blanks, no exponent,
-// at most seven digits either side of the point), as parse_real reads it;
-// false for anything else, which parse_real then decides.
-bool parse_real_fast(std::string_view text, double& value);
+// The common form of a real only ("-1234.5", no blanks, no exponent, at
+// most fifteen digits), as parse_real reads it; false for anything else,
+// which parse_real then decides. Bytes from `readableBegin` on may be read
+// before the text (the file before it), which spares copying it.
+bool parse_real_fast(std::string_view text, const char* readableBegin, double& value);
 // A handle: 1 to 16 hexadecimal digits; "0" is the null handle.
 std::optional<std::uint64_t> parse_handle(std::string_view text);
 

@@ -35,8 +35,8 @@ int point_y_code(int code) {
   return 0;
 }
 
-DxfItemBuilder::DxfItemBuilder(DxfTextDecoder& text, DxfHandleResolver& handles)
-    : m_text(text), m_handles(handles) {}
+DxfItemBuilder::DxfItemBuilder(DxfTextDecoder& text, DxfHandleResolver& handles, std::string_view bytes)
+    : m_text(text), m_handles(handles), m_bytesBegin(bytes.data()), m_bytesEnd(bytes.data() + bytes.size()) {}
 
 namespace {
 
@@ -83,6 +83,48 @@ std::size_t DxfItemBuilder::keep_binary(std::string_view hex, bool& ok) {
     m_arena.push_back(static_cast<char>(high * 16 + low));
   }
   return offset;
+}
+
+const char* DxfItemBuilder::interned_name(int code, std::string_view text) {
+  // Names: subclass markers, layers, linetypes, styles, blocks and tags.
+  const bool name = code == 100 || code == 8 || code == 6 || code == 7 || code == 2;
+  if (!name || text.size() > 16 || m_bytesEnd - text.data() < 16) return nullptr;
+  std::uint64_t words[2];
+  std::memcpy(words, text.data(), sizeof words);
+  if (text.size() < 16) {
+    const unsigned bits = 8 * static_cast<unsigned>(text.size());
+    if (bits < 64) {
+      words[0] &= (std::uint64_t(1) << bits) - 1;
+      words[1] = 0;
+    } else {
+      words[1] &= bits == 64 ? 0 : (std::uint64_t(1) << (bits - 64)) - 1;
+    }
+  }
+  const std::uint64_t mixed = (words[0] * 0x9E3779B97F4A7C15ull) ^ (words[1] * 0xC2B2AE3D27D4EB4Full) ^ text.size();
+  InternedName& slot = m_interned[(mixed * 0x9E3779B97F4A7C15ull) >> (64 - kInternedBits)];
+  if (slot.text != nullptr && slot.size == text.size() && slot.words[0] == words[0] && slot.words[1] == words[1]) {
+    return slot.text;
+  }
+  const std::string_view decoded = is_plain_ascii(text) ? text : m_text.decode(text, m_scratch);
+  char* kept = m_names.keep(decoded);
+  slot = InternedName{{words[0], words[1]}, text.size(), kept};
+  return kept;
+}
+
+char* DxfItemBuilder::NameStore::keep(std::string_view text) {
+  const std::size_t need = text.size() + 1;
+  if (need > m_left) {
+    const std::size_t size = need > kBlockSize ? need : kBlockSize;
+    m_blocks.push_back(std::make_unique<char[]>(size));
+    m_free = m_blocks.back().get();
+    m_left = size;
+  }
+  char* kept = m_free;
+  std::memcpy(kept, text.data(), text.size());
+  kept[text.size()] = '\0';
+  m_free += need;
+  m_left -= need;
+  return kept;
 }
 
 DxfStatus DxfItemBuilder::convert(std::span<const DxfGroup> groups, std::size_t& index, DxfItem& item,
@@ -143,12 +185,16 @@ DxfStatus DxfItemBuilder::convert(std::span<const DxfGroup> groups, std::size_t&
       return DxfStatus::ok();
     }
     case DxfValueKind::kHandle: {
-      std::uint64_t handle = 0;
-      if (!parse_handle(group.value) && quirk_drops_pointer_that_is_not_a_handle(group.code, group.value)) {
-        keep = false;
-        return DxfStatus::ok();
+      const std::optional<std::uint64_t> parsed = parse_handle(group.value);
+      if (!parsed) {
+        if (quirk_drops_pointer_that_is_not_a_handle(group.code, group.value)) {
+          keep = false;
+          return DxfStatus::ok();
+        }
+        std::uint64_t unused = 0;
+        return read_handle(group, unused);  // the failure, with its line
       }
-      DXF_TRY(read_handle(group, handle));
+      const std::uint64_t handle = *parsed;
       if (group.code == 5 || group.code == 105 || group.code == 1005) {
         // The object's own handle, kept as the text acdbEntGet shows.
         m_stringItems.push_back(keep_text(trim_blanks(group.value)));
@@ -227,11 +273,12 @@ DxfStatus DxfItemBuilder::build(std::span<const DxfGroup> groups, std::vector<Dx
       double* values = fast.rb.resval.rpoint;
       const int yCode = point_y_code(code);
       if (yCode == 0) {
-        if (parse_real_fast(groups[i].value, values[0])) continue;
+        if (parse_real_fast(groups[i].value, m_bytesBegin, values[0])) continue;
       } else if (i + 1 < groups.size() && groups[i + 1].code == yCode) {
         const bool hasZ = i + 2 < groups.size() && groups[i + 2].code == yCode + 10;
-        if (parse_real_fast(groups[i].value, values[0]) && parse_real_fast(groups[i + 1].value, values[1]) &&
-            (!hasZ || parse_real_fast(groups[i + 2].value, values[2]))) {
+        if (parse_real_fast(groups[i].value, m_bytesBegin, values[0]) &&
+            parse_real_fast(groups[i + 1].value, m_bytesBegin, values[1]) &&
+            (!hasZ || parse_real_fast(groups[i + 2].value, m_bytesBegin, values[2]))) {
           if (!hasZ) values[2] = 0.0;
           i += hasZ ? 2 : 1;
           continue;
@@ -243,11 +290,13 @@ DxfStatus DxfItemBuilder::build(std::span<const DxfGroup> groups, std::vector<Dx
       DxfItem& text = items.emplace_back();
       text.rb.rbnext = nullptr;
       text.rb.restype = static_cast<short>(code);
-      text.rb.resval.rstring = nullptr;
       text.line = groups[i].line;
       text.raw = groups[i].value;
-      m_stringItems.push_back(keep_text(groups[i].value));
-      stringOwners.push_back(items.size() - 1);
+      text.rb.resval.rstring = const_cast<char*>(interned_name(code, groups[i].value));
+      if (text.rb.resval.rstring == nullptr) {
+        m_stringItems.push_back(keep_text(groups[i].value));
+        stringOwners.push_back(items.size() - 1);
+      }
       continue;
     }
     DxfItem item;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -56,7 +57,8 @@ struct DxfRecordForm {
 
 class DxfItemBuilder {
  public:
-  DxfItemBuilder(DxfTextDecoder& text, DxfHandleResolver& handles);
+  // `bytes` holds every group the builder is given (the file).
+  DxfItemBuilder(DxfTextDecoder& text, DxfHandleResolver& handles, std::string_view bytes);
 
   // Converts `groups`. The items stay valid until the next build. Groups
   // the format does not define (kUnknown codes) are left out. A pointer
@@ -78,9 +80,36 @@ class DxfItemBuilder {
   // or (decode false) as it is; returns its offset.
   std::size_t keep_text(std::string_view text, bool decode = true);
   std::size_t keep_binary(std::string_view hex, bool& ok);
+  // The decoded text of a short name group, kept for the whole read, or
+  // nullptr when the group is not one (it goes to the arena then).
+  const char* interned_name(int code, std::string_view text);
+
+  // Names outlive the record: blocks that never move.
+  class NameStore {
+   public:
+    char* keep(std::string_view text);
+
+   private:
+    static constexpr std::size_t kBlockSize = 4096;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    char* m_free = nullptr;
+    std::size_t m_left = 0;
+  };
 
   DxfTextDecoder& m_text;
   DxfHandleResolver& m_handles;
+  const char* m_bytesBegin;
+  const char* m_bytesEnd;
+  // Names repeat from record to record (subclass markers, layers): the
+  // last one seen in each slot, by its bytes.
+  struct InternedName {
+    std::uint64_t words[2];
+    std::size_t size;
+    const char* text;
+  };
+  static constexpr unsigned kInternedBits = 9;
+  InternedName m_interned[1u << kInternedBits] = {};
+  NameStore m_names;
   std::string m_scratch;
   // A string for its cheap appends; it keeps its capacity from record to
   // record.

@@ -59,5 +59,32 @@ TEST(DxfRealValue, BlanksAroundAndKnownQuirks) {
   EXPECT_EQ(parse_real("0,5"), 0.5);
 }
 
+// The quick path reads the text as part of the bytes before it: whatever
+// those bytes are (a code line, digits, a point), it must agree with the
+// full parser, and refuse what that refuses or leave it to it.
+TEST(DxfRealValue, QuickPathAgreesWhateverPrecedesTheText) {
+  const char* texts[] = {"0",          "-0.000000", "12.5", "1234.500000", ".5", "5.", "-.25", "123456789012345",
+                         "1234567890123456", "99999.9999999999", "-1.", "1.2.3", "--1", "-", ".", "1e3", " 1.5",
+                         "1,5", "+2", "12345678.1234567"};
+  const char* befores[] = {"", "1", " 10\n", "9.9.9.9.9.9.9.9.9", "----------------", "0000000000000000\n"};
+  for (const char* text : texts) {
+    for (const char* before : befores) {
+      SCOPED_TRACE(std::string(before) + "|" + text);
+      const std::string bytes = std::string(before) + text + "\n";
+      const std::string_view view(bytes.data() + std::strlen(before), std::strlen(text));
+      double quick = 0.0;
+      if (parse_real_fast(view, bytes.data(), quick)) {
+        const std::optional<double> full = parse_real(view);
+        ASSERT_TRUE(full.has_value());
+        EXPECT_EQ(bits_of(quick), bits_of(*full));
+      }
+    }
+  }
+  double value = 0.0;
+  const std::string inFile = std::string(" 10\n0.000000\n 20\n") + "-1234.500000";
+  ASSERT_TRUE(parse_real_fast(std::string_view(inFile).substr(inFile.size() - 12), inFile.data(), value));
+  EXPECT_EQ(value, -1234.5);
+}
+
 }  // namespace
 }  // namespace standin::internal
