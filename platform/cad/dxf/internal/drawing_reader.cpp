@@ -322,7 +322,7 @@ class DrawingReader final : private DxfHandleResolver {
       if (group.code == 100) break;
       if (group.code == code) {
         line = group.line;
-        return read_handle(group, handle);
+        return read_handle(group, handle, m_bytes.data());
       }
     }
     return DxfStatus::ok();
@@ -467,7 +467,7 @@ class DrawingReader final : private DxfHandleResolver {
       if (group.code == 100) break;
       if (group.code != 330) continue;
       std::uint64_t owner = 0;
-      if (read_handle(group, owner).isOk()) block = block_of_handle(owner);
+      if (read_handle(group, owner, m_bytes.data()).isOk()) block = block_of_handle(owner);
       break;
     }
     if (block == nullptr) {
@@ -541,7 +541,7 @@ class DrawingReader final : private DxfHandleResolver {
       if (group.code == 100) beforeMarkers = false;
       if (group.code == 330 && beforeMarkers && block == nullptr) {
         std::uint64_t owner = 0;
-        if (read_handle(group, owner).isOk()) block = block_of_handle(owner);
+        if (read_handle(group, owner, m_bytes.data()).isOk()) block = block_of_handle(owner);
       } else if (group.code == 67) {
         paperSpace = trim_blanks(group.value) == "1";
       }
@@ -929,6 +929,20 @@ class DrawingReader final : private DxfHandleResolver {
     return DxfStatus::ok();
   }
 
+  // usable() for the layer of an entity, through a memo by the address of
+  // the name: a name the item builder keeps for the whole read has the same
+  // address each time, and none other has it.
+  AcDbObject* usable_layer(const char* name) {
+    LayerMemo* memo = name != nullptr && m_items->keepsForTheRead(name)
+                          ? &m_layerMemo[(reinterpret_cast<std::uintptr_t>(name) >> 3) % kLayerMemoSize]
+                          : nullptr;
+    if (memo != nullptr && memo->name == name) return memo->layer;
+    AcDbObject* layer = usable(m_layerNames, name);
+    // Once usable, a record stays so: ids and owners are only ever set.
+    if (memo != nullptr && layer != nullptr) *memo = LayerMemo{name, layer};
+    return layer;
+  }
+
   // A table record the database holds in its table, found by name.
   static AcDbObject* usable(const NameMap& names, const char* name) {
     if (name == nullptr) return nullptr;
@@ -969,7 +983,7 @@ class DrawingReader final : private DxfHandleResolver {
           break;
         case NamedRecord::kLayer:
           // Kept for loading, which would look it up again.
-          m_readyLayer = usable(m_layerNames, name);
+          m_readyLayer = usable_layer(name);
           if (m_readyLayer == nullptr) return false;
           break;
         case NamedRecord::kLinetype:
@@ -1009,11 +1023,18 @@ class DrawingReader final : private DxfHandleResolver {
     AcDbObjectId layer;
     AcDbObjectId linetype;
     bool hasLinetype = false;
-    m_objectItems.clear();
+    // Only a 102 group can open the extension dictionary's list.
     bool hasControlGroups = false;
-    for (const DxfItem& item : m_itemList) {
+    for (const DxfItem& item : m_itemList) hasControlGroups |= item.rb.restype == 102;
+    const AcDbObjectId dictionary = hasControlGroups ? extension_dictionary() : AcDbObjectId();
+    AcDbObjectId owner = id_of(entry.owner);
+    if (entry.kind == EntryKind::kObject) owner = object_level_owner();
+    // What the object reads: the items less those resolved here, kept in
+    // place.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_itemList.size(); ++i) {
+      const DxfItem& item = m_itemList[i];
       const int code = item.rb.restype;
-      hasControlGroups |= code == 102;
       if (code == 100 && quirk_ignores_subclass_markers(m_version == DxfVersion::kR12)) continue;
       // Layer and linetype names of entities are resolved here, through the
       // reader's own index of the tables, and left out of what the entity
@@ -1046,10 +1067,12 @@ class DrawingReader final : private DxfHandleResolver {
         case NamedRecord::kBlock:
           break;
       }
-      m_objectItems.push_back(item);
+      if (kept != i) m_itemList[kept] = item;
+      ++kept;
     }
-    quirk_rewrite_items(type, m_objectItems);
-    std::span<const DxfItem> items(m_objectItems);
+    m_itemList.resize(kept);
+    quirk_rewrite_items(type, m_itemList);
+    std::span<const DxfItem> items(m_itemList);
 
     DxfRecordFiler filer(m_db.get(), items);
     const Acad::ErrorStatus es = object.dxfInFields(&filer);
@@ -1065,11 +1088,7 @@ class DrawingReader final : private DxfHandleResolver {
       if (!layer.isNull()) entity->standinSetLayerId(layer);
       if (hasLinetype) entity->standinSetLinetypeId(linetype);
     }
-    AcDbObjectId owner = id_of(entry.owner);
-    if (entry.kind == EntryKind::kObject) owner = object_level_owner();
     if (!owner.isNull()) object.setOwnerId(owner);
-    // Only a 102 group can open the extension dictionary's list.
-    const AcDbObjectId dictionary = hasControlGroups ? extension_dictionary() : AcDbObjectId();
     if (!dictionary.isNull()) object.setExtensionDictionary(dictionary);
     if (xdata != nullptr) DXF_TRY(attach_xdata(record, object, xdata.get()));
     return DxfStatus::ok();
@@ -1287,6 +1306,12 @@ class DrawingReader final : private DxfHandleResolver {
   std::unordered_map<std::string_view, NameMap> m_namesByTable;
   // The ones every record may ask (the map's nodes stay where they are).
   NameMap& m_layerNames;
+  struct LayerMemo {
+    const char* name = nullptr;
+    AcDbObject* layer = nullptr;
+  };
+  static constexpr std::size_t kLayerMemoSize = 64;
+  LayerMemo m_layerMemo[kLayerMemoSize];
   NameMap& m_linetypeNames;
   NameMap& m_styleNames;
   NameMap& m_dimStyleNames;
@@ -1311,7 +1336,6 @@ class DrawingReader final : private DxfHandleResolver {
   // Scratch, reused from record to record.
   DxfRecord m_record;
   std::vector<DxfItem> m_itemList;
-  std::vector<DxfItem> m_objectItems;
   std::string m_nameKey;
   std::uint64_t m_lastResolvedHandle = 0;
   AcDbObjectId m_lastResolvedId;

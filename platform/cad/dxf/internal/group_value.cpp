@@ -145,7 +145,49 @@ std::optional<std::int64_t> parse_integer(std::string_view text, std::int64_t mi
   return value;
 }
 
-std::optional<std::uint64_t> parse_handle(std::string_view text) {
+namespace {
+
+// The value of sixteen hexadecimal digit values (one per byte, the first at
+// the lowest address), eight of them per word.
+std::uint64_t eight_nibbles_value(std::uint64_t nibbles) {
+  // Pairs into bytes, bytes into one word, the first pair ending up lowest.
+  nibbles = ((nibbles & 0x000F000F000F000Full) << 4) | ((nibbles >> 8) & 0x000F000F000F000Full);
+  nibbles = (nibbles | (nibbles >> 8)) & 0x0000FFFF0000FFFFull;
+  nibbles = (nibbles | (nibbles >> 16)) & 0xFFFFFFFFull;
+  return __builtin_bswap32(static_cast<std::uint32_t>(nibbles));
+}
+
+// A handle without blanks, the sixteen bytes before its end readable.
+std::optional<std::uint64_t> parse_short_handle(const char* end, std::size_t size) {
+#if defined(__SSE2__)
+  const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 16));
+  const __m128i digits = _mm_sub_epi8(block, _mm_set1_epi8('0'));
+  const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(digits, _mm_set1_epi8(9)), digits);
+  const __m128i letters = _mm_sub_epi8(_mm_or_si128(block, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
+  const __m128i isLetter = _mm_cmpeq_epi8(_mm_min_epu8(letters, _mm_set1_epi8(5)), letters);
+  const unsigned textBits = (0xFFFFu << (16 - size)) & 0xFFFFu;
+  const auto hexBits = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(isDigit, isLetter)));
+  if ((hexBits & textBits) != textBits) return std::nullopt;
+  const __m128i nibbles = _mm_and_si128(
+      last_bytes(size), _mm_or_si128(_mm_and_si128(isDigit, digits),
+                                     _mm_and_si128(isLetter, _mm_add_epi8(letters, _mm_set1_epi8(10)))));
+  const auto high = static_cast<std::uint64_t>(_mm_cvtsi128_si64(nibbles));
+  const auto low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(nibbles, nibbles)));
+  return (eight_nibbles_value(high) << 32) | eight_nibbles_value(low);
+#else
+  (void)end;
+  (void)size;
+  return std::nullopt;
+#endif
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> parse_handle(std::string_view text, const char* readableBegin) {
+  const char* end = text.data() + text.size();
+  if (readableBegin != nullptr && !text.empty() && text.size() <= 16 && end - readableBegin >= 16) {
+    if (std::optional<std::uint64_t> quick = parse_short_handle(end, text.size())) return quick;
+  }
   const std::string_view trimmed = trim_blanks(text);
   if (trimmed.empty() || trimmed.size() > 16) return std::nullopt;
   std::uint64_t value = 0;
@@ -205,8 +247,8 @@ DxfStatus read_bool(const DxfGroup& group, bool& value) {
   return DxfStatus::ok();
 }
 
-DxfStatus read_handle(const DxfGroup& group, std::uint64_t& value) {
-  std::optional<std::uint64_t> parsed = parse_handle(group.value);
+DxfStatus read_handle(const DxfGroup& group, std::uint64_t& value, const char* readableBegin) {
+  std::optional<std::uint64_t> parsed = parse_handle(group.value, readableBegin);
   if (!parsed) {
     return DxfStatus::failure(group.line,
                               "a handle (hexadecimal) for group " + std::to_string(group.code),

@@ -84,8 +84,10 @@ std::optional<std::int64_t> parse_integer(std::string_view text, std::int64_t mi
 // which parse_real then decides. Bytes from `readableBegin` on may be read
 // before the text (the file before it), which spares copying it.
 bool parse_real_fast(std::string_view text, const char* readableBegin, double& value);
-// A handle: 1 to 16 hexadecimal digits; "0" is the null handle.
-std::optional<std::uint64_t> parse_handle(std::string_view text);
+// A handle: 1 to 16 hexadecimal digits; "0" is the null handle. With
+// `readableBegin`, bytes from there on may be read before the text, as
+// parse_real_fast does.
+std::optional<std::uint64_t> parse_handle(std::string_view text, const char* readableBegin = nullptr);
 
 // The same parsers over a group, failing with the group's line, what the
 // code needs and the value found.
@@ -93,7 +95,7 @@ DxfStatus read_real(const DxfGroup& group, double& value);
 DxfStatus read_int16(const DxfGroup& group, std::int16_t& value);
 DxfStatus read_int32(const DxfGroup& group, std::int32_t& value);
 DxfStatus read_bool(const DxfGroup& group, bool& value);
-DxfStatus read_handle(const DxfGroup& group, std::uint64_t& value);
+DxfStatus read_handle(const DxfGroup& group, std::uint64_t& value, const char* readableBegin = nullptr);
 
 // `text` without leading and trailing blanks (space, tab, CR). Inline: it is
 // asked of nearly every value, which rarely has any.

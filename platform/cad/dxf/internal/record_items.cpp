@@ -185,7 +185,7 @@ DxfStatus DxfItemBuilder::convert(std::span<const DxfGroup> groups, std::size_t&
       return DxfStatus::ok();
     }
     case DxfValueKind::kHandle: {
-      const std::optional<std::uint64_t> parsed = parse_handle(group.value);
+      const std::optional<std::uint64_t> parsed = parse_handle(group.value, m_bytesBegin);
       if (!parsed) {
         if (quirk_drops_pointer_that_is_not_a_handle(group.code, group.value)) {
           keep = false;

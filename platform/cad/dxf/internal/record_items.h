@@ -72,6 +72,15 @@ class DxfItemBuilder {
   DxfStatus build(std::span<const DxfGroup> groups, std::vector<DxfItem>& items,
                   UniqueResbuf* xdata, DxfRecordForm form = {});
 
+  // True when an item's string is one of the names kept for the whole
+  // read (not in the record's own arena): its address then always holds
+  // the same text.
+  bool keepsForTheRead(const char* text) const {
+    const auto address = reinterpret_cast<std::uintptr_t>(text);
+    const auto arena = reinterpret_cast<std::uintptr_t>(m_arena.data());
+    return address - arena >= m_arena.size();
+  }
+
  private:
   DxfStatus convert(std::span<const DxfGroup> groups, std::size_t& index, DxfItem& item, bool& keep,
                     DxfRecordForm form);
