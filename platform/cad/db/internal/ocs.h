@@ -2,12 +2,21 @@
 // which DXF stores the points of planar entities.
 #pragma once
 
+#include <cmath>
+
 #include "cad/base/ads_types.h"
 #include "cad/ge/matrix3d.h"
 
 namespace standin::internal {
 
 inline AcGePoint3d ocs_to_world(const AcGePoint3d& p, const AcGeVector3d& normal) {
+  // The frame of the Z axis is the world's, and nearly every entity has it:
+  // the sums the matrix would make, without building it (adding +0 is what
+  // turns a -0 into +0 there).
+  if (normal.x == 0.0 && normal.y == 0.0 && normal.z == 1.0 && std::isfinite(p.x) && std::isfinite(p.y) &&
+      std::isfinite(p.z)) {
+    return AcGePoint3d(p.x + 0.0, p.y + 0.0, p.z + 0.0);
+  }
   return AcGeMatrix3d::planeToWorld(normal) * p;
 }
 inline AcGePoint3d world_to_ocs(const AcGePoint3d& p, const AcGeVector3d& normal) {

@@ -299,15 +299,18 @@ DxfStatus DxfItemBuilder::build(std::span<const DxfGroup> groups, std::vector<Dx
       }
       continue;
     }
-    DxfItem item;
+    // Converted in its place, as the quick paths are.
+    DxfItem& item = items.emplace_back();
     bool keep = false;
     const std::size_t stringsBefore = m_stringItems.size();
     const std::size_t binariesBefore = m_binaryItems.size();
     DXF_TRY(convert(groups, i, item, keep, form));
-    if (!keep) continue;
-    if (m_stringItems.size() != stringsBefore) stringOwners.push_back(items.size());
-    if (m_binaryItems.size() != binariesBefore) binaryOwners.push_back(items.size());
-    items.push_back(item);
+    if (!keep) {
+      items.pop_back();
+      continue;
+    }
+    if (m_stringItems.size() != stringsBefore) stringOwners.push_back(items.size() - 1);
+    if (m_binaryItems.size() != binariesBefore) binaryOwners.push_back(items.size() - 1);
   }
   // The arena has stopped growing: point the items at their bytes.
   for (std::size_t k = 0; k < stringOwners.size(); ++k) {
