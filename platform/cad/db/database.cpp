@@ -102,6 +102,14 @@ class SlotStore {
 
   std::size_t size() const { return m_count; }
 
+  // Room for `count` slots in all without growing the index.
+  void reserve(std::size_t count) {
+    if (count > kMaxSlots) count = kMaxSlots;
+    std::size_t size = m_buckets.empty() ? 1024 : m_buckets.size();
+    while (count * 4 > size * 3) size *= 2;
+    if (size != m_buckets.size()) rehash(size);
+  }
+
   // Every slot in handle order (sorted: handles need not come in order).
   std::vector<ObjectSlot*> slotsByHandle() const {
     std::vector<ObjectSlot*> slots;
@@ -152,8 +160,9 @@ class SlotStore {
     m_buckets[i] = value;
   }
 
-  void grow() {
-    const std::size_t size = m_buckets.empty() ? 1024 : m_buckets.size() * 2;
+  void grow() { rehash(m_buckets.empty() ? 1024 : m_buckets.size() * 2); }
+
+  void rehash(std::size_t size) {
     m_buckets.assign(size, 0);
     m_shift = 64 - std::countr_zero(size);
     for (std::size_t n = 0; n < m_count; ++n) insert(at(n)->handle.value(), static_cast<std::uint32_t>(n + 1));
@@ -287,6 +296,8 @@ AcDbObjectId ensure_record(AcDbObjectId tableId, const char* name, Make make) {
 }
 
 }  // namespace
+
+void AcDbDatabase::standinReserveObjects(std::size_t count) { m_store->reserve(count); }
 
 void AcDbDatabase::standinEnsureDefaults() {
   ensure_table<AcDbBlockTable>(*this, m_blockTable);

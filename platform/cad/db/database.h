@@ -128,6 +128,11 @@ class AcDbDatabase {
                           AcDbObjectId regApps, AcDbObjectId viewports, AcDbObjectId views,
                           AcDbObjectId namedObjects);
 
+  // Platform internal: room in the handle index for `count` objects in
+  // all, so that a reader that knows roughly how many it will add does not
+  // rebuild the index as it grows.
+  void standinReserveObjects(std::size_t count);
+
   DrawingVariables& variables() { return m_variables; }
   const DrawingVariables& variables() const { return m_variables; }
 

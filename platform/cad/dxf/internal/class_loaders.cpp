@@ -237,19 +237,24 @@ PolylineKind polyline_kind(const DxfRecord& record) {
 }
 
 AcDbObject* DxfClassCache::create(const char* className) {
-  auto found = m_classes.find(className);
-  if (found == m_classes.end()) {
-    AcRxDictionary* classes = acrxClassDictionary;
-    AcRxClass* rxClass = classes != nullptr ? AcRxClass::cast(classes->at(className)) : nullptr;
-    if (rxClass != nullptr && !rxClass->isDerivedFrom(AcDbObject::desc())) rxClass = nullptr;
-    found = m_classes.emplace(className, rxClass).first;
+  Recent& recent = m_recent[(reinterpret_cast<std::uintptr_t>(className) >> 3) % kRecentSize];
+  if (recent.name != className) {
+    auto found = m_classes.find(className);
+    if (found == m_classes.end()) {
+      AcRxDictionary* classes = acrxClassDictionary;
+      AcRxClass* rxClass = classes != nullptr ? AcRxClass::cast(classes->at(className)) : nullptr;
+      if (rxClass != nullptr && !rxClass->isDerivedFrom(AcDbObject::desc())) rxClass = nullptr;
+      found = m_classes.emplace(className, rxClass).first;
+    }
+    recent = Recent{className, found->second};
   }
-  if (found->second == nullptr) return nullptr;
-  AcRxObject* created = found->second->create();
+  AcRxClass* rxClass = recent.rxClass;
+  if (rxClass == nullptr) return nullptr;
+  AcRxObject* created = rxClass->create();
   // An object of the very class is a database object (checked above);
   // anything else a constructor gives is checked in full.
-  AcDbObject* object = created != nullptr && created->isA() == found->second ? static_cast<AcDbObject*>(created)
-                                                                               : AcDbObject::cast(created);
+  AcDbObject* object = created != nullptr && created->isA() == rxClass ? static_cast<AcDbObject*>(created)
+                                                                       : AcDbObject::cast(created);
   if (object == nullptr) delete created;
   return object;
 }

@@ -9,6 +9,7 @@
 //   AcDbObject* object = loader->make(record, context);   // a new AcDbLine
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
@@ -45,6 +46,14 @@ class DxfClassCache {
   // By the address of the name: the loaders name their classes with
   // constants, so the same few addresses come again and again.
   std::unordered_map<const char*, AcRxClass*> m_classes;
+  // The classes asked for last, by the same address: the map is then
+  // asked once per class rather than once per object of a mix.
+  struct Recent {
+    const char* name = nullptr;
+    AcRxClass* rxClass = nullptr;
+  };
+  static constexpr std::size_t kRecentSize = 16;
+  Recent m_recent[kRecentSize];
 };
 
 struct DxfLoadContext {

@@ -151,6 +151,8 @@ class DrawingReader final : private DxfHandleResolver {
         m_dimStyleNames(m_namesByTable["DIMSTYLE"]),
         m_appNames(m_namesByTable["APPID"]) {}
 
+  static constexpr std::size_t kBytesPerRecordAtLeast = 100;
+
   DrawingReadResult run(std::unique_ptr<AcDbDatabase>& db) {
     DrawingReadResult result;
     if (m_bytes.substr(0, kBinaryDxfSentinel.size()) == kBinaryDxfSentinel) {
@@ -159,6 +161,8 @@ class DrawingReader final : private DxfHandleResolver {
       return result;
     }
     m_db = std::make_unique<AcDbDatabase>(false);
+    // Records of a drawing take a hundred bytes or more of its file.
+    m_db->standinReserveObjects(m_bytes.size() / kBytesPerRecordAtLeast);
     DxfStatus status = read_sections();
     if (status.isOk()) status = after_the_pass();
     if (status.isOk()) status = finish();
