@@ -360,9 +360,15 @@ class DrawingReader final : private DxfHandleResolver {
   }
 
   // The block record the file calls `handle`, if it has been indexed.
-  AcDbObject* block_of_handle(std::uint64_t handle) const {
+  AcDbObject* block_of_handle(std::uint64_t handle) {
+    // Runs of entities have the same owner; a block, once known, keeps its
+    // handle.
+    if (handle == m_lastOwnerHandle && m_lastOwnerBlock != nullptr) return m_lastOwnerBlock;
     auto found = m_blocksByHandle.find(handle);
-    return found != m_blocksByHandle.end() ? found->second : nullptr;
+    if (found == m_blocksByHandle.end()) return nullptr;
+    m_lastOwnerHandle = handle;
+    m_lastOwnerBlock = found->second;
+    return found->second;
   }
 
   AcDbObjectId idOfHandle(std::uint64_t handle) override {
@@ -543,14 +549,15 @@ class DrawingReader final : private DxfHandleResolver {
     bool beforeMarkers = true;
     for (const DxfGroup& group : record.groups) {
       if (group.code == 100) beforeMarkers = false;
-      if (group.code == 330 && beforeMarkers && block == nullptr) {
+      if (group.code == 330 && beforeMarkers) {
         std::uint64_t owner = 0;
         if (read_handle(group, owner, m_bytes.data()).isOk()) block = block_of_handle(owner);
+        // The owner decides; the paper-space flag only stands in for one.
+        if (block != nullptr) return DxfStatus::ok();
       } else if (group.code == 67) {
         paperSpace = trim_blanks(group.value) == "1";
       }
     }
-    if (block != nullptr) return DxfStatus::ok();
     const std::string name = paperSpace ? ACDB_PAPER_SPACE : ACDB_MODEL_SPACE;
     auto found = m_blocksByName.find(name);
     if (found != m_blocksByName.end()) {
@@ -1027,10 +1034,8 @@ class DrawingReader final : private DxfHandleResolver {
     AcDbObjectId layer;
     AcDbObjectId linetype;
     bool hasLinetype = false;
-    // Only a 102 group can open the extension dictionary's list.
     bool hasControlGroups = false;
-    for (const DxfItem& item : m_itemList) hasControlGroups |= item.rb.restype == 102;
-    const AcDbObjectId dictionary = hasControlGroups ? extension_dictionary() : AcDbObjectId();
+    bool hasMarkers = false;
     AcDbObjectId owner = id_of(entry.owner);
     if (entry.kind == EntryKind::kObject) owner = object_level_owner();
     // What the object reads: the items less those resolved here, kept in
@@ -1071,14 +1076,19 @@ class DrawingReader final : private DxfHandleResolver {
         case NamedRecord::kBlock:
           break;
       }
+      hasControlGroups |= code == 102;
+      hasMarkers |= code == 100;
       if (kept != i) m_itemList[kept] = item;
       ++kept;
     }
     m_itemList.resize(kept);
+    // Only a 102 group can open the extension dictionary's list (and what
+    // was left out above never stands inside it).
+    const AcDbObjectId dictionary = hasControlGroups ? extension_dictionary() : AcDbObjectId();
     quirk_rewrite_items(type, m_itemList);
     std::span<const DxfItem> items(m_itemList);
 
-    DxfRecordFiler filer(m_db.get(), items);
+    DxfRecordFiler filer(m_db.get(), items, hasMarkers);
     const Acad::ErrorStatus es = object.dxfInFields(&filer);
     // A form of the class the stand-in does not read: kept out, as proxy
     // data is.
@@ -1305,6 +1315,8 @@ class DrawingReader final : private DxfHandleResolver {
   std::unordered_map<std::string_view, AcDbObject*> m_tables;
   NameMap m_blocksByName;
   std::unordered_map<std::uint64_t, AcDbObject*> m_blocksByHandle;
+  std::uint64_t m_lastOwnerHandle = 0;
+  AcDbObject* m_lastOwnerBlock = nullptr;
   // The records of each table by name (the block table's are
   // m_blocksByName).
   std::unordered_map<std::string_view, NameMap> m_namesByTable;

@@ -9,15 +9,8 @@ namespace {
 constexpr int kSubclassMarker = 100;
 }
 
-DxfRecordFiler::DxfRecordFiler(AcDbDatabase* database, std::span<const DxfItem> items)
-    : m_database(database), m_items(items) {
-  for (std::size_t i = 0; i < m_items.size(); ++i) {
-    if (is_marker(i)) {
-      m_hasMarkers = true;
-      break;
-    }
-  }
-}
+DxfRecordFiler::DxfRecordFiler(AcDbDatabase* database, std::span<const DxfItem> items, bool hasMarkers)
+    : m_database(database), m_items(items), m_hasMarkers(hasMarkers) {}
 
 bool DxfRecordFiler::is_marker(std::size_t index) const {
   return m_items[index].rb.restype == kSubclassMarker;

@@ -12,7 +12,8 @@ namespace standin::internal {
 
 class DxfRecordFiler final : public AcDbDxfFiler {
  public:
-  DxfRecordFiler(AcDbDatabase* database, std::span<const DxfItem> items);
+  // `hasMarkers`: whether any of the items is a subclass marker (100).
+  DxfRecordFiler(AcDbDatabase* database, std::span<const DxfItem> items, bool hasMarkers);
 
   AcDbDatabase* database() const override { return m_database; }
   // The reader's filer only reads: eNotApplicable.
@@ -40,7 +41,7 @@ class DxfRecordFiler final : public AcDbDxfFiler {
   std::size_t m_enteredMarker = 0;
   // One past the marker atSubclassData refused last; 0 when none.
   std::size_t m_refusedMarker = 0;
-  bool m_hasMarkers = false;
+  bool m_hasMarkers;
 };
 
 }  // namespace standin::internal

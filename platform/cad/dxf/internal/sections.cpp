@@ -54,8 +54,10 @@ DxfStatus DxfSectionReader::nextSection(std::string_view& name) {
 DxfStatus DxfSectionReader::collect_until(DxfRecord& record, int stopCode1, int stopCode2) {
   record.groups.clear();
   for (;;) {
-    // The status path only where the tokenizer cannot decide alone.
-    if (!m_tokens.tryNext(m_next)) DXF_TRY(m_tokens.next(m_next));
+    // A run of groups at a time; the status path only where the tokenizer
+    // cannot decide alone.
+    if (m_tokens.tryCollect(record.groups, stopCode1, stopCode2, m_next)) return DxfStatus::ok();
+    DXF_TRY(m_tokens.next(m_next));
     if (m_next.code == kCommentCode) continue;
     if (m_next.code == stopCode1 || m_next.code == stopCode2) return DxfStatus::ok();
     if (m_next.code == kDxfEndOfInput) return truncated("0 ENDSEC");

@@ -40,23 +40,78 @@ DxfTokenizer::DxfTokenizer(std::string_view bytes)
       m_end(bytes.data() + bytes.size()),
       m_scanned(bytes.data()) {}
 
+bool DxfTokenizer::tryCollect(std::vector<DxfGroup>& groups, int stop1, int stop2, DxfGroup& stop) {
+  constexpr int kComment = 999;
+  const char* pos = m_pos;
+  unsigned first = m_first;
+  unsigned pending = m_pending;
+  std::uint32_t line = m_line;
+  for (;;) {
+    if (pending < 2) {
+      m_pos = pos;
+      m_first = first;
+      m_pending = pending;
+      m_line = line;
+      if (!fill_line_ends()) return false;
+      first = m_first;
+      pending = m_pending;
+    }
+    const char* codeEnd = m_lineEnds[first];
+    int code = 0;
+    if (!code_of_line(pos, codeEnd, code)) {
+      m_pos = pos;
+      m_first = first;
+      m_pending = pending;
+      m_line = line;
+      return false;
+    }
+    const char* value = codeEnd + 1;
+    const char* valueEnd = m_lineEnds[first + 1];
+    first += 2;
+    pending -= 2;
+    pos = valueEnd + 1;
+    while (valueEnd > value && valueEnd[-1] == '\r') --valueEnd;
+    const DxfGroup group{code, std::string_view(value, static_cast<std::size_t>(valueEnd - value)), line};
+    line += 2;
+    if (code == stop1 || code == stop2) {
+      stop = group;
+      m_pos = pos;
+      m_first = first;
+      m_pending = pending;
+      m_line = line;
+      return true;
+    }
+    if (code != kComment) groups.push_back(group);
+  }
+}
+
 bool DxfTokenizer::fill_line_ends() {
   // Keep the one left (if any) at the front.
   if (m_pending == 1) m_lineEnds[0] = m_lineEnds[m_first];
   m_first = 0;
-  while (m_pending < 2 && m_scanned < m_end) {
-    if (m_end - m_scanned >= static_cast<std::ptrdiff_t>(kBlock)) {
-      for (std::uint64_t mask = line_feeds_in_block(m_scanned); mask != 0; mask &= mask - 1) {
-        m_lineEnds[m_pending++] = m_scanned + __builtin_ctzll(mask);
+  // Locals: a line end stored into the array could otherwise be the scan
+  // position itself as far as the compiler knows.
+  const char* scanned = m_scanned;
+  const char** out = m_lineEnds + m_pending;
+  while (out - m_lineEnds < 2 && scanned < m_end) {
+    if (m_end - scanned >= static_cast<std::ptrdiff_t>(kBlock)) {
+      for (std::uint64_t mask = line_feeds_in_block(scanned); mask != 0; mask &= mask - 1) {
+        *out++ = scanned + __builtin_ctzll(mask);
       }
-      m_scanned += kBlock;
+      scanned += kBlock;
     } else {
+      m_pending = static_cast<unsigned>(out - m_lineEnds);
+      m_scanned = scanned;
       // The tail, shorter than a block.
       for (; m_scanned < m_end; ++m_scanned) {
         if (*m_scanned == '\n') m_lineEnds[m_pending++] = m_scanned;
       }
+      scanned = m_scanned;
+      out = m_lineEnds + m_pending;
     }
   }
+  m_scanned = scanned;
+  m_pending = static_cast<unsigned>(out - m_lineEnds);
   return m_pending >= 2;
 }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "cad/dxf/internal/read_status.h"
 
@@ -65,6 +66,13 @@ class DxfTokenizer {
     m_line += 2;
     return true;
   }
+
+  // Appends the groups that follow to `groups` until one whose code is
+  // `stop1` or `stop2`, which goes to `stop` instead; 999 comments are
+  // dropped. True with `stop` read; false (the groups read so far
+  // appended) where next must decide. The same groups as tryNext gives,
+  // with the tokenizer's state kept in registers through the run.
+  bool tryCollect(std::vector<DxfGroup>& groups, int stop1, int stop2, DxfGroup& stop);
 
   // The line the next group starts on.
   std::uint32_t line() const { return m_line; }
