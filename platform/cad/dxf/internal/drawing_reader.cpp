@@ -971,6 +971,8 @@ class DrawingReader final : private DxfHandleResolver {
   // names before a load and resolving them in it agree.
   enum class NamedRecord : std::uint8_t { kNone, kLayer, kLinetype, kTextStyle, kDimStyle, kBlock };
   static NamedRecord named_record(int code, bool entity, bool layer, std::string_view type) {
+    // Most groups name nothing: one test for them.
+    if (static_cast<unsigned>(code - 2) > 8 - 2) return NamedRecord::kNone;
     if (entity && code == 8) return NamedRecord::kLayer;
     if ((entity || layer) && code == 6) return NamedRecord::kLinetype;
     if (entity && code == 7) return NamedRecord::kTextStyle;
