@@ -5,9 +5,11 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cad/db/database.h"
 #include "cad/db/entities/arc.h"
@@ -235,7 +237,16 @@ void BM_ReadMixedDrawing(benchmark::State& state) {
                                                   benchmark::Counter::kIsRate);
   state.counters["MB"] = static_cast<double>(drawing.size()) / 1e6;
 }
-BENCHMARK(BM_ReadMixedDrawing)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The machine is shared: besides the mean, the fastest repetition (its time
+// under _min, its rates under _max) is the least disturbed estimate.
+double fewest(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+double most(const std::vector<double>& values) { return *std::max_element(values.begin(), values.end()); }
+BENCHMARK(BM_ReadMixedDrawing)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", fewest)
+    ->ComputeStatistics("max", most);
 
 // The floor under the reader: making the same mix of empty entities and
 // adding them to a database under handles, without any DXF.
