@@ -88,21 +88,21 @@ std::size_t DxfItemBuilder::keep_binary(std::string_view hex, bool& ok) {
 const char* DxfItemBuilder::interned_name(int code, std::string_view text) {
   // Names: subclass markers, layers, linetypes, styles, blocks and tags.
   const bool name = code == 100 || code == 8 || code == 6 || code == 7 || code == 2;
-  if (!name || text.size() > 16 || m_bytesEnd - text.data() < 16) return nullptr;
+  if (!name || text.empty() || text.size() > 16 || text.data() + text.size() - m_bytesBegin < 16) return nullptr;
+  // The name's bytes as one block, right-aligned, zeros before them.
   std::uint64_t words[2];
-  std::memcpy(words, text.data(), sizeof words);
-  if (text.size() < 16) {
-    const unsigned bits = 8 * static_cast<unsigned>(text.size());
-    if (bits < 64) {
-      words[0] &= (std::uint64_t(1) << bits) - 1;
-      words[1] = 0;
-    } else {
-      words[1] &= bits == 64 ? 0 : (std::uint64_t(1) << (bits - 64)) - 1;
-    }
+  std::memcpy(words, text.data() + text.size() - 16, sizeof words);
+  const unsigned unused = 8 * static_cast<unsigned>(16 - text.size());
+  if (unused >= 64) {
+    words[1] &= ~std::uint64_t(0) << (unused - 64);
+    words[0] = 0;
+  } else if (unused != 0) {
+    words[0] &= ~std::uint64_t(0) << unused;
   }
   const std::uint64_t mixed = (words[0] * 0x9E3779B97F4A7C15ull) ^ (words[1] * 0xC2B2AE3D27D4EB4Full) ^ text.size();
   InternedName& slot = m_interned[(mixed * 0x9E3779B97F4A7C15ull) >> (64 - kInternedBits)];
-  if (slot.text != nullptr && slot.size == text.size() && slot.words[0] == words[0] && slot.words[1] == words[1]) {
+  if (((slot.words[0] ^ words[0]) | (slot.words[1] ^ words[1]) | (slot.size ^ text.size())) == 0 &&
+      slot.text != nullptr) {
     return slot.text;
   }
   const std::string_view decoded = is_plain_ascii(text) ? text : m_text.decode(text, m_scratch);

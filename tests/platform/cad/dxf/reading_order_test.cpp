@@ -88,6 +88,49 @@ TEST(DxfReadingOrder, RecordsThatReferAheadLoadAsInOrder) {
   EXPECT_EQ(layer_names(*db), (std::vector<std::string>{"Walls", "Late", "0"}));
 }
 
+// Names are looked up by their bytes through memos: names that share all
+// but a byte, or sixteen bytes and a length, still find their own layer,
+// entity after entity, and a name in other case finds the same record.
+TEST(DxfReadingOrder, EveryEntityFindsItsOwnLayerByName) {
+  const char* names[] = {"ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOPQ", "XBCDEFGHIJKLMNOP", "A", "Walls"};
+  std::string layers = dxf_text({{0, "TABLE"}, {2, "LAYER"}, {5, "2"}, {100, "AcDbSymbolTable"}, {70, "6"}});
+  int record = 0x10;
+  for (const char* name : names) {
+    const std::string handle = std::to_string(record++);
+    layers += dxf_text({{0, "LAYER"}, {5, handle}, {330, "2"}, {100, "AcDbSymbolTableRecord"},
+                        {100, "AcDbLayerTableRecord"}, {2, name}, {70, "0"}, {62, "7"}, {6, "Continuous"}});
+  }
+  layers += dxf_text({{0, "ENDTAB"}});
+  const char* used[] = {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNO", "XBCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOPQ",
+                        "A",                "walls",           "ABCDEFGHIJKLMNOP", "A"};
+  std::string entities;
+  int handle = 0x100;
+  for (const char* layer : used) entities += line(std::to_string(handle++).c_str(), layer, "0");
+  const std::string file =
+      test::header_section(dxf_text({{9, "$ACADVER"}, {1, "AC1015"}})) +
+      dxf_text({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "BLOCK_RECORD"}, {5, "1"}, {70, "1"},
+                {0, "BLOCK_RECORD"}, {5, "1F"}, {330, "1"}, {100, "AcDbSymbolTableRecord"},
+                {100, "AcDbBlockTableRecord"}, {2, "*Model_Space"}, {0, "ENDTAB"}}) +
+      layers + dxf_text({{0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}}) + entities + dxf_text({{0, "ENDSEC"}}) +
+      test::end_of_file();
+
+  std::unique_ptr<AcDbDatabase> db;
+  DxfReadError error;
+  ASSERT_EQ(readDxfMemory(file, "names.dxf", db, &error), Acad::eOk) << error.message();
+  const std::vector<AcDbObjectId> model = entities_of(db->modelSpaceId());
+  ASSERT_EQ(model.size(), std::size(used));
+  for (std::size_t i = 0; i < model.size(); ++i) {
+    Opened<AcDbLine> entity(model[i]);
+    ASSERT_TRUE(entity);
+    Opened<AcDbLayerTableRecord> layer(entity->layerId());
+    ASSERT_TRUE(layer);
+    const ACHAR* name = nullptr;
+    layer->getName(name);
+    EXPECT_EQ(std::string(name), std::string(used[i]) == "walls" ? "Walls" : used[i]) << i;
+  }
+  EXPECT_EQ(layer_names(*db).size(), std::size(names) + 1);  // and "0"
+}
+
 // An R12 file has no block records: its blocks, model space among them,
 // get handles after the file's, and their entities are theirs all the same.
 TEST(DxfReadingOrder, EntitiesOfBlocksMadeForAnR12File) {
