@@ -916,20 +916,22 @@ class DrawingReader final : private DxfHandleResolver {
     form.markersIgnored = quirk_ignores_subclass_markers(m_version == DxfVersion::kR12);
     m_strictPointers = mode == LoadMode::kIfReady;
     m_pointerAhead = false;
-    m_readyLayer = nullptr;
     DxfStatus built = m_items->build(record.groups, m_itemList, &xdata, form);
     m_strictPointers = false;
     DXF_TRY(std::move(built));
-    if (mode == LoadMode::kIfReady && (m_pointerAhead || !names_ready(record, entry, xdata.get()))) {
+    if (mode == LoadMode::kIfReady && m_pointerAhead) {
       waits = true;
       return DxfStatus::ok();
     }
+    ResolvedNames names;
+    DXF_TRY(resolve_names(record, entry, mode, xdata.get(), names, waits));
+    if (waits) return DxfStatus::ok();
     AcDbObject* object = nullptr;
     if (acdbOpenAcDbObject(object, entry.object->objectId(), AcDb::kForWrite) != Acad::eOk) {
       return DxfStatus::failurePlain(record.head.line, "an object the reader can open", "a locked one");
     }
     bool unsupported = false;
-    DxfStatus status = load_open_object(record, entry, *object, xdata, unsupported);
+    DxfStatus status = load_open_object(record, entry, *object, xdata, names, unsupported);
     if (status.isOk() && unsupported) {
       (void)object->erase(true);
       ++m_info.skippedRecords;
@@ -976,121 +978,139 @@ class DrawingReader final : private DxfHandleResolver {
     if (entity && code == 8) return NamedRecord::kLayer;
     if ((entity || layer) && code == 6) return NamedRecord::kLinetype;
     if (entity && code == 7) return NamedRecord::kTextStyle;
-    if (type == "DIMENSION" && code == 3) return NamedRecord::kDimStyle;
-    if ((type == "INSERT" || type == "DIMENSION") && code == 2) return NamedRecord::kBlock;
+    if (code == 3 && type == "DIMENSION") return NamedRecord::kDimStyle;
+    if (code == 2 && (type == "INSERT" || type == "DIMENSION")) return NamedRecord::kBlock;
     return NamedRecord::kNone;
   }
 
-  // True when every table record the record names (by the groups the
-  // reader resolves, and the names the classes look up themselves) is in
-  // its table already, so that loading makes none.
-  bool names_ready(const DxfRecord& record, const Entry& entry, const resbuf* xdata) {
-    const bool entity = entry.kind == EntryKind::kEntity || entry.kind == EntryKind::kVertex ||
-                        entry.kind == EntryKind::kAttribute;
-    const bool isLayer = entry.kind == EntryKind::kTableRecord && AcDbLayerTableRecord::cast(entry.object) != nullptr;
-    const std::string_view type = record.type();
-    for (const DxfItem& item : m_itemList) {
-      const char* name = item.rb.resval.rstring;
-      switch (named_record(item.rb.restype, entity, isLayer, type)) {
-        case NamedRecord::kNone:
-          break;
-        case NamedRecord::kLayer:
-          // Kept for loading, which would look it up again.
-          m_readyLayer = usable_layer(name);
-          if (m_readyLayer == nullptr) return false;
-          break;
-        case NamedRecord::kLinetype:
-          if (name == nullptr || !names_equal(name, "BYLAYER")) {
-            if (!usable(m_linetypeNames, name)) return false;
-          }
-          break;
-        case NamedRecord::kTextStyle:
-          if (!usable(m_styleNames, name)) return false;
-          break;
-        case NamedRecord::kDimStyle:
-          if (!usable(m_dimStyleNames, name)) return false;
-          break;
-        case NamedRecord::kBlock:
-          if (!usable(m_blocksByName, name)) return false;
-          break;
-      }
-    }
-    for (const resbuf* rb = xdata; rb != nullptr; rb = rb->rbnext) {
-      if (rb->restype == 1001 && !usable(m_appNames, rb->resval.rstring)) return false;
-    }
-    return true;
-  }
-
-  DxfStatus load_open_object(const DxfRecord& record, const Entry& entry, AcDbObject& object,
-                             UniqueResbuf& xdata, bool& unsupported) {
-    if (entry.kind == EntryKind::kBlockBegin) return load_block_begin(record, object);
-    if (entry.kind == EntryKind::kTable) return DxfStatus::ok();
-
-    AcDbEntity* entity = entry.kind == EntryKind::kEntity || entry.kind == EntryKind::kVertex ||
-                                 entry.kind == EntryKind::kAttribute
-                             ? AcDbEntity::cast(&object)
-                             : nullptr;
-    const bool isLayer =
-        entry.kind == EntryKind::kTableRecord && AcDbLayerTableRecord::cast(&object) != nullptr;
-    const std::string_view type = record.type();
+  // What resolve_names found for the record loading now.
+  struct ResolvedNames {
+    // The record is an entity's (its object an AcDbEntity).
+    bool entity = false;
     AcDbObjectId layer;
     AcDbObjectId linetype;
     bool hasLinetype = false;
+    // The object's owner as an object of the OBJECTS section names it.
+    AcDbObjectId objectOwner;
     bool hasControlGroups = false;
     bool hasMarkers = false;
-    AcDbObjectId owner = id_of(entry.owner);
-    if (entry.kind == EntryKind::kObject) owner = object_level_owner();
-    // What the object reads: the items less those resolved here, kept in
-    // place.
+  };
+
+  // The table records the record names, by the groups the reader resolves
+  // and the names the classes look up themselves, in one pass over its
+  // items. The layer and linetype of an entity are resolved here, through
+  // the reader's own index of the tables, and left out of the items the
+  // entity reads (kept in place). kIfReady: a name whose record is not in
+  // its table yet makes the record wait (`waits`), with nothing made; its
+  // items are built again when it loads. kFinal: records the tables lack
+  // are made (styles a text or a dimension names too), as the host does
+  // for minimal files of converters.
+  DxfStatus resolve_names(const DxfRecord& record, const Entry& entry, LoadMode mode, const resbuf* xdata,
+                          ResolvedNames& out, bool& waits) {
+    const bool ifReady = mode == LoadMode::kIfReady;
+    if (ifReady) {
+      for (const resbuf* rb = xdata; rb != nullptr; rb = rb->rbnext) {
+        if (rb->restype == 1001 && !usable(m_appNames, rb->resval.rstring)) {
+          waits = true;
+          return DxfStatus::ok();
+        }
+      }
+    }
+    if (entry.kind == EntryKind::kBlockBegin || entry.kind == EntryKind::kTable) return DxfStatus::ok();
+    const bool entity = (entry.kind == EntryKind::kEntity || entry.kind == EntryKind::kVertex ||
+                         entry.kind == EntryKind::kAttribute) &&
+                        AcDbEntity::cast(entry.object) != nullptr;
+    out.entity = entity;
+    const bool isLayer =
+        entry.kind == EntryKind::kTableRecord && AcDbLayerTableRecord::cast(entry.object) != nullptr;
+    const std::string_view type = record.type();
+    if (entry.kind == EntryKind::kObject) out.objectOwner = object_level_owner();
+    const bool dropMarkers = quirk_ignores_subclass_markers(m_version == DxfVersion::kR12);
     std::size_t kept = 0;
     for (std::size_t i = 0; i < m_itemList.size(); ++i) {
       const DxfItem& item = m_itemList[i];
       const int code = item.rb.restype;
-      if (code == 100 && quirk_ignores_subclass_markers(m_version == DxfVersion::kR12)) continue;
-      // Layer and linetype names of entities are resolved here, through the
-      // reader's own index of the tables, and left out of what the entity
-      // reads. Styles a text or a dimension names but the tables lack are
-      // made, as layers are.
+      if (code == 100 && dropMarkers) continue;
+      const char* name = item.rb.resval.rstring;
       AcDbObjectId unused;
-      switch (named_record(code, entity != nullptr, isLayer, type)) {
+      switch (named_record(code, entity, isLayer, type)) {
         case NamedRecord::kLayer:
-          if (m_readyLayer != nullptr) {
-            layer = m_readyLayer->objectId();
+          if (ifReady) {
+            AcDbObject* layer = usable_layer(name);
+            if (layer == nullptr) {
+              waits = true;
+              return DxfStatus::ok();
+            }
+            out.layer = layer->objectId();
           } else {
-            DXF_TRY(layer_named(item, layer));
+            DXF_TRY(layer_named(item, out.layer));
           }
           continue;
-        case NamedRecord::kLinetype:
-          if (entity == nullptr) {
-            DXF_TRY(linetype_named(item, unused));
-            break;
+        case NamedRecord::kLinetype: {
+          AcDbObjectId& linetype = entity ? out.linetype : unused;
+          if (ifReady && (name == nullptr || !names_equal(name, "BYLAYER"))) {
+            AcDbObject* record = usable(m_linetypeNames, name);
+            if (record == nullptr) {
+              waits = true;
+              return DxfStatus::ok();
+            }
+            linetype = record->objectId();
+          } else {
+            DXF_TRY(linetype_named(item, linetype));
           }
-          DXF_TRY(linetype_named(item, linetype));
-          hasLinetype = true;
+          if (!entity) break;  // a layer's linetype: the layer reads it
+          out.hasLinetype = true;
           continue;
+        }
         case NamedRecord::kTextStyle:
-          DXF_TRY(record_named<AcDbTextStyleTableRecord>(item, m_styleNames, "STYLE", unused));
+          if (ifReady ? !usable(m_styleNames, name) : false) {
+            waits = true;
+            return DxfStatus::ok();
+          }
+          if (!ifReady) DXF_TRY(record_named<AcDbTextStyleTableRecord>(item, m_styleNames, "STYLE", unused));
           break;
         case NamedRecord::kDimStyle:
-          DXF_TRY(record_named<AcDbDimStyleTableRecord>(item, m_dimStyleNames, "DIMSTYLE", unused));
+          if (ifReady ? !usable(m_dimStyleNames, name) : false) {
+            waits = true;
+            return DxfStatus::ok();
+          }
+          if (!ifReady) DXF_TRY(record_named<AcDbDimStyleTableRecord>(item, m_dimStyleNames, "DIMSTYLE", unused));
+          break;
+        case NamedRecord::kBlock:
+          // The class looks the block up itself.
+          if (ifReady && !usable(m_blocksByName, name)) {
+            waits = true;
+            return DxfStatus::ok();
+          }
           break;
         case NamedRecord::kNone:
-        case NamedRecord::kBlock:
           break;
       }
-      hasControlGroups |= code == 102;
-      hasMarkers |= code == 100;
+      out.hasControlGroups |= code == 102;
+      out.hasMarkers |= code == 100;
       if (kept != i) m_itemList[kept] = item;
       ++kept;
     }
     m_itemList.resize(kept);
+    return DxfStatus::ok();
+  }
+
+  DxfStatus load_open_object(const DxfRecord& record, const Entry& entry, AcDbObject& object,
+                             UniqueResbuf& xdata, const ResolvedNames& names, bool& unsupported) {
+    if (entry.kind == EntryKind::kBlockBegin) return load_block_begin(record, object);
+    if (entry.kind == EntryKind::kTable) return DxfStatus::ok();
+
+    AcDbEntity* entity = names.entity ? static_cast<AcDbEntity*>(&object) : nullptr;
+    const std::string_view type = record.type();
+    AcDbObjectId owner = id_of(entry.owner);
+    if (entry.kind == EntryKind::kObject) owner = names.objectOwner;
     // Only a 102 group can open the extension dictionary's list (and what
-    // was left out above never stands inside it).
-    const AcDbObjectId dictionary = hasControlGroups ? extension_dictionary() : AcDbObjectId();
+    // resolve_names left out never stands inside it).
+    const AcDbObjectId dictionary = names.hasControlGroups ? extension_dictionary() : AcDbObjectId();
     quirk_rewrite_items(type, m_itemList);
     std::span<const DxfItem> items(m_itemList);
 
-    DxfRecordFiler filer(m_db.get(), items, hasMarkers);
+    DxfRecordFiler filer(m_db.get(), items, names.hasMarkers);
     const Acad::ErrorStatus es = object.dxfInFields(&filer);
     // A form of the class the stand-in does not read: kept out, as proxy
     // data is.
@@ -1101,8 +1121,8 @@ class DrawingReader final : private DxfHandleResolver {
     if (es != Acad::eOk) return refused_by_class(record, filer, es);
 
     if (entity != nullptr) {
-      if (!layer.isNull()) entity->standinSetLayerId(layer);
-      if (hasLinetype) entity->standinSetLinetypeId(linetype);
+      if (!names.layer.isNull()) entity->standinSetLayerId(names.layer);
+      if (names.hasLinetype) entity->standinSetLinetypeId(names.linetype);
     }
     if (!owner.isNull()) object.setOwnerId(owner);
     if (!dictionary.isNull()) object.setExtensionDictionary(dictionary);
@@ -1348,8 +1368,6 @@ class DrawingReader final : private DxfHandleResolver {
   // not seen yet.
   bool m_strictPointers = false;
   bool m_pointerAhead = false;
-  // The layer record names_ready found for the record loading now.
-  AcDbObject* m_readyLayer = nullptr;
 
   // Scratch, reused from record to record.
   DxfRecord m_record;
