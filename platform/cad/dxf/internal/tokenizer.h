@@ -107,14 +107,20 @@ class DxfTokenizer {
     std::uint64_t word;
     std::memcpy(&word, p, sizeof word);
     const std::uint64_t key = (word & ((std::uint64_t(1) << (8 * length)) - 1)) | (std::uint64_t(length) << 56);
-    CodeMemo& memo = m_codeMemo[(key * 0x9E3779B97F4A7C15ull) >> (64 - kCodeMemoBits)];
-    if (memo.key == key) {
-      code = memo.code;
+    // Two ways a set: two frequent lines that share a set (as "  5" and
+    // " 21" do) would otherwise push each other out record after record.
+    CodeMemo* set = &m_codeMemo[((key * 0x9E3779B97F4A7C15ull) >> (64 - kCodeMemoBits)) & ~1u];
+    if (set[0].key == key) {
+      code = set[0].code;
+      return true;
+    }
+    if (set[1].key == key) {
+      code = set[1].code;
       return true;
     }
     if (!parse_code_line(p, end, code)) return false;
-    memo.key = key;
-    memo.code = code;
+    set[1] = set[0];
+    set[0] = CodeMemo{key, code};
     return true;
   }
 

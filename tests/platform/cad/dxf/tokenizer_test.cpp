@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,53 @@ TEST(DxfTokenizer, ValuesAreViewsIntoTheBytes) {
   DxfGroup group;
   ASSERT_TRUE(tokenizer.next(group).isOk());
   EXPECT_EQ(group.value.data(), bytes.data() + 2);
+}
+
+// Code lines of every form, read by the word-at-a-time path where they
+// are common and by the careful one otherwise, against a plain reading of
+// the rule: blanks, an optional minus, 1 to 9 digits, blanks (CR too).
+std::optional<int> code_by_the_rule(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  const bool negative = i < text.size() && text[i] == '-';
+  i += negative;
+  const std::size_t digits = i;
+  long value = 0;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') value = value * 10 + (text[i++] - '0');
+  if (i == digits || i - digits > 9) return std::nullopt;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r')) ++i;
+  if (i != text.size()) return std::nullopt;
+  return static_cast<int>(negative ? -value : value);
+}
+
+TEST(DxfTokenizer, CodeLinesOfEveryFormAsTheRuleReadsThem) {
+  std::vector<std::string> lines = {"",        " ",        "\r",       "-",        "--1",       "+1",       "1-",
+                                    "1 2",     "12a",      "a12",       "\t7",      "7\t",       "0x10",     "\x80" "1",
+                                    "1\xB0",   "12345678", "123456789", "1234567890", "  \r\r",   " 1\r\r",   "\r1",
+                                    "00000001", "0000000001", "   -0",   "9 ",       " 9 \r"};
+  for (int code = -12; code <= 1100; ++code) {
+    for (const char* format : {"%d", "%3d", "%6d", "%-4d", "%07d"}) {
+      char text[32];
+      std::snprintf(text, sizeof text, format, code);
+      lines.push_back(text);
+      lines.push_back(std::string(text) + "\r");
+    }
+  }
+  for (const std::string& line : lines) {
+    SCOPED_TRACE("[" + line + "]");
+    // Enough bytes after the line for the word-at-a-time path, and none.
+    for (const std::string& after : {std::string("\nvalue\n  0\nEOF\n"), std::string("\nv")}) {
+      const std::string bytes = line + after;
+      DxfTokenizer tokenizer(bytes);
+      DxfGroup group;
+      const DxfStatus status = tokenizer.next(group);
+      const std::optional<int> expected = code_by_the_rule(line);
+      ASSERT_EQ(status.isOk(), expected.has_value());
+      if (expected) {
+        EXPECT_EQ(group.code, *expected);
+      }
+    }
+  }
 }
 
 }  // namespace
