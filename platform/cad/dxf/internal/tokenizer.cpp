@@ -1,6 +1,6 @@
 // The DXF tokenizer. Line ends are found a block of 64 bytes at a time (one
-// vector compare per 16 bytes where the machine has them) and queued, so
-// that the groups themselves are cut without searching byte by byte.
+// vector compare per 16 bytes where the machine has them) as a mask, which
+// the groups are then cut from without searching byte by byte.
 #include "cad/dxf/internal/tokenizer.h"
 
 #include <cstring>
@@ -35,40 +35,39 @@ std::uint64_t line_feeds_in_block(const char* block) {
 }  // namespace
 
 DxfTokenizer::DxfTokenizer(std::string_view bytes)
-    : m_begin(bytes.data()),
-      m_pos(bytes.data()),
-      m_end(bytes.data() + bytes.size()),
-      m_scanned(bytes.data()) {}
+    : m_begin(bytes.data()), m_pos(bytes.data()), m_end(bytes.data() + bytes.size()) {
+  m_feeds.block = m_begin;
+  m_feeds.mask = bytes.empty() ? 0 : line_feeds_of(m_begin);
+}
+
+std::uint64_t DxfTokenizer::line_feeds_of(const char* block) const {
+  if (m_end - block >= kBlock) return line_feeds_in_block(block);
+  // The last block, shorter than 64 bytes.
+  std::uint64_t mask = 0;
+  for (std::ptrdiff_t i = 0; i < m_end - block; ++i) mask |= static_cast<std::uint64_t>(block[i] == '\n') << i;
+  return mask;
+}
 
 bool DxfTokenizer::tryCollect(std::vector<DxfGroup>& groups, int stop1, int stop2, DxfGroup& stop) {
   constexpr int kComment = 999;
+  // The state in locals for the run: stores into `groups` cannot then be
+  // taken for changes to it.
   const char* pos = m_pos;
-  unsigned first = m_first;
-  unsigned pending = m_pending;
+  LineFeeds feeds = m_feeds;
   std::uint32_t line = m_line;
   for (;;) {
-    if (pending < 2) {
-      m_pos = pos;
-      m_first = first;
-      m_pending = pending;
-      m_line = line;
-      if (!fill_line_ends()) return false;
-      first = m_first;
-      pending = m_pending;
-    }
-    const char* codeEnd = m_lineEnds[first];
+    LineFeeds next = feeds;
+    const char* codeEnd = nullptr;
+    const char* valueEnd = nullptr;
     int code = 0;
-    if (!code_of_line(pos, codeEnd, code)) {
+    if (!next_line_feed(next, codeEnd) || !code_of_line(pos, codeEnd, code) || !next_line_feed(next, valueEnd)) {
       m_pos = pos;
-      m_first = first;
-      m_pending = pending;
+      m_feeds = feeds;
       m_line = line;
       return false;
     }
+    feeds = next;
     const char* value = codeEnd + 1;
-    const char* valueEnd = m_lineEnds[first + 1];
-    first += 2;
-    pending -= 2;
     pos = valueEnd + 1;
     while (valueEnd > value && valueEnd[-1] == '\r') --valueEnd;
     const DxfGroup group{code, std::string_view(value, static_cast<std::size_t>(valueEnd - value)), line};
@@ -76,43 +75,12 @@ bool DxfTokenizer::tryCollect(std::vector<DxfGroup>& groups, int stop1, int stop
     if (code == stop1 || code == stop2) {
       stop = group;
       m_pos = pos;
-      m_first = first;
-      m_pending = pending;
+      m_feeds = feeds;
       m_line = line;
       return true;
     }
     if (code != kComment) groups.push_back(group);
   }
-}
-
-bool DxfTokenizer::fill_line_ends() {
-  // Keep the one left (if any) at the front.
-  if (m_pending == 1) m_lineEnds[0] = m_lineEnds[m_first];
-  m_first = 0;
-  // Locals: a line end stored into the array could otherwise be the scan
-  // position itself as far as the compiler knows.
-  const char* scanned = m_scanned;
-  const char** out = m_lineEnds + m_pending;
-  while (out - m_lineEnds < 2 && scanned < m_end) {
-    if (m_end - scanned >= static_cast<std::ptrdiff_t>(kBlock)) {
-      for (std::uint64_t mask = line_feeds_in_block(scanned); mask != 0; mask &= mask - 1) {
-        *out++ = scanned + __builtin_ctzll(mask);
-      }
-      scanned += kBlock;
-    } else {
-      m_pending = static_cast<unsigned>(out - m_lineEnds);
-      m_scanned = scanned;
-      // The tail, shorter than a block.
-      for (; m_scanned < m_end; ++m_scanned) {
-        if (*m_scanned == '\n') m_lineEnds[m_pending++] = m_scanned;
-      }
-      scanned = m_scanned;
-      out = m_lineEnds + m_pending;
-    }
-  }
-  m_scanned = scanned;
-  m_pending = static_cast<unsigned>(out - m_lineEnds);
-  return m_pending >= 2;
 }
 
 DxfStatus DxfTokenizer::next_at_end_or_failure(DxfGroup& group) {
@@ -122,7 +90,9 @@ DxfStatus DxfTokenizer::next_at_end_or_failure(DxfGroup& group) {
     group.line = m_line;
     return DxfStatus::ok();
   }
-  const char* codeEnd = m_pending >= 1 ? m_lineEnds[m_first] : m_end;
+  LineFeeds feeds = m_feeds;
+  const char* codeEnd = nullptr;
+  if (!next_line_feed(feeds, codeEnd)) codeEnd = m_end;
   int code = 0;
   if (!parse_code_line(m_pos, codeEnd, code)) {
     return DxfStatus::failure(m_line, "a group code (an integer)",
@@ -135,8 +105,7 @@ DxfStatus DxfTokenizer::next_at_end_or_failure(DxfGroup& group) {
   }
   const char* value = codeEnd + 1;
   const char* valueEnd = m_end;
-  m_first += m_pending;
-  m_pending = 0;
+  m_feeds = LineFeeds{m_end, 0};
   m_pos = m_end;
   while (valueEnd > value && valueEnd[-1] == '\r') --valueEnd;
   group.code = code;

@@ -50,14 +50,16 @@ class DxfTokenizer {
   // false (nothing consumed) where next must decide, near the end of the
   // bytes or at a malformed code line.
   bool tryNext(DxfGroup& group) {
-    if (m_pending < 2 && !fill_line_ends()) return false;
-    const char* codeEnd = m_lineEnds[m_first];
+    LineFeeds feeds = m_feeds;
+    const char* codeEnd = nullptr;
+    const char* valueEnd = nullptr;
     int code = 0;
-    if (!code_of_line(m_pos, codeEnd, code)) return false;
+    if (!next_line_feed(feeds, codeEnd) || !code_of_line(m_pos, codeEnd, code) ||
+        !next_line_feed(feeds, valueEnd)) {
+      return false;
+    }
+    m_feeds = feeds;
     const char* value = codeEnd + 1;
-    const char* valueEnd = m_lineEnds[m_first + 1];
-    m_first += 2;
-    m_pending -= 2;
     m_pos = valueEnd + 1;
     while (valueEnd > value && valueEnd[-1] == '\r') --valueEnd;
     group.code = code;
@@ -124,9 +126,31 @@ class DxfTokenizer {
     return true;
   }
 
-  // Finds line ends until two are pending or the bytes are all scanned;
-  // true when two are pending.
-  bool fill_line_ends();
+  // The line feeds of the block being read: the block's first byte and
+  // a bit for each line feed in it not yet consumed. Blocks are 64 bytes,
+  // and the last one, shorter, stops at the end of the bytes.
+  static constexpr std::ptrdiff_t kBlock = 64;
+  struct LineFeeds {
+    const char* block;
+    std::uint64_t mask;
+  };
+
+  // The next line feed, consumed, into `feed`; false at the end of the
+  // bytes (the cursor unchanged then).
+  bool next_line_feed(LineFeeds& feeds, const char*& feed) const {
+    while (feeds.mask == 0) {
+      if (m_end - feeds.block <= kBlock) return false;
+      feeds.block += kBlock;
+      feeds.mask = line_feeds_of(feeds.block);
+    }
+    feed = feeds.block + __builtin_ctzll(feeds.mask);
+    feeds.mask &= feeds.mask - 1;
+    return true;
+  }
+
+  // The bits of the line feeds of the block at `block`, which may be the
+  // last, shorter one.
+  std::uint64_t line_feeds_of(const char* block) const;
   // The group where fewer than two line ends are left (the last value may
   // lack its LF), and every malformed code line.
   DxfStatus next_at_end_or_failure(DxfGroup& group);
@@ -134,14 +158,7 @@ class DxfTokenizer {
   const char* m_begin;
   const char* m_pos;
   const char* m_end;
-  // Bytes before m_scanned have had their LFs recorded.
-  const char* m_scanned;
-  // The LFs found and not yet consumed: m_pending of them from m_first on.
-  // A scan adds at most one block's worth to the one or none left.
-  static constexpr unsigned kBlock = 64;
-  const char* m_lineEnds[kBlock + 2];
-  unsigned m_first = 0;
-  unsigned m_pending = 0;
+  LineFeeds m_feeds;
   std::uint32_t m_line = 1;
   // A code line's bytes and length; no line of eight bytes or more is kept,
   // so the all-ones key never matches.
