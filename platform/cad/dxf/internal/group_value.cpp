@@ -38,6 +38,10 @@ __m128i last_bytes(std::size_t count) {
 }
 #endif
 
+}  // namespace
+
+namespace detail {
+
 // The commonest forms, "-1234.500000" and "12": an optional minus, at most
 // fifteen digits with at most one point among them, no exponent. The text
 // ends at `end`, and the sixteen bytes before `end` must be readable: they
@@ -107,19 +111,14 @@ bool parse_short_decimal_copied(std::string_view text, double& value) {
   return parse_short_decimal(block + 16, text.size(), value);
 }
 
-}  // namespace
+}  // namespace detail
 
 
-bool parse_real_fast(std::string_view text, const char* readableBegin, double& value) {
-  const char* end = text.data() + text.size();
-  if (end - readableBegin >= 16) return parse_short_decimal(end, text.size(), value);
-  return parse_short_decimal_copied(text, value);
-}
 
 std::optional<double> parse_real(std::string_view text) {
   const std::string_view trimmed = trim_blanks(text);
   double value = 0.0;
-  if (parse_short_decimal_copied(trimmed, value)) return value;
+  if (detail::parse_short_decimal_copied(trimmed, value)) return value;
   const char* first = trimmed.data();
   const char* last = trimmed.data() + trimmed.size();
   auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);

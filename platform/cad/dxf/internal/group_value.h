@@ -83,7 +83,17 @@ std::optional<std::int64_t> parse_integer(std::string_view text, std::int64_t mi
 // most fifteen digits), as parse_real reads it; false for anything else,
 // which parse_real then decides. Bytes from `readableBegin` on may be read
 // before the text (the file before it), which spares copying it.
-bool parse_real_fast(std::string_view text, const char* readableBegin, double& value);
+namespace detail {
+// parse_real_fast where the sixteen bytes before `end` (the text's end) are
+// readable, and where they may not be.
+bool parse_short_decimal(const char* end, std::size_t size, double& value);
+bool parse_short_decimal_copied(std::string_view text, double& value);
+}  // namespace detail
+inline bool parse_real_fast(std::string_view text, const char* readableBegin, double& value) {
+  const char* end = text.data() + text.size();
+  if (end - readableBegin >= 16) return detail::parse_short_decimal(end, text.size(), value);
+  return detail::parse_short_decimal_copied(text, value);
+}
 // A handle: 1 to 16 hexadecimal digits; "0" is the null handle. With
 // `readableBegin`, bytes from there on may be read before the text, as
 // parse_real_fast does.
