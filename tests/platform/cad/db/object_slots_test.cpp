@@ -94,6 +94,35 @@ TEST_F(DbObjectSlots, OnlyTheDatabasesOwnIdsAreValidOldIds) {
   EXPECT_FALSE(other.isValidOldId(ids[0].asOldId()));
 }
 
+// Room reserved in the handle index, more or less than is then used, and
+// before or after objects are in: every handle still finds its object.
+TEST(DbObjectSlotsReserved, HandlesFindTheirObjectsWhateverWasReserved) {
+  for (const std::size_t reserved : {std::size_t(0), std::size_t(10), std::size_t(3000), std::size_t(100'000)}) {
+    SCOPED_TRACE(reserved);
+    AcDbDatabase db(false);
+    std::vector<AcDbObjectId> ids;
+    for (int i = 0; i < 3000; ++i) {
+      if (i == 1500) db.standinReserveObjects(reserved);  // with objects in, too
+      if (i == 0) db.standinReserveObjects(reserved);
+      AcDbObjectId id;
+      auto* object = new AcDbXrecord();
+      ASSERT_EQ(db.addAcDbObjectWithHandle(id, object, AcDbHandle(0x40 + (i * 7919u) % 3000)), Acad::eOk);
+      object->close();
+      ids.push_back(id);
+    }
+    ASSERT_EQ(db.numObjects(), 3000u);
+    for (int i = 0; i < 3000; ++i) {
+      AcDbObjectId found;
+      ASSERT_EQ(db.getAcDbObjectId(found, false, AcDbHandle(0x40 + (i * 7919u) % 3000)), Acad::eOk);
+      EXPECT_EQ(found, ids[i]);
+    }
+    AcDbObjectId duplicate;
+    auto* object = new AcDbXrecord();
+    EXPECT_EQ(db.addAcDbObjectWithHandle(duplicate, object, AcDbHandle(0x40)), Acad::eDuplicateKey);
+    delete object;
+  }
+}
+
 TEST(DbColor, BookNamesCopyWithTheColourAndGoWithIt) {
   AcCmColor book;
   ASSERT_EQ(book.setRGB(10, 20, 30), Acad::eOk);
