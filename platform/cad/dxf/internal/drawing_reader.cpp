@@ -914,6 +914,11 @@ class DrawingReader final : private DxfHandleResolver {
     form.fiveIsText = type == "DIMSTYLE";
     form.modelerData = type == "REGION" || type == "3DSOLID" || type == "BODY";
     form.markersIgnored = quirk_ignores_subclass_markers(m_version == DxfVersion::kR12);
+    ResolvedNames names;
+    names.entity = (entry.kind == EntryKind::kEntity || entry.kind == EntryKind::kVertex ||
+                    entry.kind == EntryKind::kAttribute) &&
+                   AcDbEntity::cast(entry.object) != nullptr;
+    form.asideEntityNames = names.entity && !drops_markers();
     m_strictPointers = mode == LoadMode::kIfReady;
     m_pointerAhead = false;
     DxfStatus built = m_items->build(record.groups, m_itemList, &xdata, form);
@@ -923,7 +928,6 @@ class DrawingReader final : private DxfHandleResolver {
       waits = true;
       return DxfStatus::ok();
     }
-    ResolvedNames names;
     DXF_TRY(resolve_names(record, entry, mode, xdata.get(), names, waits));
     if (waits) return DxfStatus::ok();
     AcDbObject* object = nullptr;
@@ -1007,8 +1011,7 @@ class DrawingReader final : private DxfHandleResolver {
   // for minimal files of converters.
   DxfStatus resolve_names(const DxfRecord& record, const Entry& entry, LoadMode mode, const resbuf* xdata,
                           ResolvedNames& out, bool& waits) {
-    const bool ifReady = mode == LoadMode::kIfReady;
-    if (ifReady) {
+    if (mode == LoadMode::kIfReady) {
       for (const resbuf* rb = xdata; rb != nullptr; rb = rb->rbnext) {
         if (rb->restype == 1001 && !usable(m_appNames, rb->resval.rstring)) {
           waits = true;
@@ -1017,81 +1020,104 @@ class DrawingReader final : private DxfHandleResolver {
       }
     }
     if (entry.kind == EntryKind::kBlockBegin || entry.kind == EntryKind::kTable) return DxfStatus::ok();
-    const bool entity = (entry.kind == EntryKind::kEntity || entry.kind == EntryKind::kVertex ||
-                         entry.kind == EntryKind::kAttribute) &&
-                        AcDbEntity::cast(entry.object) != nullptr;
-    out.entity = entity;
     const bool isLayer =
         entry.kind == EntryKind::kTableRecord && AcDbLayerTableRecord::cast(entry.object) != nullptr;
     const std::string_view type = record.type();
     if (entry.kind == EntryKind::kObject) out.objectOwner = object_level_owner();
-    const bool dropMarkers = quirk_ignores_subclass_markers(m_version == DxfVersion::kR12);
+    if (!drops_markers()) {
+      // The builder listed the groups that may name a record and set an
+      // entity's layer and linetype aside: only those are visited.
+      for (const DxfNameRef& ref : m_items->names()) {
+        const DxfItem& item = ref.aside ? m_items->asideNames()[ref.index] : m_itemList[ref.index];
+        bool leaveOut = false;
+        DXF_TRY(resolve_item(item, type, isLayer, mode, out, leaveOut, waits));
+        if (waits) return DxfStatus::ok();
+      }
+      out.hasMarkers = m_items->hasMarkers();
+      out.hasControlGroups = m_items->hasControlGroups();
+      return DxfStatus::ok();
+    }
+    // R12: markers are left out too, so every item is visited and the
+    // list closed up over what is left out.
     std::size_t kept = 0;
     for (std::size_t i = 0; i < m_itemList.size(); ++i) {
       const DxfItem& item = m_itemList[i];
       const int code = item.rb.restype;
-      if (code == 100 && dropMarkers) continue;
-      const char* name = item.rb.resval.rstring;
-      AcDbObjectId unused;
-      switch (named_record(code, entity, isLayer, type)) {
-        case NamedRecord::kLayer:
-          if (ifReady) {
-            AcDbObject* layer = usable_layer(name);
-            if (layer == nullptr) {
-              waits = true;
-              return DxfStatus::ok();
-            }
-            out.layer = layer->objectId();
-          } else {
-            DXF_TRY(layer_named(item, out.layer));
-          }
-          continue;
-        case NamedRecord::kLinetype: {
-          AcDbObjectId& linetype = entity ? out.linetype : unused;
-          if (ifReady && (name == nullptr || !names_equal(name, "BYLAYER"))) {
-            AcDbObject* record = usable(m_linetypeNames, name);
-            if (record == nullptr) {
-              waits = true;
-              return DxfStatus::ok();
-            }
-            linetype = record->objectId();
-          } else {
-            DXF_TRY(linetype_named(item, linetype));
-          }
-          if (!entity) break;  // a layer's linetype: the layer reads it
-          out.hasLinetype = true;
-          continue;
-        }
-        case NamedRecord::kTextStyle:
-          if (ifReady ? !usable(m_styleNames, name) : false) {
-            waits = true;
-            return DxfStatus::ok();
-          }
-          if (!ifReady) DXF_TRY(record_named<AcDbTextStyleTableRecord>(item, m_styleNames, "STYLE", unused));
-          break;
-        case NamedRecord::kDimStyle:
-          if (ifReady ? !usable(m_dimStyleNames, name) : false) {
-            waits = true;
-            return DxfStatus::ok();
-          }
-          if (!ifReady) DXF_TRY(record_named<AcDbDimStyleTableRecord>(item, m_dimStyleNames, "DIMSTYLE", unused));
-          break;
-        case NamedRecord::kBlock:
-          // The class looks the block up itself.
-          if (ifReady && !usable(m_blocksByName, name)) {
-            waits = true;
-            return DxfStatus::ok();
-          }
-          break;
-        case NamedRecord::kNone:
-          break;
-      }
+      if (code == 100) continue;
+      bool leaveOut = false;
+      DXF_TRY(resolve_item(item, type, isLayer, mode, out, leaveOut, waits));
+      if (waits) return DxfStatus::ok();
+      if (leaveOut) continue;
       out.hasControlGroups |= code == 102;
-      out.hasMarkers |= code == 100;
       if (kept != i) m_itemList[kept] = item;
       ++kept;
     }
     m_itemList.resize(kept);
+    return DxfStatus::ok();
+  }
+
+  bool drops_markers() const { return quirk_ignores_subclass_markers(m_version == DxfVersion::kR12); }
+
+  // One item of resolve_names: `leaveOut` when the reader has resolved it
+  // for the entity (its layer and linetype), `waits` (kIfReady) when the
+  // record it names is not in its table yet.
+  DxfStatus resolve_item(const DxfItem& item, std::string_view type, bool isLayer, LoadMode mode,
+                         ResolvedNames& out, bool& leaveOut, bool& waits) {
+    const bool ifReady = mode == LoadMode::kIfReady;
+    const char* name = item.rb.resval.rstring;
+    AcDbObjectId unused;
+    switch (named_record(item.rb.restype, out.entity, isLayer, type)) {
+      case NamedRecord::kLayer:
+        if (ifReady) {
+          AcDbObject* layer = usable_layer(name);
+          if (layer == nullptr) {
+            waits = true;
+            return DxfStatus::ok();
+          }
+          out.layer = layer->objectId();
+        } else {
+          DXF_TRY(layer_named(item, out.layer));
+        }
+        leaveOut = true;
+        return DxfStatus::ok();
+      case NamedRecord::kLinetype: {
+        AcDbObjectId& linetype = out.entity ? out.linetype : unused;
+        if (ifReady && (name == nullptr || !names_equal(name, "BYLAYER"))) {
+          AcDbObject* record = usable(m_linetypeNames, name);
+          if (record == nullptr) {
+            waits = true;
+            return DxfStatus::ok();
+          }
+          linetype = record->objectId();
+        } else {
+          DXF_TRY(linetype_named(item, linetype));
+        }
+        // A layer's linetype: the layer reads it.
+        if (out.entity) {
+          out.hasLinetype = true;
+          leaveOut = true;
+        }
+        return DxfStatus::ok();
+      }
+      case NamedRecord::kTextStyle:
+        if (ifReady) {
+          waits = usable(m_styleNames, name) == nullptr;
+          return DxfStatus::ok();
+        }
+        return record_named<AcDbTextStyleTableRecord>(item, m_styleNames, "STYLE", unused);
+      case NamedRecord::kDimStyle:
+        if (ifReady) {
+          waits = usable(m_dimStyleNames, name) == nullptr;
+          return DxfStatus::ok();
+        }
+        return record_named<AcDbDimStyleTableRecord>(item, m_dimStyleNames, "DIMSTYLE", unused);
+      case NamedRecord::kBlock:
+        // The class looks the block up itself.
+        if (ifReady) waits = usable(m_blocksByName, name) == nullptr;
+        return DxfStatus::ok();
+      case NamedRecord::kNone:
+        return DxfStatus::ok();
+    }
     return DxfStatus::ok();
   }
 

@@ -243,6 +243,10 @@ DxfStatus DxfItemBuilder::build(std::span<const DxfGroup> groups, std::vector<Dx
   std::vector<std::size_t>& binaryOwners = m_binaryOwners;
   stringOwners.clear();
   binaryOwners.clear();
+  m_nameRefs.clear();
+  m_aside.clear();
+  m_hasMarkers = false;
+  m_hasControlGroups = false;
 
   bool beforeMarkers = true;
   for (std::size_t i = 0; i < groups.size(); ++i) {
@@ -287,15 +291,22 @@ DxfStatus DxfItemBuilder::build(std::span<const DxfGroup> groups, std::vector<Dx
       items.pop_back();
     }
     if (dxf_value_kind(code) == DxfValueKind::kString && !(form.modelerData && (code == 1 || code == 3))) {
-      DxfItem& text = items.emplace_back();
+      m_hasMarkers |= code == 100;
+      m_hasControlGroups |= code == 102;
+      const bool naming = static_cast<unsigned>(code - 2) <= 8 - 2 && code != 4 && code != 5;
+      const bool aside = naming && form.asideEntityNames && (code == 8 || code == 6);
+      std::vector<DxfItem>& list = aside ? m_aside : items;
+      DxfItem& text = list.emplace_back();
       text.rb.rbnext = nullptr;
       text.rb.restype = static_cast<short>(code);
       text.line = groups[i].line;
       text.raw = groups[i].value;
+      const auto index = static_cast<std::uint32_t>(list.size() - 1);
+      if (naming) m_nameRefs.push_back(DxfNameRef{aside, index});
       text.rb.resval.rstring = const_cast<char*>(interned_name(code, groups[i].value));
       if (text.rb.resval.rstring == nullptr) {
         m_stringItems.push_back(keep_text(groups[i].value));
-        stringOwners.push_back(items.size() - 1);
+        stringOwners.push_back(aside ? kAsideOwner | index : index);
       }
       continue;
     }
@@ -314,7 +325,9 @@ DxfStatus DxfItemBuilder::build(std::span<const DxfGroup> groups, std::vector<Dx
   }
   // The arena has stopped growing: point the items at their bytes.
   for (std::size_t k = 0; k < stringOwners.size(); ++k) {
-    items[stringOwners[k]].rb.resval.rstring = m_arena.data() + m_stringItems[k];
+    const std::size_t owner = stringOwners[k];
+    DxfItem& item = (owner & kAsideOwner) != 0 ? m_aside[owner & ~kAsideOwner] : items[owner];
+    item.rb.resval.rstring = m_arena.data() + m_stringItems[k];
   }
   for (std::size_t k = 0; k < binaryOwners.size(); ++k) {
     items[binaryOwners[k]].rb.resval.rbinary.buf = m_arena.data() + m_binaryItems[k];

@@ -53,6 +53,17 @@ struct DxfRecordForm {
   // 105 in DIMSTYLE), which is left out before the first marker since the
   // database has it already, is then left out anywhere.
   bool markersIgnored = false;
+  // The record is an entity's: its layer (8) and linetype (6) groups, which
+  // the reader resolves itself, are set aside (asideNames) rather than
+  // listed with the items the entity reads.
+  bool asideEntityNames = false;
+};
+
+// A group of a record that may name a table record (2, 3, 6, 7, 8): among
+// the items (index into them) or set aside (index into asideNames).
+struct DxfNameRef {
+  bool aside;
+  std::uint32_t index;
 };
 
 class DxfItemBuilder {
@@ -71,6 +82,14 @@ class DxfItemBuilder {
   // unbalanced 1002 braces; with the line and value of the group.
   DxfStatus build(std::span<const DxfGroup> groups, std::vector<DxfItem>& items,
                   UniqueResbuf* xdata, DxfRecordForm form = {});
+
+  // Of the last build: the groups that may name a table record, in the
+  // order of the record; the layer and linetype groups set aside; whether
+  // the items have a subclass marker (100) and a control group (102).
+  std::span<const DxfNameRef> names() const { return m_nameRefs; }
+  std::span<const DxfItem> asideNames() const { return m_aside; }
+  bool hasMarkers() const { return m_hasMarkers; }
+  bool hasControlGroups() const { return m_hasControlGroups; }
 
   // True when an item's string is one of the names kept for the whole
   // read (not in the record's own arena): its address then always holds
@@ -129,6 +148,12 @@ class DxfItemBuilder {
   // The items those offsets belong to.
   std::vector<std::size_t> m_stringOwners;
   std::vector<std::size_t> m_binaryOwners;
+  // String owners with this bit are set-aside items.
+  static constexpr std::size_t kAsideOwner = std::size_t(1) << 62;
+  std::vector<DxfNameRef> m_nameRefs;
+  std::vector<DxfItem> m_aside;
+  bool m_hasMarkers = false;
+  bool m_hasControlGroups = false;
 };
 
 // The code of the Y group of a point whose X group is `code`, or 0 when the
