@@ -550,10 +550,18 @@ class DrawingReader final : private DxfHandleResolver {
     for (const DxfGroup& group : record.groups) {
       if (group.code == 100) beforeMarkers = false;
       if (group.code == 330 && beforeMarkers) {
+        // Runs of entities name the same owner in the same bytes.
+        if (m_layoutByText.block != nullptr && group.value == m_layoutByText.text) {
+          block = m_layoutByText.block;
+          return DxfStatus::ok();
+        }
         std::uint64_t owner = 0;
         if (read_handle(group, owner, m_bytes.data()).isOk()) block = block_of_handle(owner);
         // The owner decides; the paper-space flag only stands in for one.
-        if (block != nullptr) return DxfStatus::ok();
+        if (block != nullptr) {
+          m_layoutByText = {group.value, block};
+          return DxfStatus::ok();
+        }
       } else if (group.code == 67) {
         paperSpace = trim_blanks(group.value) == "1";
       }
@@ -1365,6 +1373,13 @@ class DrawingReader final : private DxfHandleResolver {
   std::unordered_map<std::uint64_t, AcDbObject*> m_blocksByHandle;
   std::uint64_t m_lastOwnerHandle = 0;
   AcDbObject* m_lastOwnerBlock = nullptr;
+  // The owner text layout_of found a block for last (a view into the
+  // file), and the block.
+  struct OwnerText {
+    std::string_view text;
+    AcDbObject* block = nullptr;
+  };
+  OwnerText m_layoutByText;
   // The records of each table by name (the block table's are
   // m_blocksByName).
   std::unordered_map<std::string_view, NameMap> m_namesByTable;

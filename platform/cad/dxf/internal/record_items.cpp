@@ -127,6 +127,17 @@ char* DxfItemBuilder::NameStore::keep(std::string_view text) {
   return kept;
 }
 
+std::optional<std::uint64_t> DxfItemBuilder::handle_of(std::string_view text) {
+  // Records in a run name the same owner, in the same bytes.
+  if (!m_lastHandleText.empty() && text == m_lastHandleText) return m_lastHandle;
+  const std::optional<std::uint64_t> parsed = parse_handle(text, m_bytesBegin);
+  if (parsed) {
+    m_lastHandleText = text;
+    m_lastHandle = *parsed;
+  }
+  return parsed;
+}
+
 DxfStatus DxfItemBuilder::convert(std::span<const DxfGroup> groups, std::size_t& index, DxfItem& item,
                                   bool& keep, DxfRecordForm form) {
   const DxfGroup& group = groups[index];
@@ -185,7 +196,7 @@ DxfStatus DxfItemBuilder::convert(std::span<const DxfGroup> groups, std::size_t&
       return DxfStatus::ok();
     }
     case DxfValueKind::kHandle: {
-      const std::optional<std::uint64_t> parsed = parse_handle(group.value, m_bytesBegin);
+      const std::optional<std::uint64_t> parsed = handle_of(group.value);
       if (!parsed) {
         if (quirk_drops_pointer_that_is_not_a_handle(group.code, group.value)) {
           keep = false;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -108,6 +109,9 @@ class DxfItemBuilder {
   // or (decode false) as it is; returns its offset.
   std::size_t keep_text(std::string_view text, bool decode = true);
   std::size_t keep_binary(std::string_view hex, bool& ok);
+  // parse_handle, through a memo of the last text parsed (a view into the
+  // file, which outlives the builder).
+  std::optional<std::uint64_t> handle_of(std::string_view text);
   // The decoded text of a short name group, kept for the whole read, or
   // nullptr when the group is not one (it goes to the arena then).
   const char* interned_name(int code, std::string_view text);
@@ -154,6 +158,8 @@ class DxfItemBuilder {
   std::vector<DxfItem> m_aside;
   bool m_hasMarkers = false;
   bool m_hasControlGroups = false;
+  std::string_view m_lastHandleText;
+  std::uint64_t m_lastHandle = 0;
 };
 
 // The code of the Y group of a point whose X group is `code`, or 0 when the
