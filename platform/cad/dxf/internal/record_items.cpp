@@ -105,6 +105,10 @@ const char* DxfItemBuilder::interned_name(int code, std::string_view text) {
       slot.text != nullptr) {
     return slot.text;
   }
+  return intern_new(slot, words, text);
+}
+
+const char* DxfItemBuilder::intern_new(InternedName& slot, const std::uint64_t (&words)[2], std::string_view text) {
   const std::string_view decoded = is_plain_ascii(text) ? text : m_text.decode(text, m_scratch);
   char* kept = m_names.keep(decoded);
   slot = InternedName{{words[0], words[1]}, text.size(), kept};

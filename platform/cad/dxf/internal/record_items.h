@@ -139,6 +139,9 @@ class DxfItemBuilder {
     std::size_t size;
     const char* text;
   };
+  // interned_name for a name not in its slot: kept, and put in the slot.
+  // Out of line, so that finding a name saves no registers for this.
+  [[gnu::noinline]] const char* intern_new(InternedName& slot, const std::uint64_t (&words)[2], std::string_view text);
   static constexpr unsigned kInternedBits = 9;
   InternedName m_interned[1u << kInternedBits] = {};
   NameStore m_names;
