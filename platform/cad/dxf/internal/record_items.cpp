@@ -36,7 +36,7 @@ int point_y_code(int code) {
 }
 
 DxfItemBuilder::DxfItemBuilder(DxfTextDecoder& text, DxfHandleResolver& handles, std::string_view bytes)
-    : m_text(text), m_handles(handles), m_bytesBegin(bytes.data()), m_bytesEnd(bytes.data() + bytes.size()) {}
+    : m_text(text), m_handles(handles), m_bytesBegin(bytes.data()) {}
 
 namespace {
 

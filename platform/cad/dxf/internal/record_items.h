@@ -130,8 +130,9 @@ class DxfItemBuilder {
 
   DxfTextDecoder& m_text;
   DxfHandleResolver& m_handles;
+  // The first byte of the file: the quick parsers read blocks that end at
+  // a value's end and may start before it, down to here.
   const char* m_bytesBegin;
-  const char* m_bytesEnd;
   // Names repeat from record to record (subclass markers, layers): the
   // last one seen in each slot, by its bytes.
   struct InternedName {
