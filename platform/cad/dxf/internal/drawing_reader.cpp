@@ -360,15 +360,9 @@ class DrawingReader final : private DxfHandleResolver {
   }
 
   // The block record the file calls `handle`, if it has been indexed.
-  AcDbObject* block_of_handle(std::uint64_t handle) {
-    // Runs of entities have the same owner; a block, once known, keeps its
-    // handle.
-    if (handle == m_lastOwnerHandle && m_lastOwnerBlock != nullptr) return m_lastOwnerBlock;
+  AcDbObject* block_of_handle(std::uint64_t handle) const {
     auto found = m_blocksByHandle.find(handle);
-    if (found == m_blocksByHandle.end()) return nullptr;
-    m_lastOwnerHandle = handle;
-    m_lastOwnerBlock = found->second;
-    return found->second;
+    return found != m_blocksByHandle.end() ? found->second : nullptr;
   }
 
   AcDbObjectId idOfHandle(std::uint64_t handle) override {
@@ -921,7 +915,7 @@ class DrawingReader final : private DxfHandleResolver {
     DxfRecordForm form;
     form.fiveIsText = type == "DIMSTYLE";
     form.modelerData = type == "REGION" || type == "3DSOLID" || type == "BODY";
-    form.markersIgnored = quirk_ignores_subclass_markers(m_version == DxfVersion::kR12);
+    form.markersIgnored = drops_markers();
     ResolvedNames names;
     names.entity = (entry.kind == EntryKind::kEntity || entry.kind == EntryKind::kVertex ||
                     entry.kind == EntryKind::kAttribute) &&
@@ -1371,10 +1365,9 @@ class DrawingReader final : private DxfHandleResolver {
   std::unordered_map<std::string_view, AcDbObject*> m_tables;
   NameMap m_blocksByName;
   std::unordered_map<std::uint64_t, AcDbObject*> m_blocksByHandle;
-  std::uint64_t m_lastOwnerHandle = 0;
-  AcDbObject* m_lastOwnerBlock = nullptr;
   // The owner text layout_of found a block for last (a view into the
-  // file), and the block.
+  // file), and the block: runs of entities name the same owner, and a
+  // block, once known, keeps its handle.
   struct OwnerText {
     std::string_view text;
     AcDbObject* block = nullptr;

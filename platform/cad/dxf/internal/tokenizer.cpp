@@ -56,22 +56,15 @@ bool DxfTokenizer::tryCollect(std::vector<DxfGroup>& groups, int stop1, int stop
   LineFeeds feeds = m_feeds;
   std::uint32_t line = m_line;
   for (;;) {
-    LineFeeds next = feeds;
-    const char* codeEnd = nullptr;
-    const char* valueEnd = nullptr;
-    int code = 0;
-    if (!next_line_feed(next, codeEnd) || !code_of_line(pos, codeEnd, code) || !next_line_feed(next, valueEnd)) {
+    DxfGroup group;
+    if (!cut_group(pos, feeds, line, group)) {
       m_pos = pos;
       m_feeds = feeds;
       m_line = line;
       return false;
     }
-    feeds = next;
-    const char* value = codeEnd + 1;
-    pos = valueEnd + 1;
-    while (valueEnd > value && valueEnd[-1] == '\r') --valueEnd;
-    const DxfGroup group{code, std::string_view(value, static_cast<std::size_t>(valueEnd - value)), line};
     line += 2;
+    const int code = group.code;
     if (code == stop1 || code == stop2) {
       stop = group;
       m_pos = pos;

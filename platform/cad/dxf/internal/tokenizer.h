@@ -50,21 +50,7 @@ class DxfTokenizer {
   // false (nothing consumed) where next must decide, near the end of the
   // bytes or at a malformed code line.
   bool tryNext(DxfGroup& group) {
-    LineFeeds feeds = m_feeds;
-    const char* codeEnd = nullptr;
-    const char* valueEnd = nullptr;
-    int code = 0;
-    if (!next_line_feed(feeds, codeEnd) || !code_of_line(m_pos, codeEnd, code) ||
-        !next_line_feed(feeds, valueEnd)) {
-      return false;
-    }
-    m_feeds = feeds;
-    const char* value = codeEnd + 1;
-    m_pos = valueEnd + 1;
-    while (valueEnd > value && valueEnd[-1] == '\r') --valueEnd;
-    group.code = code;
-    group.value = std::string_view(value, static_cast<std::size_t>(valueEnd - value));
-    group.line = m_line;
+    if (!cut_group(m_pos, m_feeds, m_line, group)) return false;
     m_line += 2;
     return true;
   }
@@ -145,6 +131,27 @@ class DxfTokenizer {
     }
     feed = feeds.block + __builtin_ctzll(feeds.mask);
     feeds.mask &= feeds.mask - 1;
+    return true;
+  }
+
+  // The group whose code line starts at `pos`, on line `line`, with `pos`
+  // and `feeds` moved past it; false (both unchanged) where next must
+  // decide: at the end of the bytes or a malformed code line.
+  bool cut_group(const char*& pos, LineFeeds& feeds, std::uint32_t line, DxfGroup& group) {
+    LineFeeds next = feeds;
+    const char* codeEnd = nullptr;
+    const char* valueEnd = nullptr;
+    int code = 0;
+    if (!next_line_feed(next, codeEnd) || !code_of_line(pos, codeEnd, code) || !next_line_feed(next, valueEnd)) {
+      return false;
+    }
+    feeds = next;
+    const char* value = codeEnd + 1;
+    pos = valueEnd + 1;
+    while (valueEnd > value && valueEnd[-1] == '\r') --valueEnd;
+    group.code = code;
+    group.value = std::string_view(value, static_cast<std::size_t>(valueEnd - value));
+    group.line = line;
     return true;
   }
 
