@@ -6,7 +6,6 @@
 #include <malloc.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,47 +21,17 @@
 #include "cad/db/internal/object_pool.h"
 #include "cad/db/tables/block_table.h"
 #include "cad/dxf/dxf_reader.h"
+#include "dxf_bench_text.h"
 
 namespace {
 
 constexpr int kEntities = 1'000'000;
 
-// Appends groups as the host writes them: the code right-aligned in three
-// columns, then the value.
-class Text {
- public:
-  explicit Text(std::size_t reserve) { m_text.reserve(reserve); }
-  void g(int code, const char* value) {
-    char line[32];
-    std::snprintf(line, sizeof line, "%3d\n", code);
-    m_text += line;
-    m_text += value;
-    m_text += '\n';
-  }
-  void g(int code, double value) {
-    char number[40];
-    std::snprintf(number, sizeof number, "%.6f", value);
-    g(code, number);
-  }
-  void gi(int code, long value) {
-    char number[24];
-    std::snprintf(number, sizeof number, "%ld", value);
-    g(code, number);
-  }
-  void handle(unsigned long value) {
-    char hex[24];
-    std::snprintf(hex, sizeof hex, "%lX", value);
-    g(5, hex);
-  }
-  std::string& str() { return m_text; }
-
- private:
-  std::string m_text;
-};
+using Text = bench::DxfText;
 
 void entity_head(Text& t, const char* type, unsigned long handle, const char* layer, const char* subclass) {
   t.g(0, type);
-  t.handle(handle);
+  t.gh(5, handle);
   t.g(330, "1F");
   t.g(100, "AcDbEntity");
   t.g(8, layer);
@@ -92,7 +61,7 @@ std::string make_drawing(int count, Mix mix) {
   unsigned long handle = 0x10;
   for (const char* layer : layers) {
     t.g(0, "LAYER");
-    t.handle(handle++);
+    t.gh(5, handle++);
     t.g(330, "2");
     t.g(100, "AcDbSymbolTableRecord");
     t.g(100, "AcDbLayerTableRecord");
@@ -219,18 +188,7 @@ std::size_t heap_in_use() {
 
 void BM_ReadMixedDrawing(benchmark::State& state) {
   const std::string& drawing = mixed_drawing();
-  for (auto _ : state) {
-    std::unique_ptr<AcDbDatabase> db;
-    standin::DxfReadError error;
-    if (standin::readDxfMemory(drawing, "mixed.dxf", db, &error) != Acad::eOk) {
-      state.SkipWithError(error.message().c_str());
-      return;
-    }
-    benchmark::DoNotOptimize(db.get());
-    state.PauseTiming();
-    db.reset();  // freeing the drawing is not reading it
-    state.ResumeTiming();
-  }
+  bench::read_each_iteration(state, drawing, "mixed.dxf");
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(drawing.size()));
   state.counters["entities"] = benchmark::Counter(static_cast<double>(kEntities) * state.iterations(),

@@ -3,37 +3,16 @@
 // should grow linearly with the count (compare the two sizes).
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "cad/db/database.h"
 #include "cad/dxf/dxf_reader.h"
+#include "dxf_bench_text.h"
 
 namespace {
 
-// Appends groups as the host writes them: the code right-aligned in three
-// columns, then the value.
-class Text {
- public:
-  void g(int code, const std::string& value) {
-    char line[16];
-    std::snprintf(line, sizeof line, "%3d\n", code);
-    m_text += line;
-    m_text += value;
-    m_text += '\n';
-  }
-  void gi(int code, long value) { g(code, std::to_string(value)); }
-  void gh(int code, unsigned long value) {
-    char hex[24];
-    std::snprintf(hex, sizeof hex, "%lX", value);
-    g(code, hex);
-  }
-  std::string& str() { return m_text; }
-
- private:
-  std::string m_text;
-};
+using Text = bench::DxfText;
 
 std::string block_name(int i) { return "Part_" + std::to_string(i); }
 
@@ -114,18 +93,7 @@ std::string make_drawing(int count) {
 void BM_ReadManyBlocksAndReferences(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const std::string drawing = make_drawing(count);
-  for (auto _ : state) {
-    std::unique_ptr<AcDbDatabase> db;
-    standin::DxfReadError error;
-    if (standin::readDxfMemory(drawing, "blocks.dxf", db, &error) != Acad::eOk) {
-      state.SkipWithError(error.message().c_str());
-      return;
-    }
-    benchmark::DoNotOptimize(db.get());
-    state.PauseTiming();
-    db.reset();  // freeing the drawing is not reading it
-    state.ResumeTiming();
-  }
+  bench::read_each_iteration(state, drawing, "blocks.dxf");
   state.counters["blocks"] = static_cast<double>(count);
   state.counters["references"] = static_cast<double>(count);
   state.counters["MB"] = static_cast<double>(drawing.size()) / 1e6;
