@@ -15,6 +15,7 @@
 #include "cad/rx/dynamic_linker.h"
 #include "cad/rx/rx_dictionary.h"
 #include "scenario/host_session.h"
+#include "win32/module.h"
 
 namespace hover_test {
 namespace {
@@ -53,7 +54,9 @@ class HoverScenario : public ::testing::TestWithParam<Release> {
     standin::RunPendingMessages();
   }
   void Unload() {
-    if (m_loaded) EXPECT_TRUE(acrxUnloadModule(GetParam().path));
+    if (m_loaded) {
+      EXPECT_TRUE(acrxUnloadModule(GetParam().path));
+    }
     m_loaded = false;
   }
 

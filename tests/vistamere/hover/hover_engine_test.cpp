@@ -30,6 +30,9 @@ class HoverEngine : public HoverFixture {
     CreateDescribers();
   }
 
+ public:
+  using HoverFixture::session;
+
   // Puts the cursor on the point without any hook seeing it.
   void CursorOn(DrawingPoint p) {
     const POINT at = session().ScreenPointOf(p);
@@ -258,7 +261,9 @@ TEST_F(HoverEngine, KeeperPutsBackPreviousAndPickfirstUnlessReleasedOrForced) {
     EXPECT_EQ(counter.appended, c.pointsMade);
     EXPECT_EQ(counter.erasedCount, c.pointsMade);
     EXPECT_EQ(standin::openSelectionSetCount(), sets);
-    if (c.withPickfirst && !c.release && !c.forced) EXPECT_EQ(Pickfirst(), std::vector<AcDbObjectId>{session().circle()});
+    if (c.withPickfirst && !c.release && !c.forced) {
+      EXPECT_EQ(Pickfirst(), std::vector<AcDbObjectId>{session().circle()});
+    }
   }
 }
 

@@ -270,7 +270,9 @@ TEST_F(ScopeWindow, ButtonReleasesAndClicksGoToTheMainWindowAtItsCoordinates) {
         {main, c.message, MK_SHIFT, MAKELPARAM(origin.x + c.x, origin.y + c.y)}};
     EXPECT_EQ(ParentRecorder::s_seen, c.passed ? expected : std::vector<SeenMessage>{})
         << hover_test::Describe(ParentRecorder::s_seen);
-    if (c.passed) EXPECT_EQ(result, 0x5151);
+    if (c.passed) {
+      EXPECT_EQ(result, 0x5151);
+    }
   }
   SetWindowLongPtrA(main, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ParentRecorder::s_original));
 }
