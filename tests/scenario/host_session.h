@@ -23,6 +23,7 @@
 
 #include "cad/app/host_application.h"
 #include "cad/app/host_document.h"
+#include "cad/app/view_coordinates.h"
 #include "cad/db/database.h"
 #include "cad/db/drawing_builder.h"
 #include "cad/ed/selection.h"
@@ -239,6 +240,8 @@ class HostSession {
     }
     m_document = standin::openDocument(std::move(db), name);
     EXPECT_NE(m_document, nullptr);
+    // The drawing's limits fill the view.
+    if (m_document != nullptr) EXPECT_TRUE(m_document->setView({6.0, 4.5, 9.0}));
     return m_document;
   }
   // Closes the document and opens the drawing again as a new one (with no
@@ -257,24 +260,19 @@ class HostSession {
 
   // The screen pixel that shows the drawing point in the current view.
   POINT ScreenPointOf(DrawingPoint p) const {
-    RECT client{};
-    GetClientRect(View(), &client);
-    const standin::ViewGeometry& view = m_document->view();
-    const double unitsPerPixel = view.height / client.bottom;
-    POINT pixel{static_cast<LONG>(client.right / 2.0 + (p.x - view.centerX) / unitsPerPixel + 0.5),
-                static_cast<LONG>(client.bottom / 2.0 - (p.y - view.centerY) / unitsPerPixel + 0.5)};
-    ClientToScreen(View(), &pixel);
-    return pixel;
+    const ads_point world = {p.x, p.y, 0.0};
+    CPoint pixel(0, 0);
+    EXPECT_TRUE(acedCoordFromWorldToPixel(kHostModelViewportNumber, world, pixel));
+    POINT screen{pixel.x, pixel.y};
+    ClientToScreen(View(), &screen);
+    return screen;
   }
 
   // The drawing point shown at a client pixel of the view.
   DrawingPoint DrawingPointAt(POINT client) const {
-    RECT area{};
-    GetClientRect(View(), &area);
-    const standin::ViewGeometry& view = m_document->view();
-    const double unitsPerPixel = view.height / area.bottom;
-    return DrawingPoint{view.centerX + (client.x - area.right / 2.0) * unitsPerPixel,
-                        view.centerY - (client.y - area.bottom / 2.0) * unitsPerPixel};
+    ads_point world = {0.0, 0.0, 0.0};
+    EXPECT_TRUE(acedCoordFromPixelToWorld(kHostModelViewportNumber, CPoint(client.x, client.y), world));
+    return DrawingPoint{world[0], world[1]};
   }
 
   // The user moves the mouse far away and then onto the point, and lets it

@@ -62,7 +62,7 @@ struct StoredDword {
 TEST_P(SettingsScenario, FirstStartWritesEveryDefaultAndKeepsTheBuiltInFont) {
   Start();
   const StoredDword kDefaults[] = {
-      {"TimerInterval", 500}, {"Enabled", 1},           {"ShowButton", 1},  {"ButtonPosition", 0xFFFFFFFF},
+      {"Enabled", 1},           {"ShowButton", 1},  {"ButtonPosition", 0xFFFFFFFF},
       {"Invasive", 1},        {"DefaultShowNested", 0}, {"AutoLoad", 1},    {"FontHeight", static_cast<DWORD>(-13)},
       {"FontWeight", 400},    {"FontItalic", 0},        {"FontFamily", 0},
   };
@@ -73,6 +73,8 @@ TEST_P(SettingsScenario, FirstStartWritesEveryDefaultAndKeepsTheBuiltInFont) {
     EXPECT_EQ(value.type, static_cast<DWORD>(REG_DWORD));
     EXPECT_EQ(value.AsDword(), d.value);
   }
+  // A missing interval leaves the setting at 500 and is not written.
+  EXPECT_FALSE(ReadStored(HKEY_CURRENT_USER, kSettingsPath, "TimerInterval").exists);
   const StoredValue face = ReadStored(HKEY_CURRENT_USER, kSettingsPath, "FontTypeface");
   EXPECT_EQ(face.type, static_cast<DWORD>(REG_SZ));
   EXPECT_EQ(face.AsString(), "Arial");

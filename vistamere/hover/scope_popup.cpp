@@ -188,7 +188,10 @@ void ScopePopup::ShowAtCursor() {
     rect.bottom -= excess;
   }
 
-  MoveWindow(m_window, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, FALSE);
+  // Above its siblings: a child window starts below the host's drawing area,
+  // which would cover it.
+  SetWindowPos(m_window, HWND_TOP, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+               SWP_NOACTIVATE | SWP_NOREDRAW);
   SetWindowTextA(m_window, text.c_str());
   ShowWindow(m_window, SW_SHOW);
   HWND view = adsw_acadDocWnd();
@@ -203,6 +206,9 @@ void ScopePopup::ShowAtCursor() {
 }
 
 void ScopePopup::SetPopupFont(const LOGFONTA& font) {
+  // Without a window the post would go to the thread's queue, and the font
+  // with it.
+  if (m_window == nullptr) return;
   HFONT created = CreateFontIndirectA(&font);
   if (created == nullptr) return;
   // A font that no window will take is not left behind.

@@ -112,7 +112,9 @@ TEST_F(SettingsStore, FirstStartKeepsTheBuiltInFontAndWritesItsFiveValues) {
   EXPECT_EQ(Stored("FontItalic"), 0u);
   EXPECT_EQ(Stored("FontFamily"), 0u);
   EXPECT_FALSE(ReadStored(HKEY_CURRENT_USER, kSettingsPath, "CharacterSet").exists);
-  EXPECT_EQ(Stored("TimerInterval"), 500u);
+  // A missing interval leaves the field alone and is not written.
+  EXPECT_FALSE(ReadStored(HKEY_CURRENT_USER, kSettingsPath, "TimerInterval").exists);
+  EXPECT_EQ(Stored("Enabled"), 1u);
   LOGFONTA font{};
   app.Popup()->GetPopupFont(font);
   EXPECT_EQ(font.lfCharSet, DEFAULT_CHARSET);

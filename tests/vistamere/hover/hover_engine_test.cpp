@@ -50,7 +50,7 @@ class HoverEngine : public HoverFixture {
 
   // Makes the 'Previous' set hold the line only.
   void SelectLines() {
-    resbuf* filter = acutBuildList(0, "LINE", 0);
+    resbuf* filter = acutBuildList(RTDXF0, "LINE", 0);
     ads_name lines{};
     EXPECT_EQ(acedSSGet("_X", nullptr, nullptr, filter, lines), RTNORM);
     acedSSFree(lines);
