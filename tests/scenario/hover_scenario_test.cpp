@@ -16,6 +16,7 @@
 #include "cad/rx/rx_dictionary.h"
 #include "scenario/host_session.h"
 #include "win32/module.h"
+#include "win32/screen_capture.h"
 
 namespace hover_test {
 namespace {
@@ -28,6 +29,8 @@ struct Release {
   const char* path;
   standin::HostVersion host;
 };
+
+void PrintTo(const Release& release, std::ostream* out) { *out << release.name; }
 
 const Release kReleases[] = {
     {"Release16", VISTAMERE_16_PATH, standin::HostVersion::k2006},
@@ -113,6 +116,14 @@ TEST_P(HoverScenario, RestingOnAnObjectShowsItsDescriptionAfterTheInterval) {
   EXPECT_EQ(session().PopupRect(), ExpectedRect(kLineText, cursor));
   // The drawing keeps the keyboard.
   EXPECT_EQ(GetFocus(), session().View());
+  // On the screen the popup lies over the drawing: inside its border the
+  // tooltip background shows.
+  standin::RunPendingMessages();
+  const standin::ScreenPicture screen = standin::CaptureScreen();
+  const RECT rect = session().PopupRect();
+  const std::uint32_t pixel = screen.pixels[static_cast<std::size_t>((rect.top + 1) * screen.width + rect.left + 1)];
+  const COLORREF background = GetSysColor(COLOR_INFOBK);
+  EXPECT_EQ(pixel, (GetRValue(background) << 16) | (GetGValue(background) << 8) | GetBValue(background));
 }
 
 TEST_P(HoverScenario, EmptySpaceShowsNothing) {

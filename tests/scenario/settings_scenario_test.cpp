@@ -18,6 +18,8 @@ struct Release {
   standin::HostVersion host;
 };
 
+void PrintTo(const Release& release, std::ostream* out) { *out << release.name; }
+
 const Release kReleases[] = {
     {"Release16", VISTAMERE_16_PATH, standin::HostVersion::k2006},
     {"Release15", VISTAMERE_15_PATH, standin::HostVersion::k2002},

@@ -162,8 +162,7 @@ TEST_F(HoverEngine, RefusesWhereNothingShouldBePicked) {
          POINT at{};
          GetCursorPos(&at);
          ScreenToClient(GetParent(popup), &at);
-         MoveWindow(popup, at.x - 10, at.y - 10, 40, 40, FALSE);
-         ShowWindow(popup, SW_SHOWNA);
+         SetWindowPos(popup, HWND_TOP, at.x - 10, at.y - 10, 40, 40, SWP_NOACTIVATE | SWP_SHOWWINDOW);
        }},
       {"no document open",
        [](HoverEngine& t) {
