@@ -11,6 +11,7 @@
 #include "cad/db/ent_list.h"
 #include "cad/db/objects/object.h"
 #include "cad/ed/command_line.h"
+#include "cad/ed/editor.h"
 #include "cad/ed/selection.h"
 #include "cad/rx/dynamic_linker.h"
 #include "cad/rx/rx_dictionary.h"
@@ -481,6 +482,53 @@ TEST_P(HoverScenario, NothingShowsWhileTheKeyboardIsElsewhere) {
   SetFocus(session().View());
   standin::AdvanceClock(4 * kInterval);
   EXPECT_FALSE(session().PopupShown());
+}
+
+TEST_P(HoverScenario, StartingACommandHidesThePopup) {
+  Load();
+  HoverOn(kOnLine);
+  ASSERT_TRUE(session().PopupShown());
+  standin::queueCommandInput("ZOOM E\n");
+  standin::RunPendingMessages();
+  EXPECT_FALSE(session().PopupShown());
+}
+
+TEST_P(HoverScenario, WhileACommandWaitsTheTimerShowsNothing) {
+  Load();
+  // The script runs while ZOOM waits for its answer: the host's wait asks
+  // it for input whenever nothing else is ready.
+  const POINT on = session().ScreenPointOf(kOnCircle);
+  bool quiescent = true;
+  bool shownWhileBusy = true;
+  int step = 0;
+  standin::SetIdleHandler([&]() -> bool {
+    switch (step++) {
+      case 0:
+        quiescent = acedAcadInQuiescentState();
+        standin::MoveMouse(on.x + 40, on.y + 40);
+        return true;
+      case 1:
+        standin::MoveMouse(on.x, on.y);
+        return true;
+      case 2:
+        return false;  // time runs to the hover timer
+      case 3:
+        shownWhileBusy = session().PopupShown();
+        standin::queueCommandInput("\x1b");
+        return true;
+      default:
+        return false;
+    }
+  });
+  standin::queueCommandInput("ZOOM\n");
+  standin::RunPendingMessages();
+  standin::SetIdleHandler({});
+  EXPECT_GE(step, 4);
+  EXPECT_FALSE(quiescent);
+  EXPECT_FALSE(shownWhileBusy);
+  // Back at the command prompt the same rest shows it.
+  HoverOn(kOnCircle);
+  EXPECT_TRUE(session().PopupShown());
 }
 
 TEST_P(HoverScenario, ClosingTheDocumentHidesThePopup) {

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "cad/app/command_input.h"
 #include "cad/ed/command_line.h"
+#include "cad/ed/editor.h"
 #include "core/hover_editor_reactor.h"
 #include "describe/describe_object.h"
 #include "hover/scope_popup.h"
@@ -200,6 +202,38 @@ TEST_F(Application, ADoubleClickNeitherHidesNorArmsButItsReleaseHides) {
   standin::MouseUp(standin::MouseButton::kLeft);
   standin::RunPendingMessages();
   EXPECT_FALSE(session().PopupShown());
+}
+
+TEST_F(Application, AnExplicitShowPicksWhileACommandWaitsAndCtrlRepicksThere) {
+  ASSERT_TRUE(App().Startup());
+  const POINT on = session().ScreenPointOf(hover_test::kOnDoorCircle);
+  SetCursorPos(on.x, on.y);
+  standin::RunPendingMessages();
+  std::string peeked;
+  std::string afterCtrl;
+  int step = 0;
+  standin::SetIdleHandler([&]() -> bool {
+    switch (step++) {
+      case 0:
+        EXPECT_FALSE(acedAcadInQuiescentState());
+        App().Peek();
+        peeked = session().PopupShown() ? session().PopupText() : "";
+        standin::KeyDown(VK_CONTROL);
+        return true;
+      case 1:
+        afterCtrl = session().PopupShown() ? session().PopupText() : "";
+        standin::KeyUp(VK_CONTROL);
+        standin::queueCommandInput("\x1b");
+        return true;
+      default:
+        return false;
+    }
+  });
+  standin::queueCommandInput("ZOOM\n");
+  standin::RunPendingMessages();
+  standin::SetIdleHandler({});
+  EXPECT_THAT(peeked, ::testing::StartsWith("INSERT\n"));
+  EXPECT_THAT(afterCtrl, ::testing::StartsWith("*CIRCLE\n"));
 }
 
 }  // namespace
