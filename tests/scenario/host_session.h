@@ -241,7 +241,9 @@ class HostSession {
     m_document = standin::openDocument(std::move(db), name);
     EXPECT_NE(m_document, nullptr);
     // The drawing's limits fill the view.
-    if (m_document != nullptr) EXPECT_TRUE(m_document->setView({6.0, 4.5, 9.0}));
+    if (m_document != nullptr) {
+      EXPECT_TRUE(m_document->setView({6.0, 4.5, 9.0}));
+    }
     return m_document;
   }
   // Closes the document and opens the drawing again as a new one (with no
