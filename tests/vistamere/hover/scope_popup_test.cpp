@@ -287,47 +287,35 @@ TEST_F(ScopeWindow, ActivationIsNotTaken) {
   EXPECT_EQ(GetFocus(), session().View());
 }
 
-TEST_F(ScopeWindow, PaintsEachLineCentredWithAmpersandsAsThemselves) {
-  ScopePopup popup(adsw_acadMainWnd());
-  const POINT at = session().ScreenPointOf(kOnLine);
-  SetCursorPos(at.x, at.y);
-  // A block of text with an ampersand, shown as the popup shows any text.
-  const char* kText = "Walls & Doors\nA&B";
-  SetWindowTextA(popup.Window(), kText);
-  MoveWindow(popup.Window(), 20, 20, 120, 40, FALSE);
-  ShowWindow(popup.Window(), SW_SHOWNA);
-  InvalidateRect(popup.Window(), nullptr, TRUE);
-  standin::RunPendingMessages();
+// What painting text into a client area of that size must give: the
+// tooltip background, the text in the tooltip text colour in font.
+std::vector<COLORREF> Rendered(const char* text, HGDIOBJ font, RECT client, UINT format) {
+  HDC memory = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateBitmap(client.right, client.bottom, 1, 32, nullptr);
+  HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+  FillRect(memory, &client, GetSysColorBrush(COLOR_INFOBK));
+  SetBkMode(memory, TRANSPARENT);
+  SetTextColor(memory, GetSysColor(COLOR_INFOTEXT));
+  HGDIOBJ oldFont = SelectObject(memory, font);
+  RECT r = client;
+  DrawTextA(memory, text, -1, &r, format);
+  std::vector<COLORREF> pixels;
+  for (int y = 0; y < client.bottom; ++y) {
+    for (int x = 0; x < client.right; ++x) pixels.push_back(GetPixel(memory, x, y));
+  }
+  SelectObject(memory, oldFont);
+  SelectObject(memory, oldBitmap);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  return pixels;
+}
 
+// The client pixels of a window (inside its one-pixel border) as the screen
+// shows them.
+std::vector<COLORREF> ShownClient(HWND window) {
   RECT client{};
-  GetClientRect(popup.Window(), &client);
-  // What the painting must look like: the tooltip background, the text in
-  // the tooltip text colour, centred, no prefix processing.
-  auto render = [&](UINT format) {
-    HDC memory = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateBitmap(client.right, client.bottom, 1, 32, nullptr);
-    HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
-    FillRect(memory, &client, GetSysColorBrush(COLOR_INFOBK));
-    SetBkMode(memory, TRANSPARENT);
-    SetTextColor(memory, GetSysColor(COLOR_INFOTEXT));
-    HGDIOBJ oldFont = SelectObject(memory, reinterpret_cast<HGDIOBJ>(SendMessageA(popup.Window(), WM_GETFONT, 0, 0)));
-    RECT r = client;
-    DrawTextA(memory, kText, -1, &r, format);
-    std::vector<COLORREF> pixels;
-    for (int y = 0; y < client.bottom; ++y) {
-      for (int x = 0; x < client.right; ++x) pixels.push_back(GetPixel(memory, x, y));
-    }
-    SelectObject(memory, oldFont);
-    SelectObject(memory, oldBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    return pixels;
-  };
-  const std::vector<COLORREF> expected = render(DT_CENTER | DT_VCENTER | DT_NOPREFIX);
-  ASSERT_NE(expected, render(DT_CENTER | DT_VCENTER)) << "the prefix rule must show in the pixels";
-
-  const standin::ScreenPicture picture = standin::CaptureWindow(popup.Window());
-  ASSERT_EQ(picture.width, client.right + 2);
+  GetClientRect(window, &client);
+  const standin::ScreenPicture picture = standin::CaptureWindow(window);
   std::vector<COLORREF> shown;
   for (int y = 0; y < client.bottom; ++y) {
     for (int x = 0; x < client.right; ++x) {
@@ -335,7 +323,49 @@ TEST_F(ScopeWindow, PaintsEachLineCentredWithAmpersandsAsThemselves) {
       shown.push_back(RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
     }
   }
-  EXPECT_EQ(shown, expected);
+  return shown;
+}
+
+// Puts text into the popup, shown at a fixed place, and lets it paint.
+RECT ShowText(ScopePopup& popup, const char* text) {
+  SetWindowTextA(popup.Window(), text);
+  SetWindowPos(popup.Window(), HWND_TOP, 20, 20, 140, 40, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  InvalidateRect(popup.Window(), nullptr, TRUE);
+  standin::RunPendingMessages();
+  RECT client{};
+  GetClientRect(popup.Window(), &client);
+  return client;
+}
+
+HGDIOBJ PopupFontObject(const ScopePopup& popup) {
+  return reinterpret_cast<HGDIOBJ>(SendMessageA(popup.Window(), WM_GETFONT, 0, 0));
+}
+
+TEST_F(ScopeWindow, PaintsEachLineCentredWithAmpersandsAsThemselves) {
+  ScopePopup popup(adsw_acadMainWnd());
+  const char* kText = "Walls & Doors\nA&B";
+  const RECT client = ShowText(popup, kText);
+  const std::vector<COLORREF> expected =
+      Rendered(kText, PopupFontObject(popup), client, DT_CENTER | DT_VCENTER | DT_NOPREFIX);
+  ASSERT_NE(expected, Rendered(kText, PopupFontObject(popup), client, DT_CENTER | DT_VCENTER))
+      << "the prefix rule must show in the pixels";
+  EXPECT_EQ(ShownClient(popup.Window()), expected);
+}
+
+TEST_F(ScopeWindow, AccentedTextShowsAsTheHostsCodePageMeansIt) {
+  // Code page 1252: 0xE9 is an e with acute accent, 0xB0 the degree sign;
+  // the OEM code page (437) would show other characters.
+  ScopePopup popup(adsw_acadMainWnd());
+  const char* kText = "Caf\xE9 45\xB0";
+  const RECT client = ShowText(popup, kText);
+  HFONT ansi = CreateFontA(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, PROOF_QUALITY, 0, "Arial");
+  HFONT oem = CreateFontA(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, OEM_CHARSET, 0, 0, PROOF_QUALITY, 0, "Arial");
+  const UINT format = DT_CENTER | DT_VCENTER | DT_NOPREFIX;
+  const std::vector<COLORREF> inCodePage = Rendered(kText, ansi, client, format);
+  ASSERT_NE(inCodePage, Rendered(kText, oem, client, format)) << "the character sets must show in the pixels";
+  EXPECT_EQ(ShownClient(popup.Window()), inCodePage);
+  DeleteObject(ansi);
+  DeleteObject(oem);
 }
 
 TEST_F(ScopeWindow, WithoutAWindowNothingShowsAndNothingLeaks) {
