@@ -43,8 +43,9 @@ class VistamereApp : public ListenerSource {
   ScopePopup* Popup();
   // The popup if it exists, else null.
   ScopePopup* ExistingPopup() const { return m_popup.get(); }
-  // FIXME: StatusButton() and Extenders() come with the status-bar button
-  // and the automation interface.
+  // FIXME: StatusButton(), Extenders(), RunSettingsDialog() and ShowHelp()
+  // come with the status-bar button, the automation interface and the
+  // settings dialog.
 
   // Enabled and a document is current.
   bool IsHoverArmed() const;
