@@ -98,7 +98,6 @@ TEST(ObjectPool, ObjectsOfEverySizeKeepTheirBytes) {
 }
 
 TEST(ObjectPool, FreedMemoryServesTheNextObjectOfItsSize) {
-  if (!standin::internal::pool_is_active()) GTEST_SKIP() << "objects come from the heap in this build";
   // Two sizes of one size class: the smaller, and the class's full size.
   using Small = Padded<100>;
   constexpr std::size_t classBytes = (sizeof(Small) + kPoolGranule - 1) / kPoolGranule * kPoolGranule;
