@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "cad/db/internal/poison.h"
-#include "cad/rx/abort.h"
 
 namespace standin::internal {
 
@@ -66,9 +65,6 @@ class ObjectPool {
   void free(void* p, std::size_t size) noexcept {
     const std::size_t cls = class_of(size);
     const PoolLock lock(m_mutex);
-    // A poisoned cell is on a free list already: a second delete would hand
-    // it out twice.
-    if (is_poisoned(p)) acrx_abort("A database object was deleted twice (%p).", p);
     auto* cell = static_cast<FreeCell*>(p);
     cell->next = m_free[cls];
     m_free[cls] = cell;

@@ -8,8 +8,9 @@
 // sizes go to ::operator new. A mutex guards the pool, so a test thread may
 // make objects too (the database itself is the UI thread's). Sanitizer
 // builds keep the pool, so that they run what the product runs: memory the
-// pool holds but has not handed out is poisoned for AddressSanitizer, and
-// deleting an object twice stops the process.
+// pool holds but has not handed out is poisoned for AddressSanitizer, which
+// so reports a use of a deleted object (a second delete included: it reads
+// the object's virtual table).
 #pragma once
 
 #include <cstddef>

@@ -78,11 +78,12 @@ class DbReactors : public ::testing::Test {
     opened->close();
   }
 
-  standin::DrawingBuilder b;
-  AcDbObjectId line;
+  // The reactors outlive the drawing: the line's is told goodbye.
   Log log;
   DatabaseRecorder dbRecorder{log};
   ObjectRecorder lineRecorder{log};
+  standin::DrawingBuilder b;
+  AcDbObjectId line;
 };
 
 TEST_F(DbReactors, EachClosedWriteIsToldInOrderObjectReactorsFirst) {
