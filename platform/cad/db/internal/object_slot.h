@@ -10,8 +10,8 @@
 
 namespace standin::internal {
 
-// Slots live in blocks shared by every database (slot_blocks.h); a block's
-// header names the database, so a slot does not store it.
+// Slots live in blocks of their database (slot_blocks.h); a block's header
+// names the database, so a slot does not store it.
 struct ObjectSlot {
   AcDbHandle handle;
   std::unique_ptr<AcDbObject> object;
