@@ -67,10 +67,9 @@ class SlotStore {
     for (; m_buckets[i] != 0; i = (i + 1) & mask())
       if (at(m_buckets[i] - 1)->handle == handle) return AddResult::kHandleInUse;
     if (m_count % kBlockSlots == 0 && !add_block()) return AddResult::kFull;
-    SlotBlockHeader* block = m_blocks.back();
-    slot = new (slot_at(block, m_count % kBlockSlots)) ObjectSlot();
+    slot = new (slot_at(m_blocks.back(), m_count % kBlockSlots)) ObjectSlot();
     slot->handle = handle;
-    count_slot_made(block);
+    count_slot_made(m_lastNumber);
     ++m_count;
     m_buckets[i] = static_cast<std::uint32_t>(m_count);
     return AddResult::kAdded;
@@ -141,12 +140,14 @@ class SlotStore {
     SlotBlockHeader* block = make_slot_block(m_database, m_serial);
     if (block == nullptr) return false;
     m_blocks.push_back(block);
+    m_lastNumber = number_of(block);
     return true;
   }
 
   AcDbDatabase* m_database;
   std::uint32_t m_serial;
   std::vector<SlotBlockHeader*> m_blocks;
+  std::uint32_t m_lastNumber = 0;  // of the last block
   std::size_t m_count = 0;
   std::vector<std::uint32_t> m_buckets;
   int m_shift = 64;

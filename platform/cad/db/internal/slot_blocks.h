@@ -114,8 +114,8 @@ const T* peek(AcDbObjectId id) {
   return T::cast(slot->object.get());
 }
 
-// Counts a slot made in the block (the next after those made).
-inline void count_slot_made(const SlotBlockHeader* block) { ++s_slotBlocks.records[number_of(block)].used; }
+// Counts a slot made in the block numbered so (the next after those made).
+inline void count_slot_made(std::uint32_t number) { ++s_slotBlocks.records[number].used; }
 
 // A new serial for a database.
 std::uint32_t next_database_serial();
