@@ -47,6 +47,7 @@ struct SlotBlockHeader {
   std::uint64_t baseValue;  // first: read by id_value_of (object_id.h)
   AcDbDatabase* database;
 };
+static_assert(offsetof(SlotBlockHeader, baseValue) == 0, "id_value_of reads the base value as the first word");
 
 // The first slot sits after the header, at a slot boundary; slots are a
 // whole number of eights apart.
