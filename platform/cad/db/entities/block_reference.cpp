@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "cad/db/dxf_filer.h"
+#include "cad/db/entities/attribute_definition.h"
 #include "cad/db/internal/object_slot.h"
 #include "cad/db/internal/ocs.h"
 #include "cad/db/internal/owned_entities.h"
@@ -121,6 +122,10 @@ void block_outline(AcDbObjectId blockId, const AcGeMatrix3d& xform, standin::Ent
   for (AcDbObjectId id : block->standinEntityIds()) {
     const AcDbEntity* entity = peek<AcDbEntity>(id);
     if (entity == nullptr) continue;
+    // A reference shows its attributes in place of the block's attribute
+    // definitions; only constant ones, which have no attribute, show.
+    if (const auto* definition = AcDbAttributeDefinition::cast(entity))
+      if (!definition->isConstant() || definition->isInvisible()) continue;
     standin::EntityOutline inner;
     entity->standinOutline(inner);
     for (auto& path : inner.paths) {

@@ -1,0 +1,79 @@
+// The selection history of each drawing, dropped when the drawing goes.
+#include "cad/ed/internal/selection_set_history.h"
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "cad/db/database.h"
+
+#if __has_include("cad/db/database_reactor.h")
+#include "cad/db/database_reactor.h"
+#define STANDIN_SELECTION_WATCHES_DATABASES 1
+#endif
+
+namespace standin::internal {
+
+namespace {
+
+struct Entry;
+
+struct Histories {
+  std::unordered_map<const AcDbDatabase*, std::unique_ptr<Entry>> byDatabase;
+  // Entries of drawings gone, kept until no callback of theirs runs.
+  std::vector<std::unique_ptr<Entry>> retired;
+};
+
+Histories& histories() {
+  static auto* s_histories = new Histories();
+  return *s_histories;
+}
+
+#ifdef STANDIN_SELECTION_WATCHES_DATABASES
+// Forgets the drawing's history when the drawing is destroyed, so that a
+// drawing made later at the same address starts with none.
+class HistoryReactor : public AcDbDatabaseReactor {
+ public:
+  void goodbye(const AcDbDatabase* db) override {
+    Histories& all = histories();
+    auto it = all.byDatabase.find(db);
+    if (it == all.byDatabase.end()) return;
+    all.retired.push_back(std::move(it->second));
+    all.byDatabase.erase(it);
+  }
+};
+#endif
+
+struct Entry {
+  SelectionHistory history;
+#ifdef STANDIN_SELECTION_WATCHES_DATABASES
+  HistoryReactor reactor;
+#endif
+};
+
+}  // namespace
+
+SelectionHistory& selection_history(AcDbDatabase& db) {
+  histories().retired.clear();
+  std::unique_ptr<Entry>& entry = histories().byDatabase[&db];
+  if (entry == nullptr) {
+    entry = std::make_unique<Entry>();
+#ifdef STANDIN_SELECTION_WATCHES_DATABASES
+    db.addReactor(&entry->reactor);
+#else
+    // FIXME: without database reactors a drawing cannot say it is gone; a
+    // drawing made later at the same address would find this history.
+    // Members are checked before use (is_live_entity), so nothing of a
+    // closed drawing is read.
+#endif
+  }
+  return entry->history;
+}
+
+SelectionHistory* find_selection_history(const AcDbDatabase* db) {
+  histories().retired.clear();
+  auto it = histories().byDatabase.find(db);
+  return it == histories().byDatabase.end() ? nullptr : &it->second->history;
+}
+
+}  // namespace standin::internal
