@@ -124,10 +124,13 @@ void block_outline(AcDbObjectId blockId, const AcGeMatrix3d& xform, standin::Ent
     if (entity == nullptr) continue;
     // A reference shows its attributes in place of the block's attribute
     // definitions; only constant ones, which have no attribute, show.
-    if (const auto* definition = AcDbAttributeDefinition::cast(entity))
-      if (!definition->isConstant() || definition->isInvisible()) continue;
+    const auto* definition = AcDbAttributeDefinition::cast(entity);
+    if (definition != nullptr && (!definition->isConstant() || definition->isInvisible())) continue;
     standin::EntityOutline inner;
-    entity->standinOutline(inner);
+    if (definition != nullptr)
+      definition->AcDbText::standinOutline(inner);
+    else
+      entity->standinOutline(inner);
     for (auto& path : inner.paths) {
       for (AcGePoint3d& p : path.points) p.transformBy(xform);
       outline.paths.push_back(std::move(path));

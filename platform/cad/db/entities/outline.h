@@ -16,7 +16,9 @@ struct EntityOutline {
     // The last point joins the first.
     bool closed = false;
     // A pick anywhere inside the closed path hits (text boxes, images,
-    // hatches); otherwise only a pick near the path does.
+    // hatches); otherwise only a pick near the path does. The filled
+    // paths of one outline make one area by the even-odd rule, so that an
+    // island of a hatch is a hole.
     bool filled = false;
     // Rays and construction lines: a ray runs on from its second point
     // without end, a line beyond both of its two points. Such paths have

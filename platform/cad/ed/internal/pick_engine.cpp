@@ -133,8 +133,8 @@ class Measure {
     for (AcDbObjectId id : record->standinEntityIds()) {
       const AcDbEntity* entity = peek<AcDbEntity>(id);
       if (entity == nullptr || entity->visibility() == AcDb::kInvisible) continue;
-      if (const auto* definition = AcDbAttributeDefinition::cast(entity))
-        if (!definition->isConstant() || definition->isInvisible()) continue;
+      const auto* definition = AcDbAttributeDefinition::cast(entity);
+      if (definition != nullptr && (!definition->isConstant() || definition->isInvisible())) continue;
       const AcDbObjectId layerId = entity->layerId() == m_layerZero ? inherited : entity->layerId();
       const LayerState state = layer_state(layerId);
       if (state.frozen) continue;
@@ -143,6 +143,13 @@ class Measure {
         continue;
       }
       if (state.off) continue;
+      if (definition != nullptr) {
+        // A constant definition shows its text, not its tag.
+        EntityOutline outline;
+        definition->AcDbText::standinOutline(outline);
+        consider(view_distance(outline, &toWorld, m_query.x, m_query.y), entity->objectId(), toWorld);
+        continue;
+      }
       shape(*entity, &toWorld, toWorld);
     }
   }

@@ -57,24 +57,35 @@ bool has_unbounded_path(const EntityOutline& outline) {
   return false;
 }
 
-double view_distance(const EntityOutline::Path& path, const AcGeMatrix3d* xform, double x, double y) {
+namespace {
+
+struct PathMeasure {
+  double distance = kInfinity;
+  // The point is inside the path taken as closed (even-odd rule).
+  bool inside = false;
+};
+
+PathMeasure measure(const EntityOutline::Path& path, const AcGeMatrix3d* xform, double x, double y) {
+  PathMeasure m;
   const std::size_t n = path.points.size();
-  if (n == 0) return kInfinity;
+  if (n == 0) return m;
   if (!path.isBounded()) {
     const Flat a = flat(path.points[0], xform);
     const Flat b = n > 1 ? flat(path.points[1], xform) : a;
     const bool ray = path.reach == EntityOutline::Path::Reach::kRay;
-    return to_line(a, b, x, y, ray ? 0.0 : -kInfinity, kInfinity);
+    m.distance = to_line(a, b, x, y, ray ? 0.0 : -kInfinity, kInfinity);
+    return m;
   }
   Flat previous = flat(path.points[0], xform);
-  if (n == 1) return std::hypot(x - previous.x, y - previous.y);
+  if (n == 1) {
+    m.distance = std::hypot(x - previous.x, y - previous.y);
+    return m;
+  }
   const Flat first = previous;
-  double best = kInfinity;
-  bool inside = false;
   auto edge = [&](Flat a, Flat b) {
-    best = std::min(best, to_line(a, b, x, y, 0.0, 1.0));
-    // Even-odd rule: count the edges a ray from the point towards +X crosses.
-    if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y)) inside = !inside;
+    m.distance = std::min(m.distance, to_line(a, b, x, y, 0.0, 1.0));
+    // Count the edges a ray from the point towards +X crosses.
+    if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y)) m.inside = !m.inside;
   };
   for (std::size_t i = 1; i < n; ++i) {
     const Flat next = flat(path.points[i], xform);
@@ -82,14 +93,27 @@ double view_distance(const EntityOutline::Path& path, const AcGeMatrix3d* xform,
     previous = next;
   }
   if (path.closed) edge(previous, first);
-  if (path.closed && path.filled && inside) return 0.0;
-  return best;
+  return m;
+}
+
+bool is_area(const EntityOutline::Path& path) { return path.closed && path.filled; }
+
+}  // namespace
+
+double view_distance(const EntityOutline::Path& path, const AcGeMatrix3d* xform, double x, double y) {
+  const PathMeasure m = measure(path, xform, x, y);
+  return is_area(path) && m.inside ? 0.0 : m.distance;
 }
 
 double view_distance(const EntityOutline& outline, const AcGeMatrix3d* xform, double x, double y) {
   double best = kInfinity;
-  for (const EntityOutline::Path& path : outline.paths) best = std::min(best, view_distance(path, xform, x, y));
-  return best;
+  bool inside = false;
+  for (const EntityOutline::Path& path : outline.paths) {
+    const PathMeasure m = measure(path, xform, x, y);
+    best = std::min(best, m.distance);
+    if (is_area(path) && m.inside) inside = !inside;
+  }
+  return inside ? 0.0 : best;
 }
 
 }  // namespace standin::internal

@@ -45,7 +45,9 @@ bool has_unbounded_path(const EntityOutline& outline);
 // for a path of one point; 0 inside a filled closed path. Infinity for a
 // path without points.
 double view_distance(const EntityOutline::Path& path, const AcGeMatrix3d* xform, double x, double y);
-// The smallest view_distance over the outline's paths.
+// The smallest view_distance over the outline's paths, where filled paths
+// make one area by the even-odd rule: a filled path inside another is a
+// hole (an island of a hatch).
 double view_distance(const EntityOutline& outline, const AcGeMatrix3d* xform, double x, double y);
 
 }  // namespace standin::internal
