@@ -17,7 +17,7 @@
 
 #include "cad/db/database.h"
 #include "cad/db/entities/entity.h"
-#include "cad/db/internal/object_slot.h"
+#include "cad/ed/internal/pick_objects.h"
 #include "cad/db/tables/block_table.h"
 #include "cad/db/tables/layer_table.h"
 #include "cad/ed/internal/interactive_selection.h"
@@ -182,7 +182,7 @@ bool passes(const AcDbEntity& entity, const Filter& filter) {
     if (!matches(type, entity.isA()->dxfName())) return false;
   if (filter.layers.empty()) return true;
   const ACHAR* layerName = "";
-  if (const auto* layer = standin::internal::peek<AcDbLayerTableRecord>(entity.layerId())) layer->getName(layerName);
+  if (const auto* layer = standin::internal::peek_object<AcDbLayerTableRecord>(entity.layerId())) layer->getName(layerName);
   for (std::string_view layer : filter.layers)
     if (!matches(layer, layerName != nullptr ? layerName : "")) return false;
   return true;
@@ -191,20 +191,20 @@ bool passes(const AcDbEntity& entity, const Filter& filter) {
 int select_all(AcDbDatabase& db, const resbuf* filter, ads_name ss) {
   Filter parsed;
   if (!parse_filter(filter, parsed)) return RTERROR;
-  const auto* blocks = standin::internal::peek<AcDbBlockTable>(db.blockTableId());
+  const auto* blocks = standin::internal::peek_object<AcDbBlockTable>(db.blockTableId());
   if (blocks == nullptr) return RTERROR;
   // Model space first, then the paper-space layouts in table order.
   std::vector<AcDbObjectId> layouts{db.modelSpaceId()};
   for (AcDbObjectId id : blocks->standinRecordIds()) {
-    const auto* block = standin::internal::peek<AcDbBlockTableRecord>(id);
+    const auto* block = standin::internal::peek_object<AcDbBlockTableRecord>(id);
     if (block != nullptr && id != db.modelSpaceId() && block->isLayout()) layouts.push_back(id);
   }
   SelectionSet found;
   for (AcDbObjectId layoutId : layouts) {
-    const auto* layout = standin::internal::peek<AcDbBlockTableRecord>(layoutId);
+    const auto* layout = standin::internal::peek_object<AcDbBlockTableRecord>(layoutId);
     if (layout == nullptr) continue;
     for (AcDbObjectId id : layout->standinEntityIds()) {
-      const auto* entity = standin::internal::peek<AcDbEntity>(id);
+      const auto* entity = standin::internal::peek_object<AcDbEntity>(id);
       if (entity != nullptr && passes(*entity, parsed)) found.add(id);
     }
   }
@@ -339,7 +339,8 @@ void add_record(ChainBuilder& chain, AcDbObjectId entity, const PickRecord* pick
 // attribute or an object that is no entity).
 bool is_main_entity(AcDbObjectId id) {
   if (!standin::internal::is_live_entity(id)) return false;
-  return standin::internal::peek<AcDbBlockTableRecord>(id.slot()->object->ownerId()) != nullptr;
+  const auto* entity = standin::internal::peek_object<AcDbEntity>(id);
+  return entity != nullptr && standin::internal::peek_object<AcDbBlockTableRecord>(entity->ownerId()) != nullptr;
 }
 
 }  // namespace

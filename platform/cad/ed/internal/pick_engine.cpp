@@ -24,7 +24,7 @@
 #include "cad/db/entities/viewport.h"
 #include "cad/db/entities/xline.h"
 #include "cad/db/extents.h"
-#include "cad/db/internal/object_slot.h"
+#include "cad/ed/internal/pick_objects.h"
 #include "cad/db/tables/block_table.h"
 #include "cad/db/tables/layer_table.h"
 #include "cad/ed/internal/spatial_index.h"
@@ -44,7 +44,7 @@ struct LayerState {
 };
 
 LayerState layer_state(AcDbObjectId layerId) {
-  const AcDbLayerTableRecord* layer = peek<AcDbLayerTableRecord>(layerId);
+  const AcDbLayerTableRecord* layer = peek_object<AcDbLayerTableRecord>(layerId);
   if (layer == nullptr) return {};
   return {layer->isOff(), layer->isFrozen()};
 }
@@ -118,7 +118,7 @@ class Measure {
     }
     // Attributes lie where the reference does, in its parent's coordinates.
     for (AcDbObjectId id : ref.standinAttributeIds()) {
-      const AcDbAttribute* attribute = peek<AcDbAttribute>(id);
+      const AcDbAttribute* attribute = peek_object<AcDbAttribute>(id);
       if (attribute == nullptr || attribute->isInvisible() || attribute->visibility() == AcDb::kInvisible) continue;
       const LayerState state = layer_state(attribute->layerId() == m_layerZero ? layerId : attribute->layerId());
       if (state.off || state.frozen) continue;
@@ -128,10 +128,10 @@ class Measure {
   }
 
   void block(AcDbObjectId blockId, const AcGeMatrix3d& toWorld, AcDbObjectId inherited, int depth) {
-    const AcDbBlockTableRecord* record = peek<AcDbBlockTableRecord>(blockId);
+    const AcDbBlockTableRecord* record = peek_object<AcDbBlockTableRecord>(blockId);
     if (record == nullptr) return;
     for (AcDbObjectId id : record->standinEntityIds()) {
-      const AcDbEntity* entity = peek<AcDbEntity>(id);
+      const AcDbEntity* entity = peek_object<AcDbEntity>(id);
       if (entity == nullptr || entity->visibility() == AcDb::kInvisible) continue;
       const auto* definition = AcDbAttributeDefinition::cast(entity);
       if (definition != nullptr && (!definition->isConstant() || definition->isInvisible())) continue;
@@ -219,7 +219,7 @@ bool pick_linear(const AcDbBlockTableRecord& space, const PickQuery& query, Pick
   PickHit candidate;
   const std::vector<AcDbObjectId>& ids = space.standinEntityIds();
   for (std::size_t i = 0; i < ids.size(); ++i) {
-    const AcDbEntity* entity = peek<AcDbEntity>(ids[i]);
+    const AcDbEntity* entity = peek_object<AcDbEntity>(ids[i]);
     if (entity == nullptr || !measure_entity(*entity, query, candidate) || !best.beats(candidate.distance)) continue;
     best.hit = std::move(candidate);
     best.rank = static_cast<std::uint32_t>(i);
@@ -241,7 +241,7 @@ bool pick_indexed(const AcDbBlockTableRecord& space, const SpatialIndex& index, 
   PickHit measured;
   for (SpatialIndex::Candidate& c : candidates) {
     if (best.found && c.lowerBound > best.hit.distance) break;
-    const AcDbEntity* entity = peek<AcDbEntity>(c.id);
+    const AcDbEntity* entity = peek_object<AcDbEntity>(c.id);
     if (entity == nullptr || !measure_entity(*entity, query, measured) || !best.beats(measured.distance)) continue;
     if (best.found && measured.distance == best.hit.distance) {
       // A tie: the one drawn later wins. Entities changed since the index

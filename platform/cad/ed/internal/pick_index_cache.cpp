@@ -18,7 +18,7 @@
 
 #include "cad/db/database.h"
 #include "cad/db/entities/entity.h"
-#include "cad/db/internal/object_slot.h"
+#include "cad/ed/internal/pick_objects.h"
 #include "cad/db/tables/block_table.h"
 #include "cad/ed/internal/spatial_index.h"
 
@@ -96,7 +96,7 @@ class DrawingIndexes : public AcDbDatabaseReactor {
     // Vertices and attributes change the entity that owns them.
     AcDbObjectId id = object->objectId();
     AcDbObjectId owner = object->ownerId();
-    while (const AcDbEntity* container = peek<AcDbEntity>(owner)) {
+    while (const AcDbEntity* container = peek_object<AcDbEntity>(owner)) {
       id = owner;
       owner = container->ownerId();
     }
@@ -110,7 +110,7 @@ class DrawingIndexes : public AcDbDatabaseReactor {
       }
       return;
     }
-    const AcDbBlockTableRecord* block = peek<AcDbBlockTableRecord>(owner);
+    const AcDbBlockTableRecord* block = peek_object<AcDbBlockTableRecord>(owner);
     if (block != nullptr && !block->isLayout()) dropAll();
   }
 
@@ -122,7 +122,7 @@ class DrawingIndexes : public AcDbDatabaseReactor {
   }
 
   static void measure(SpatialIndex& index, const AcDbBlockTableRecord& space, AcDbObjectId id) {
-    const AcDbEntity* entity = peek<AcDbEntity>(id);
+    const AcDbEntity* entity = peek_object<AcDbEntity>(id);
     if (entity == nullptr || entity->ownerId() != space.objectId()) {
       index.remove(id);
       return;
@@ -149,7 +149,7 @@ class DrawingIndexes : public AcDbDatabaseReactor {
     const std::vector<AcDbObjectId>& ids = space.standinEntityIds();
     bounded.reserve(ids.size());
     for (std::size_t i = 0; i < ids.size(); ++i) {
-      const AcDbEntity* entity = peek<AcDbEntity>(ids[i]);
+      const AcDbEntity* entity = peek_object<AcDbEntity>(ids[i]);
       if (entity == nullptr) continue;
       const auto rank = static_cast<std::uint32_t>(i);
       ViewBox box;
@@ -187,7 +187,7 @@ DrawingIndexes& indexes_of(AcDbDatabase& db) {
 }  // namespace
 
 bool pick_in_space(AcDbDatabase& db, AcDbObjectId spaceId, const PickQuery& query, PickHit& hit) {
-  const AcDbBlockTableRecord* space = peek<AcDbBlockTableRecord>(spaceId);
+  const AcDbBlockTableRecord* space = peek_object<AcDbBlockTableRecord>(spaceId);
   if (space == nullptr || space->database() != &db) return false;
   return indexes_of(db).pick(*space, query, hit);
 }
@@ -200,7 +200,7 @@ bool picks_use_index() { return true; }
 // drawing cannot say it is gone (an index kept for it could meet a new
 // drawing at its address): every pick measures every entity.
 bool pick_in_space(AcDbDatabase& db, AcDbObjectId spaceId, const PickQuery& query, PickHit& hit) {
-  const AcDbBlockTableRecord* space = peek<AcDbBlockTableRecord>(spaceId);
+  const AcDbBlockTableRecord* space = peek_object<AcDbBlockTableRecord>(spaceId);
   if (space == nullptr || space->database() != &db) return false;
   return pick_linear(*space, query, hit);
 }

@@ -6,8 +6,8 @@
 
 #include "cad/db/database.h"
 #include "cad/db/entities/entity.h"
-#include "cad/db/internal/database_registry.h"
-#include "cad/db/internal/object_slot.h"
+#include "cad/db/objects/object.h"
+#include "cad/ed/internal/pick_objects.h"
 
 namespace standin::internal {
 
@@ -74,14 +74,11 @@ void SelectionSet::keepLive() {
 }
 
 bool is_live_entity(AcDbObjectId id) {
-  if (id.isNull()) return false;
-  // Only a drawing that is open may be asked about its slots.
-  const auto& databases = all_databases();
-  const bool known = std::any_of(databases.begin(), databases.end(),
-                                 [&](const AcDbDatabase* db) { return db->isValidOldId(id.asOldId()); });
-  if (!known) return false;
-  const ObjectSlot* slot = id.slot();
-  return slot->object != nullptr && !slot->erased && AcDbEntity::cast(slot->object.get()) != nullptr;
+  // Only a name that a drawing still open knows may be followed.
+  ads_name name = {id.asOldId(), 0};
+  AcDbObjectId checked;
+  if (id.isNull() || acdbGetObjectId(checked, name) != Acad::eOk) return false;
+  return peek_object<AcDbEntity>(checked) != nullptr;
 }
 
 SelectionSet* find_selection_set(const ads_name name) {
