@@ -191,9 +191,28 @@ ViewExtentKind view_extent_of(const AcDbEntity& entity, ViewBox& box) {
     }
   }
   EntityOutline outline;
-  entity.standinOutline(outline);
+  const AcDbMInsertBlock* array = AcDbMInsertBlock::cast(&entity);
+  // The cells of an array are the first one moved: its box moved to the
+  // corner cells holds them all, without an outline of every cell.
+  if (array != nullptr)
+    array->AcDbBlockReference::standinOutline(outline);
+  else
+    entity.standinOutline(outline);
   if (has_unbounded_path(outline)) return ViewExtentKind::kUnbounded;
-  return view_box_of(outline, box) ? ViewExtentKind::kBox : ViewExtentKind::kNone;
+  if (!view_box_of(outline, box)) return ViewExtentKind::kNone;
+  if (array != nullptr) {
+    const ViewBox first = box;
+    const AcGeMatrix3d toWorld = array->blockTransform();
+    const AcGeScale3d scale = array->scaleFactors();
+    for (const int c : {0, array->columns() - 1}) {
+      for (const int r : {0, array->rows() - 1}) {
+        AcGeVector3d offset(c * array->columnSpacing() / scale.sx, r * array->rowSpacing() / scale.sy, 0.0);
+        offset.transformBy(toWorld);
+        box.add({first.minX + offset.x, first.minY + offset.y, first.maxX + offset.x, first.maxY + offset.y});
+      }
+    }
+  }
+  return ViewExtentKind::kBox;
 }
 
 bool measure_entity(const AcDbEntity& entity, const PickQuery& query, PickHit& hit) {
