@@ -18,7 +18,6 @@
 #include "cad/db/entities/text.h"
 #include "cad/db/tables/block_table.h"
 #include "cad/ed/internal/pick_engine.h"
-#include "cad/ed/internal/pick_index_cache.h"
 #include "cad/ed/selection.h"
 
 namespace {
@@ -110,7 +109,6 @@ Drawing& drawing() {
 
 void BM_PickAtCursor(benchmark::State& state) {
   Drawing& d = drawing();
-  if (!standin::internal::picks_use_index()) state.SkipWithError("picks measure every entity: no database reactors");
   standin::PickResult result;
   standin::pickAt(*d.db, d.cursors.front(), kAperture, result);  // the first pick builds the index
   std::size_t next = 0, hits = 0;

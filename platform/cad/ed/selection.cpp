@@ -11,22 +11,23 @@
 // vectors.
 #include "cad/ed/selection.h"
 
-#include <cctype>
-#include <cmath>
-#include <string_view>
-
-#include "cad/db/database.h"
-#include "cad/db/entities/entity.h"
-#include "cad/ed/internal/pick_objects.h"
-#include "cad/db/tables/block_table.h"
-#include "cad/db/tables/layer_table.h"
 #include "cad/ed/internal/interactive_selection.h"
 #include "cad/ed/internal/pick_index_cache.h"
+#include "cad/ed/internal/pick_objects.h"
 #include "cad/ed/internal/selection_set.h"
 #include "cad/ed/internal/selection_set_history.h"
 #include "cad/ed/system_variables.h"
+
+#include "cad/db/database.h"
+#include "cad/db/entities/entity.h"
+#include "cad/db/tables/block_table.h"
+#include "cad/db/tables/layer_table.h"
 #include "cad/ge/matrix3d.h"
 #include "cad/rx/rx_class.h"
+
+#include <cctype>
+#include <cmath>
+#include <string_view>
 
 namespace {
 

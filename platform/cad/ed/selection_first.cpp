@@ -9,10 +9,11 @@
 // registered to use the pickfirst set; the stand-in does not check.
 #include "cad/ed/selection.h"
 
-#include "cad/db/database.h"
 #include "cad/ed/internal/selection_set.h"
 #include "cad/ed/internal/selection_set_history.h"
 #include "cad/ed/system_variables.h"
+
+#include "cad/db/database.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "cad/db/database.h"
 #include "cad/db/dxf_filer.h"
-#include "cad/db/internal/object_slot.h"
 #include "cad/db/internal/ocs.h"
+#include "cad/db/internal/slot_blocks.h"
 #include "cad/db/internal/symbol_lookup.h"
 #include "cad/db/tables/block_table.h"
 #include "cad/db/tables/dim_style_table.h"

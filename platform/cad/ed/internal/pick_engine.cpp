@@ -10,8 +10,8 @@
 // block show only when constant (the reference shows its attributes).
 #include "cad/ed/internal/pick_engine.h"
 
-#include <algorithm>
-#include <limits>
+#include "cad/ed/internal/pick_objects.h"
+#include "cad/ed/internal/spatial_index.h"
 
 #include "cad/db/database.h"
 #include "cad/db/entities/attribute.h"
@@ -24,10 +24,11 @@
 #include "cad/db/entities/viewport.h"
 #include "cad/db/entities/xline.h"
 #include "cad/db/extents.h"
-#include "cad/ed/internal/pick_objects.h"
 #include "cad/db/tables/block_table.h"
 #include "cad/db/tables/layer_table.h"
-#include "cad/ed/internal/spatial_index.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace standin::internal {
 

@@ -1,9 +1,9 @@
 // Distances from a pick point to outline paths in the view plane.
 #include "cad/ed/internal/pick_geometry.h"
 
-#include <limits>
-
 #include "cad/ge/matrix3d.h"
+
+#include <limits>
 
 namespace standin::internal {
 

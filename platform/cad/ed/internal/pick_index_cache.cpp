@@ -9,6 +9,14 @@
 // states are not in the index: picks check them.
 #include "cad/ed/internal/pick_index_cache.h"
 
+#include "cad/ed/internal/pick_objects.h"
+#include "cad/ed/internal/spatial_index.h"
+
+#include "cad/db/database.h"
+#include "cad/db/database_reactor.h"
+#include "cad/db/entities/entity.h"
+#include "cad/db/tables/block_table.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -16,20 +24,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "cad/db/database.h"
-#include "cad/db/entities/entity.h"
-#include "cad/ed/internal/pick_objects.h"
-#include "cad/db/tables/block_table.h"
-#include "cad/ed/internal/spatial_index.h"
-
-#if __has_include("cad/db/database_reactor.h")
-#include "cad/db/database_reactor.h"
-#define STANDIN_PICKS_WATCH_DATABASES 1
-#endif
-
 namespace standin::internal {
-
-#ifdef STANDIN_PICKS_WATCH_DATABASES
 
 namespace {
 
@@ -191,22 +186,5 @@ bool pick_in_space(AcDbDatabase& db, AcDbObjectId spaceId, const PickQuery& quer
   if (space == nullptr || space->database() != &db) return false;
   return indexes_of(db).pick(*space, query, hit);
 }
-
-bool picks_use_index() { return true; }
-
-#else
-
-// FIXME: without database reactors an index cannot learn of edits, and a
-// drawing cannot say it is gone (an index kept for it could meet a new
-// drawing at its address): every pick measures every entity.
-bool pick_in_space(AcDbDatabase& db, AcDbObjectId spaceId, const PickQuery& query, PickHit& hit) {
-  const AcDbBlockTableRecord* space = peek_object<AcDbBlockTableRecord>(spaceId);
-  if (space == nullptr || space->database() != &db) return false;
-  return pick_linear(*space, query, hit);
-}
-
-bool picks_use_index() { return false; }
-
-#endif
 
 }  // namespace standin::internal

@@ -11,12 +11,8 @@ class AcDbDatabase;
 namespace standin::internal {
 
 // The nearest pickable entity of the space spaceId of db (see pick_engine.h).
-// Where the drawing cannot report its changes, every entity is measured in
-// turn instead. False (hit untouched) when nothing is within the aperture
-// or spaceId is not a block of db.
+// False (hit untouched) when nothing is within the aperture or spaceId is
+// not a block of db.
 bool pick_in_space(AcDbDatabase& db, AcDbObjectId spaceId, const PickQuery& query, PickHit& hit);
-
-// True when picks in db go through a kept index.
-bool picks_use_index();
 
 }  // namespace standin::internal

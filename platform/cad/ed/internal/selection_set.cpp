@@ -1,13 +1,14 @@
 // Selection sets and the table of open ones.
 #include "cad/ed/internal/selection_set.h"
 
-#include <algorithm>
-#include <cstdint>
+#include "cad/ed/internal/pick_objects.h"
 
 #include "cad/db/database.h"
 #include "cad/db/entities/entity.h"
 #include "cad/db/objects/object.h"
-#include "cad/ed/internal/pick_objects.h"
+
+#include <algorithm>
+#include <cstdint>
 
 namespace standin::internal {
 

@@ -1,16 +1,12 @@
 // The selection history of each drawing, dropped when the drawing goes.
 #include "cad/ed/internal/selection_set_history.h"
 
+#include "cad/db/database.h"
+#include "cad/db/database_reactor.h"
+
 #include <memory>
 #include <unordered_map>
 #include <vector>
-
-#include "cad/db/database.h"
-
-#if __has_include("cad/db/database_reactor.h")
-#include "cad/db/database_reactor.h"
-#define STANDIN_SELECTION_WATCHES_DATABASES 1
-#endif
 
 namespace standin::internal {
 
@@ -29,7 +25,6 @@ Histories& histories() {
   return *s_histories;
 }
 
-#ifdef STANDIN_SELECTION_WATCHES_DATABASES
 // Forgets the drawing's history when the drawing is destroyed, so that a
 // drawing made later at the same address starts with none.
 class HistoryReactor : public AcDbDatabaseReactor {
@@ -42,13 +37,10 @@ class HistoryReactor : public AcDbDatabaseReactor {
     all.byDatabase.erase(it);
   }
 };
-#endif
 
 struct Entry {
   SelectionHistory history;
-#ifdef STANDIN_SELECTION_WATCHES_DATABASES
   HistoryReactor reactor;
-#endif
 };
 
 }  // namespace
@@ -58,14 +50,7 @@ SelectionHistory& selection_history(AcDbDatabase& db) {
   std::unique_ptr<Entry>& entry = histories().byDatabase[&db];
   if (entry == nullptr) {
     entry = std::make_unique<Entry>();
-#ifdef STANDIN_SELECTION_WATCHES_DATABASES
     db.addReactor(&entry->reactor);
-#else
-    // FIXME: without database reactors a drawing cannot say it is gone; a
-    // drawing made later at the same address would find this history.
-    // Members are checked before use (is_live_entity), so nothing of a
-    // closed drawing is read.
-#endif
   }
   return entry->history;
 }
