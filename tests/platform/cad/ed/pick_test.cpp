@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,10 +19,12 @@
 #include "cad/db/entities/face.h"
 #include "cad/db/entities/line.h"
 #include "cad/db/entities/poly_face_mesh.h"
+#include "cad/db/entities/polyline_2d.h"
 #include "cad/db/entities/polygon_mesh.h"
 #include "cad/db/entities/ray.h"
 #include "cad/db/entities/solid.h"
 #include "cad/db/entities/trace.h"
+#include "cad/db/entities/vertex.h"
 #include "cad/db/entities/viewport.h"
 #include "cad/db/entities/xline.h"
 #include "cad/db/objects/object.h"
@@ -587,8 +590,24 @@ TEST_F(Pick, AttributesMoveTheirReference) {
   EXPECT_EQ(PickAt({0.1, 30.15, 0}), ref);
 }
 
+TEST_F(Pick, VerticesMoveTheirPolyline) {
+  const AcDbObjectId pline = m_builder.polyline2d({{0, 0}, {10, 0}});
+  ASSERT_EQ(PickAt({5, 0, 0}), pline);
+  AcDb2dPolyline* polyline = nullptr;
+  ASSERT_EQ(acdbOpenObject(polyline, pline, AcDb::kForRead), Acad::eOk);
+  std::unique_ptr<AcDbObjectIterator> vertices(polyline->vertexIterator());
+  vertices->start(true);  // the last vertex
+  AcDb2dVertex* vertex = nullptr;
+  ASSERT_EQ(polyline->openVertex(vertex, vertices->objectId(), AcDb::kForWrite), Acad::eOk);
+  polyline->close();
+  ASSERT_EQ(vertex->setPosition({0, 10, 0}), Acad::eOk);
+  vertex->close();
+  EXPECT_TRUE(PickAt({5, 0, 0}).isNull()) << "the segment turned away";
+  EXPECT_EQ(PickAt({0, 5, 0}), pline);
+}
+
 // The index's answer is the answer of measuring every entity, on a drawing
-// of every kind of overlap.
+// of every kind of overlap, before and after many entities change.
 TEST_F(Pick, PicksAgreeWithMeasuringEveryEntity) {
   std::mt19937 random(7);
   std::uniform_real_distribution<double> coordinate(0.0, 200.0), size(0.1, 20.0);
@@ -606,22 +625,48 @@ TEST_F(Pick, PicksAgreeWithMeasuringEveryEntity) {
       case 4: m_builder.point(p); break;
     }
   }
-  AcDbBlockTableRecord* space = nullptr;
-  ASSERT_EQ(acdbOpenObject(space, m_builder.db().modelSpaceId(), AcDb::kForRead), Acad::eOk);
-  int hits = 0;
-  for (int i = 0; i < 400; ++i) {
-    const standin::internal::PickQuery query{coordinate(random), coordinate(random), 0.3};
-    standin::internal::PickHit expected;
-    const bool found = standin::internal::pick_linear(*space, query, expected);
-    standin::PickResult result;
-    ASSERT_EQ(standin::pickAt(m_builder.db(), {query.x, query.y, 0}, query.aperture, result), found)
-        << query.x << ", " << query.y;
-    if (!found) continue;
-    ++hits;
-    EXPECT_EQ(result.entity, expected.entity) << query.x << ", " << query.y;
+  auto compare = [&](const char* when) {
+    SCOPED_TRACE(when);
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(acdbOpenObject(space, m_builder.db().modelSpaceId(), AcDb::kForRead), Acad::eOk);
+    int hits = 0;
+    for (int i = 0; i < 400; ++i) {
+      const standin::internal::PickQuery query{coordinate(random), coordinate(random), 0.3};
+      standin::internal::PickHit expected;
+      const bool found = standin::internal::pick_linear(*space, query, expected);
+      standin::PickResult result;
+      EXPECT_EQ(standin::pickAt(m_builder.db(), {query.x, query.y, 0}, query.aperture, result), found)
+          << query.x << ", " << query.y;
+      if (!found) continue;
+      ++hits;
+      EXPECT_EQ(result.entity, expected.entity) << query.x << ", " << query.y;
+    }
+    space->close();
+    EXPECT_GT(hits, 40) << "the drawing is too sparse to tell";
+  };
+  compare("as built");
+
+  // Few changes; then enough that, with those, the index is built again;
+  // then more between two picks than it would keep.
+  std::vector<AcDbObjectId> ids = m_builder.db().objectIds();
+  std::uniform_int_distribution<std::size_t> pickOne(0, ids.size() - 1);
+  for (const int changes : {300, 900, 3000}) {
+    for (int i = 0; i < changes; ++i) {
+      AcDbEntity* entity = nullptr;
+      if (acdbOpenAcDbEntity(entity, ids[pickOne(random)], AcDb::kForWrite) != Acad::eOk) continue;
+      if (entity->ownerId() != m_builder.db().modelSpaceId()) {
+        entity->close();
+        continue;
+      }
+      if (i % 10 == 0)
+        entity->erase();
+      else
+        entity->transformBy(AcGeMatrix3d::translation({size(random) - 10, size(random) - 10, 0}));
+      entity->close();
+    }
+    for (int i = 0; i < 50; ++i) m_builder.circle({coordinate(random), coordinate(random), 0}, size(random));
+    compare(changes == 300 ? "after a few changes" : changes == 900 ? "after some more" : "after many at once");
   }
-  space->close();
-  EXPECT_GT(hits, 40) << "the drawing is too sparse to tell";
 }
 
 }  // namespace
