@@ -57,14 +57,19 @@ Cache& cache() {
 
 class DrawingIndexes : public AcDbDatabaseReactor {
  public:
-  void objectAppended(const AcDbDatabase*, const AcDbObject* object) override { changed(object); }
-  void objectModified(const AcDbDatabase*, const AcDbObject* object) override { changed(object); }
-  void objectErased(const AcDbDatabase*, const AcDbObject* object, bool) override { changed(object); }
-  void goodbye(const AcDbDatabase* db) override {
+  void objectAppended(const AcDbDatabase*, const AcDbObject* object) noexcept override { changed(object); }
+  void objectModified(const AcDbDatabase*, const AcDbObject* object) noexcept override { changed(object); }
+  void objectErased(const AcDbDatabase*, const AcDbObject* object, bool) noexcept override { changed(object); }
+  void goodbye(const AcDbDatabase* db) noexcept override {
     Cache& all = cache();
     auto it = all.byDatabase.find(db);
     if (it == all.byDatabase.end()) return;
-    all.retired.push_back(std::move(it->second));
+    try {
+      all.retired.push_back(std::move(it->second));
+    } catch (...) {
+      // Out of memory: this reactor outlives the call by being kept forever.
+      (void)it->second.release();
+    }
     all.byDatabase.erase(it);
   }
 
@@ -80,7 +85,16 @@ class DrawingIndexes : public AcDbDatabaseReactor {
   }
 
  private:
-  void changed(const AcDbObject* object) {
+  void changed(const AcDbObject* object) noexcept {
+    try {
+      noteChange(object);
+    } catch (...) {
+      // A change that cannot be noted costs the indexes.
+      dropAll();
+    }
+  }
+
+  void noteChange(const AcDbObject* object) {
     if (const AcDbBlockTableRecord* block = AcDbBlockTableRecord::cast(object)) {
       // A layout's own record changes with every entity added to it; those
       // report themselves.
@@ -109,7 +123,7 @@ class DrawingIndexes : public AcDbDatabaseReactor {
     if (block != nullptr && !block->isLayout()) dropAll();
   }
 
-  void dropAll() {
+  void dropAll() noexcept {
     for (auto& [id, s] : m_spaces) {
       s.built = false;
       s.pending.clear();

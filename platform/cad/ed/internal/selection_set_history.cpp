@@ -29,11 +29,16 @@ Histories& histories() {
 // drawing made later at the same address starts with none.
 class HistoryReactor : public AcDbDatabaseReactor {
  public:
-  void goodbye(const AcDbDatabase* db) override {
+  void goodbye(const AcDbDatabase* db) noexcept override {
     Histories& all = histories();
     auto it = all.byDatabase.find(db);
     if (it == all.byDatabase.end()) return;
-    all.retired.push_back(std::move(it->second));
+    try {
+      all.retired.push_back(std::move(it->second));
+    } catch (...) {
+      // Out of memory: this reactor outlives the call by being kept forever.
+      (void)it->second.release();
+    }
     all.byDatabase.erase(it);
   }
 };
