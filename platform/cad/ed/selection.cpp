@@ -228,18 +228,6 @@ int select_implied(AcDbDatabase& db, ads_name ss) {
   if (history == nullptr) return RTERROR;
   history->pickfirst.keepLive();
   if (history->pickfirst.size() == 0) return RTERROR;
-  // The implied set is the set it was made from while that set lasts
-  // unchanged: a caller that hands a set to acedSSSetFirst and selects it
-  // back with "_I" holds one set, not two.
-  const SelectionSet* source = standin::internal::find_selection_set(history->pickfirstSource);
-  if (source != nullptr && source->ids() == history->pickfirst.ids()) {
-    standin::internal::SelectionSet copy = *source;
-    history->previous = std::move(copy);
-    history->hasPrevious = true;
-    ss[0] = history->pickfirstSource[0];
-    ss[1] = history->pickfirstSource[1];
-    return RTNORM;
-  }
   SelectionSet found;
   for (AcDbObjectId id : history->pickfirst.ids()) found.add(id);
   return hand_out(db, std::move(found), ss, true) ? RTNORM : RTERROR;

@@ -39,9 +39,8 @@ class AcDbDatabase;
 //   it;
 // - "_P": a new set holding the 'Previous' set's entities that are not
 //   erased (RTERROR when there are none);
-// - "_I": the pickfirst set (RTERROR when there is none): the set
-//   acedSSSetFirst was given, while it is open and holds the same entities
-//   (no new set then), else a new set of the pickfirst entities;
+// - "_I": a new set holding the pickfirst set's entities that are not
+//   erased (RTERROR when there are none);
 // - "_X": every entity of the drawing's layouts (model and paper space,
 //   whatever their layers' states), through an optional filter of
 //   (0 . "TYPE") and (8 . "LAYER") groups, every group to be met; a value
@@ -51,8 +50,7 @@ class AcDbDatabase;
 // The '_' and the case of the letters do not matter; ":S" may be added to
 // a pick. pt2 is not used by these modes. Every success except "_P" makes
 // the set's entities the drawing's 'Previous' set.
-// Success: RTNORM, ss names a new set (for "_I" possibly the caller's own)
-// that the caller frees with acedSSFree.
+// Success: RTNORM, ss names a new set the caller frees with acedSSFree.
 // Failure: RTERROR, ss untouched: nothing selected, no current drawing, 128
 // sets open, a filter group other than 0 and 8, or a mode the stand-in does
 // not support (windows, fences, "_L", ":E", ...).

@@ -83,8 +83,6 @@ int acedSSSetFirst(const ads_name pset, const ads_name) {
     if (session_flag("PICKFIRST"))
       for (AcDbObjectId id : chosen) pickfirst.add(id);
     history.pickfirst = std::move(pickfirst);
-    history.pickfirstSource[0] = set != nullptr ? pset[0] : 0;
-    history.pickfirstSource[1] = set != nullptr ? pset[1] : 0;
     history.highlighted = session_flag("HIGHLIGHT") ? chosen : std::vector<AcDbObjectId>();
     history.gripped = session_flag("GRIPS") ? chosen : std::vector<AcDbObjectId>();
     return RTNORM;

@@ -17,9 +17,6 @@ struct SelectionHistory {
   bool hasPrevious = false;
   SelectionSet previous;
   SelectionSet pickfirst;
-  // The set acedSSSetFirst made the pickfirst set from: "_I" answers it
-  // while it is open and holds the same entities.
-  ads_name pickfirstSource = {0, 0};
   std::vector<AcDbObjectId> highlighted;
   std::vector<AcDbObjectId> gripped;
 };

@@ -473,25 +473,20 @@ TEST_F(Selection, ErasedEntitiesLeaveThePickfirstSet) {
   EXPECT_TRUE(selected("_I").empty());
 }
 
-TEST_F(Selection, ImpliedSetIsTheSetGivenToSetFirstWhileItLasts) {
+TEST_F(Selection, ImpliedSetIsANewSetEachTimeAndBecomesPrevious) {
   ads_name given;
   set_of({m_circle}, given);
   ASSERT_EQ(acedSSSetFirst(given, nullptr), RTNORM);
-  ads_name implied;
-  ASSERT_EQ(acedSSGet("_I", nullptr, nullptr, nullptr, implied), RTNORM);
-  EXPECT_TRUE(implied[0] == given[0] && implied[1] == given[1]) << "one set, not two";
-  EXPECT_EQ(selected("_P"), Ids{m_circle}) << "\"_I\" makes 'Previous'";
-
-  // Changed since, it is no longer the implied set: "_I" makes a new one.
-  ads_name line, result;
-  name_of(m_line, line);
-  ASSERT_EQ(acedSSAdd(line, given, result), RTNORM);
-  ASSERT_EQ(acedSSGet("_I", nullptr, nullptr, nullptr, implied), RTNORM);
-  EXPECT_FALSE(implied[0] == given[0] && implied[1] == given[1]);
-  EXPECT_EQ(members(implied), Ids{m_circle});
-  ASSERT_EQ(acedSSFree(implied), RTNORM);
   ASSERT_EQ(acedSSFree(given), RTNORM);
-  EXPECT_EQ(selected("_I"), Ids{m_circle}) << "freed: the pickfirst set stays";
+  ads_name first, second;
+  ASSERT_EQ(acedSSGet("_I", nullptr, nullptr, nullptr, first), RTNORM);
+  ASSERT_EQ(acedSSGet("_I", nullptr, nullptr, nullptr, second), RTNORM);
+  EXPECT_FALSE(first[0] == second[0] && first[1] == second[1]) << "two sets";
+  EXPECT_EQ(members(first), Ids{m_circle});
+  EXPECT_EQ(selected("_P"), Ids{m_circle}) << "\"_I\" makes 'Previous'";
+  ASSERT_EQ(acedSSFree(first), RTNORM);
+  ASSERT_EQ(acedSSFree(second), RTNORM);
+  EXPECT_EQ(selected("_I"), Ids{m_circle}) << "freeing them leaves the pickfirst set";
 }
 
 // The hover engine saves the user's selection, picks (which replaces
@@ -527,7 +522,11 @@ TEST_F(Selection, HoverEngineSequencePutsTheUsersSelectionBack) {
   set_short("PICKSTYLE", 0);
   ASSERT_EQ(acedSSSetFirst(previous, nullptr), RTNORM);
   EXPECT_TRUE(standin::highlightedEntities().empty());
-  ASSERT_EQ(acedSSGet("_I", nullptr, nullptr, nullptr, previous), RTNORM);
+  ads_name implied;
+  ASSERT_EQ(acedSSGet("_I", nullptr, nullptr, nullptr, implied), RTNORM);
+  ASSERT_EQ(acedSSFree(previous), RTNORM) << "the copy the implied set replaces";
+  previous[0] = implied[0];
+  previous[1] = implied[1];
   set_short("PICKSTYLE", 1);
   set_short("GRIPS", 1);
   set_short("HIGHLIGHT", 1);
