@@ -103,6 +103,15 @@ Box limits_of(const AcDbDatabase& database) {
   return {std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::max(lo.x, hi.x), std::max(lo.y, hi.y)};
 }
 
+// Whether the record still holds what a new record holds: the host made it
+// for a drawing that came without one, nobody saved a view in it.
+bool is_as_made(const AcDbViewportTableRecord& record) {
+  const AcDbViewportTableRecord made;
+  return record.centerPoint() == made.centerPoint() && record.height() == made.height() &&
+         record.target() == made.target() && record.viewDirection() == made.viewDirection() &&
+         record.viewTwist() == made.viewTwist();
+}
+
 // The view the drawing was saved with: its "*Active" viewport, when that
 // looks straight down (the only view this host draws).
 bool saved_plan_view(AcDbDatabase& database, ViewGeometry& geometry) {
@@ -113,7 +122,8 @@ bool saved_plan_view(AcDbDatabase& database, ViewGeometry& geometry) {
   table->close();
   if (es != Acad::eOk) return false;
   const AcGeVector3d direction = active->viewDirection();
-  const bool plan = direction.x == 0.0 && direction.y == 0.0 && direction.z > 0.0 && active->viewTwist() == 0.0;
+  const bool plan = direction.x == 0.0 && direction.y == 0.0 && direction.z > 0.0 && active->viewTwist() == 0.0 &&
+                    !is_as_made(*active);
   // The centre is in display coordinates, whose origin is the target.
   const AcGePoint3d target = active->target();
   geometry = {target.x + active->centerPoint().x, target.y + active->centerPoint().y, active->height(),
