@@ -13,6 +13,7 @@
 #include "cad/ge/matrix3d.h"
 #include "win32/clock.h"
 #include "win32/message.h"
+#include "win32/thread.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ PromptInput readPromptInput(const char* prompt, unsigned flags) {
       return cancelled();
     }
     if (got < 0) return cancelled();
-    if (internal::take_input_notification(msg)) continue;
+    if (internal::take_input_notification(msg) || (msg.hwnd == nullptr && msg.message == WM_NULL)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
@@ -110,6 +111,9 @@ bool deliverPick(const AcGePoint3d& wcsPoint) {
   if (!isPickAwaited()) return false;
   waits().back()->pick = wcsPoint;
   waits().back()->hasPick = true;
+  // A pick handed over from outside any window procedure (the scripted
+  // user, a hook) must still end the wait the loop is in.
+  if (CurrentMessageSource() == MessageSource::kNone) PostThreadMessageA(GetCurrentThreadId(), WM_NULL, 0, 0);
   return true;
 }
 
