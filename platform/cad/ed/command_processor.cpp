@@ -37,6 +37,7 @@ UINT input_message() { return input().message != 0 ? input().message : WM_NULL; 
 
 struct RunningCommand {
   std::string name;
+  int flags = 0;
   bool cancelled = false;
 };
 
@@ -115,7 +116,7 @@ void execute(standin::CommandDefinition command) {
   using standin::internal::notify_editor_reactors;
   const std::string name = upper(command.globalName);
   standin::internal::BusyScope busy;
-  processor().running.push_back({name, false});
+  processor().running.push_back({name, command.flags, false});
   notify_editor_reactors(&AcEditorReactor::commandWillStart, name.c_str());
   bool failed = false;
   try {
@@ -154,7 +155,7 @@ void process_token(const standin::internal::InputToken& token) {
     shown.erase(0, shown.find_first_not_of('\''));
     shown = upper(shown);
     acutPrintf("\nUnknown command \"%s\".  Press F1 for help.", shown.c_str());
-    standin::internal::notify_editor_reactors(&AcEditorReactor::unknownCommand, shown.c_str());
+    standin::internal::notify_unknown_command(shown.c_str());
   }
   acedPostCommandPrompt();
 }
@@ -205,6 +206,8 @@ void mark_command_cancelled() {
 }
 
 bool is_command_running() { return !processor().running.empty(); }
+
+int running_command_flags() { return processor().running.empty() ? 0 : processor().running.back().flags; }
 
 }  // namespace standin::internal
 

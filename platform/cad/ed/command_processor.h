@@ -19,6 +19,15 @@
 
 #include "win32/win32_types.h"
 
+// Command flags (CommandDefinition::flags), as the host's command stack
+// takes them.
+#define ACRX_CMD_MODAL 0x00000000
+#define ACRX_CMD_TRANSPARENT 0x00000001
+// The command works on the pickfirst set: its "Select objects" prompt takes
+// that set, when there is one and PICKFIRST is 1, without asking.
+#define ACRX_CMD_USEPICKSET 0x00000002
+#define ACRX_CMD_REDRAW 0x00000004
+
 namespace standin {
 
 // ---------------------------------------------------------------- input

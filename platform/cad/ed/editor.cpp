@@ -67,7 +67,7 @@ void AcEditorReactor::commandWillStart(const ACHAR*) {}
 void AcEditorReactor::commandEnded(const ACHAR*) {}
 void AcEditorReactor::commandCancelled(const ACHAR*) {}
 void AcEditorReactor::commandFailed(const ACHAR*) {}
-void AcEditorReactor::unknownCommand(const ACHAR*) {}
+void AcEditorReactor::unknownCommand(const ACHAR*, AcDbVoidPtrArray*) {}
 void AcEditorReactor::lispWillStart(const ACHAR*) {}
 void AcEditorReactor::lispEnded() {}
 void AcEditorReactor::lispCancelled() {}
@@ -91,6 +91,10 @@ void notify_editor_reactors(void (AcEditorReactor::*member)(const ACHAR*), const
 
 void notify_editor_reactors(void (AcEditorReactor::*member)()) {
   notify([&](AcEditorReactor* reactor) { (reactor->*member)(); });
+}
+
+void notify_unknown_command(const ACHAR* name) {
+  notify([&](AcEditorReactor* reactor) { reactor->unknownCommand(name, nullptr); });
 }
 
 BusyScope::BusyScope() { ++state().busy; }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "cad/base/ac_char.h"
+#include "cad/db/db_types.h"
 #include "cad/rx/rx_dictionary.h"
 #include "cad/rx/rx_object.h"
 
@@ -31,8 +32,9 @@ class AcEditorReactor : public AcRxObject {
   virtual void commandCancelled(const ACHAR* cmdStr);
   // The command's function failed (it threw).
   virtual void commandFailed(const ACHAR* cmdStr);
-  // A name typed at the command prompt names no command.
-  virtual void unknownCommand(const ACHAR* cmdStr);
+  // A name typed at the command prompt names no command. al is the host's
+  // list for a module that would supply one; this host passes nullptr.
+  virtual void unknownCommand(const ACHAR* cmdStr, AcDbVoidPtrArray* al);
   // LISP evaluation from the command line.
   virtual void lispWillStart(const ACHAR* firstLine);
   virtual void lispEnded();

@@ -32,5 +32,7 @@ bool take_input_notification(const MSG& msg);
 // The innermost running command had a prompt cancelled.
 void mark_command_cancelled();
 bool is_command_running();
+// The flags of the innermost running command; 0 at the command prompt.
+int running_command_flags();
 
 }  // namespace standin::internal

@@ -13,6 +13,7 @@ namespace standin::internal {
 // skipped. An exception from a reactor is swallowed.
 void notify_editor_reactors(void (AcEditorReactor::*member)(const ACHAR*), const ACHAR* argument);
 void notify_editor_reactors(void (AcEditorReactor::*member)());
+void notify_unknown_command(const ACHAR* name);
 
 // Marks the host as busy (not quiescent) for the life of the scope: a
 // command that runs, or a prompt that waits. Scopes nest.

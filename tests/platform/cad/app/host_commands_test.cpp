@@ -23,7 +23,7 @@ class Recorder : public AcEditorReactor {
   void commandWillStart(const ACHAR* cmdStr) override { Record("willStart", cmdStr); }
   void commandEnded(const ACHAR* cmdStr) override { Record("ended", cmdStr); }
   void commandCancelled(const ACHAR* cmdStr) override { Record("cancelled", cmdStr); }
-  void unknownCommand(const ACHAR* cmdStr) override { Record("unknown", cmdStr); }
+  void unknownCommand(const ACHAR* cmdStr, AcDbVoidPtrArray*) override { Record("unknown", cmdStr); }
   std::vector<std::string> events;
 
  private:

@@ -23,7 +23,7 @@ class RecordingReactor : public AcEditorReactor {
   void commandEnded(const ACHAR* cmdStr) override { Record("ended", cmdStr); }
   void commandCancelled(const ACHAR* cmdStr) override { Record("cancelled", cmdStr); }
   void commandFailed(const ACHAR* cmdStr) override { Record("failed", cmdStr); }
-  void unknownCommand(const ACHAR* cmdStr) override { Record("unknown", cmdStr); }
+  void unknownCommand(const ACHAR* cmdStr, AcDbVoidPtrArray*) override { Record("unknown", cmdStr); }
 
   // "willStart ZOOM", with " (busy)" when the host was not quiescent.
   std::vector<std::string> events;
