@@ -90,7 +90,10 @@ void forget_window(HWND hwnd) {
   HostState& state = host_state();
   if (state.mainFrame == hwnd) state.mainFrame = nullptr;
   if (state.mdiClient == hwnd) state.mdiClient = nullptr;
-  if (state.commandLine == hwnd) state.commandLine = nullptr;
+  if (state.commandLine == hwnd) {
+    state.commandLine = nullptr;
+    standin::setCommandInputWindow(nullptr, 0);
+  }
   if (state.statusBar == hwnd) state.statusBar = nullptr;
 }
 
