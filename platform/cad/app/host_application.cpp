@@ -9,9 +9,11 @@
 #include "cad/app/host_document.h"
 #include "cad/app/internal/host_state.h"
 #include "cad/app/internal/view_commands.h"
+#include "cad/app/view_coordinates.h"
 #include "cad/db/database.h"
 #include "cad/ed/command_line.h"
 #include "cad/ed/command_processor.h"
+#include "cad/ed/selection.h"
 #include "win32/input.h"
 #include "win32/last_error.h"
 #include "win32/message.h"
@@ -246,6 +248,8 @@ bool startHost(const HostProfile& profile) {
   clearCommandInput();
   internal::register_host_commands();
   setCommandInputWindow(state.commandLine, kCommandInputMessage);
+  // Picks convert the pickbox with the current view's scale.
+  setViewScaleProvider(currentViewScale);
   return true;
 }
 
@@ -262,6 +266,7 @@ void stopHost() {
   state.mainFrame = nullptr;
   unregister_all_classes();
   setCommandInputWindow(nullptr, 0);
+  setViewScaleProvider(nullptr);
   internal::unregister_host_commands();
   clearCommandInput();
 }

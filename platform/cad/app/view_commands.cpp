@@ -1,5 +1,5 @@
 // ZOOM and PAN, the host's view commands, and the registration of the
-// host's own commands.
+// host's own commands (SELECT and ERASE are the editor's).
 //
 // Status: ZOOM takes a window (two corners, or W), Extents, and a scale
 // factor n (relative to the limits) or nX (relative to the current view);
@@ -21,6 +21,7 @@
 #include "cad/db/database.h"
 #include "cad/ed/command_line.h"
 #include "cad/ed/command_processor.h"
+#include "cad/ed/host_commands.h"
 #include "cad/ed/prompts.h"
 #include "cad/ge/matrix3d.h"
 
@@ -144,6 +145,7 @@ void pan_command() {
 }  // namespace
 
 void register_host_commands() {
+  addHostEditCommands();
   addCommand({kHostCommandGroup, "ZOOM", "ZOOM", 0, zoom_command, true});
   addCommand({kHostCommandGroup, "PAN", "PAN", 0, pan_command, true});
 }

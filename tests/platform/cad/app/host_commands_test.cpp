@@ -8,9 +8,12 @@
 
 #include "cad/app/view_coordinates.h"
 #include "cad/db/database.h"
+#include "cad/db/drawing_builder.h"
+#include "cad/db/objects/object.h"
 #include "cad/ed/command_line.h"
 #include "cad/ed/command_processor.h"
 #include "cad/ed/editor.h"
+#include "cad/ed/selection.h"
 #include "platform/cad/app/host_test_support.h"
 
 namespace standin::testing {
@@ -243,6 +246,26 @@ TEST_F(HostCommands, PanMovesTheDrawingByTwoPointsOrADisplacement) {
   EXPECT_EQ(commandLineText(),
             "\nCommand: pan\nSpecify base point or displacement: e\nInvalid point."
             "\nSpecify base point or displacement: 1,1\nSpecify second point: 2,2\nCommand: ");
+}
+
+// The pickbox (PICKBOX 3 pixels) is 1.5 units in this view: a click 2
+// pixels off the line finds it, one 6 pixels off (3 units) does not.
+TEST_F(HostCommands, SelectPicksWhereTheUserClicksWithThePickboxOfTheView) {
+  DrawingBuilder builder(*m_doc->database());
+  const AcDbObjectId line = builder.line({0, 25, 0}, {100, 25, 0});
+  Script({[this] { ClickView(200, 98); }, [this] { ClickView(200, 94); }, [] { queueCommandInput("\n"); }});
+  Type("select\n");
+  EXPECT_EQ(commandLineText(),
+            "\nCommand: select\nSelect objects: 1 found\nSelect objects: 0 found\nSelect objects: \nCommand: ");
+  ads_name previous;
+  ASSERT_EQ(acedSSGet("_P", nullptr, nullptr, nullptr, previous), RTNORM);
+  ads_name first;
+  ASSERT_EQ(acedSSName(previous, 0, first), RTNORM);
+  AcDbObjectId id;
+  ASSERT_EQ(acdbGetObjectId(id, first), Acad::eOk);
+  EXPECT_EQ(id, line);
+  acedSSFree(previous);
+  EXPECT_EQ(recorder.events.back(), "ended SELECT (busy)");
 }
 
 TEST_F(HostCommands, ClicksInAnotherDocumentDoNotAnswerAndDoNotSwitchDuringACommand) {
