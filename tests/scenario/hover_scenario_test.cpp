@@ -154,7 +154,8 @@ TEST_P(HoverScenario, MovementUpToTheDoubleClickDistanceKeepsThePopupAndOnePixel
     standin::RunPendingMessages();
     EXPECT_TRUE(session().PopupShown());
   }
-  const Move kBeyond[] = {{"right by one more", t + 1, 0}, {"up by one more", 0, -(t + 1)}};
+  // Along the line, so that the new point is still on it.
+  const Move kBeyond[] = {{"right by one more", t + 1, 0}, {"left by one more", -(t + 1), 0}};
   POINT reference = rest;
   for (const Move& m : kBeyond) {
     SCOPED_TRACE(m.name);
@@ -183,7 +184,7 @@ TEST_P(HoverScenario, SmallMovementsLetTheTimerRunAndLargeOnesRestartIt) {
 
   session().RestOn(kOnLine);
   standin::AdvanceClock(300);
-  standin::MoveMouse(rest.x, rest.y + t + 1);
+  standin::MoveMouse(rest.x + t + 1, rest.y);
   standin::RunPendingMessages();
   standin::AdvanceClock(kInterval - 300);
   EXPECT_FALSE(session().PopupShown());
