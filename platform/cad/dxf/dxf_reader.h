@@ -14,9 +14,11 @@
 // a \U+XXXX escape.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cad/base/error_status.h"
 #include "cad/dxf/dxf_error.h"
@@ -30,6 +32,32 @@ struct DxfReadOptions {
   // ANSI code page when the file is read.
   unsigned targetCodePage = 0;
 };
+
+// An entity of a well-formed record whose values the host refuses (a zero
+// radius, a zero normal, counts that disagree): it is left out of the
+// drawing and the rest is read, as the host's recovery does. A refused
+// vertex leaves its whole polyline out.
+struct DxfSkippedEntity {
+  std::string file;
+  // The line of the refused group (of the record's 0 group when the class
+  // refuses its groups together).
+  std::uint32_t line = 0;
+  // The DXF name of what is left out ("ARC"; "POLYLINE" for a vertex).
+  std::string type;
+  // Why, as a read error says it: "a value ARC accepts for group 40" and
+  // "\"0.0\"" (quoted from the file).
+  std::string expected;
+  std::string found;
+
+  // "plan.dxf:1301: ARC skipped: expected a value ARC accepts for group 40,
+  // found \"0.0\"".
+  std::string message() const;
+};
+
+// The skipped entities counted by type and reason, for a summary line, in
+// the order each was first met: "2 ARC (a value ARC accepts for group 40),
+// 1 SPLINE (values SPLINE accepts together)"; "" when there are none.
+std::string countSkippedEntities(const std::vector<DxfSkippedEntity>& skipped);
 
 // What the reader learnt about the file beyond the database.
 struct DxfFileInfo {
@@ -49,6 +77,8 @@ struct DxfFileInfo {
   // eNotImplementedYet; the object is left erased), records of tables the
   // host does not keep.
   std::size_t skippedRecords = 0;
+  // Entities left out for values the host refuses, in the order of the file.
+  std::vector<DxfSkippedEntity> skippedEntities;
 };
 
 // Reads the DXF file at `path`.

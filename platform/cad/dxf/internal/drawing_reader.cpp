@@ -26,6 +26,9 @@
 
 #include "cad/db/database.h"
 #include "cad/db/entities/block_reference.h"
+#include "cad/db/entities/dimension.h"
+#include "cad/db/entities/mtext.h"
+#include "cad/db/entities/text.h"
 #include "cad/db/entities/poly_face_mesh.h"
 #include "cad/db/entities/polygon_mesh.h"
 #include "cad/db/entities/polyline_2d.h"
@@ -69,11 +72,18 @@ enum class EntryKind : std::uint8_t {
   kObject,       // owner: from its 330 group
 };
 
+constexpr std::uint32_t kNoHead = UINT32_MAX;
+
 struct Entry {
   AcDbObject* object = nullptr;
   AcDbObject* owner = nullptr;
   EntryKind kind = EntryKind::kSkip;
   bool loaded = false;
+  // Left out for a value the host refuses (or with its polyline).
+  bool invalid = false;
+  DxfStyleGroup styleGroup = DxfStyleGroup::kNone;
+  // A vertex's or attribute's POLYLINE or INSERT (the index of its entry).
+  std::uint32_t head = kNoHead;
 };
 
 // A record whose loading waits for the end of the pass: its groups (views
@@ -521,6 +531,7 @@ class DrawingReader final : private DxfHandleResolver {
     bool attributesFollow = false;
     std::uint32_t line = 0;
     std::string type;
+    std::uint32_t entry = kNoHead;  // the head's
   };
 
   // An INSERT whose 66 does not announce attributes ends at the next
@@ -657,8 +668,11 @@ class DrawingReader final : private DxfHandleResolver {
           return DxfStatus::ok();
         }
         DXF_TRY(adopt(object, record));
-        m_entries.push_back({object, m_complex.object,
-                             role == DxfRecordRole::kVertex ? EntryKind::kVertex : EntryKind::kAttribute});
+        Entry entry{object, m_complex.object,
+                    role == DxfRecordRole::kVertex ? EntryKind::kVertex : EntryKind::kAttribute};
+        entry.styleGroup = loader->styleGroup;
+        entry.head = m_complex.entry;
+        m_entries.push_back(entry);
         return DxfStatus::ok();
       }
       default:
@@ -672,13 +686,14 @@ class DrawingReader final : private DxfHandleResolver {
     } else {
       object = make_custom(type, true);
     }
+    const auto entryIndex = static_cast<std::uint32_t>(m_entries.size());
     if (role == DxfRecordRole::kPolyline) {
       m_complex = Complex{ComplexKind::kPolyline, object,
                           object != nullptr ? polyline_kind(record) : PolylineKind::kUnsupported, true,
-                          record.head.line, std::string(type)};
+                          record.head.line, std::string(type), entryIndex};
     } else if (role == DxfRecordRole::kInsert) {
       m_complex = Complex{ComplexKind::kInsert, object, PolylineKind::kNone,
-                          record_int16(record, 66, 0) == 1, record.head.line, std::string(type)};
+                          record_int16(record, 66, 0) == 1, record.head.line, std::string(type), entryIndex};
     }
     if (object == nullptr) {
       ++m_info.skippedRecords;
@@ -686,7 +701,9 @@ class DrawingReader final : private DxfHandleResolver {
       return DxfStatus::ok();
     }
     DXF_TRY(adopt(object, record));
-    m_entries.push_back({object, block, EntryKind::kEntity});
+    Entry entry{object, block, EntryKind::kEntity};
+    if (loader != nullptr) entry.styleGroup = loader->styleGroup;
+    m_entries.push_back(entry);
     return DxfStatus::ok();
   }
 
@@ -760,6 +777,8 @@ class DrawingReader final : private DxfHandleResolver {
     bind_table_records();
     set_table_ids();
     DXF_TRY(load_deferred(LoadMode::kFinal));
+    drop_invalid_entities();
+    DXF_TRY(set_styles_after_the_pass());
     bind_structure();
     return DxfStatus::ok();
   }
@@ -937,13 +956,17 @@ class DrawingReader final : private DxfHandleResolver {
       return DxfStatus::failurePlain(record.head.line, "an object the reader can open", "a locked one");
     }
     bool unsupported = false;
-    DxfStatus status = load_open_object(record, entry, *object, xdata, names, unsupported);
-    if (status.isOk() && unsupported) {
-      (void)object->erase(true);
-      ++m_info.skippedRecords;
-    }
+    DxfStatus refused;
+    DxfStatus status = load_open_object(record, entry, *object, xdata, names, unsupported, refused);
+    if (status.isOk() && (unsupported || !refused.isOk())) (void)object->erase(true);
+    if (status.isOk() && unsupported) ++m_info.skippedRecords;
     object->close();
     DXF_TRY(std::move(status));
+    if (!refused.isOk()) {
+      skip_invalid_entity(entryIndex, record, refused.failureInfo());
+      return DxfStatus::ok();
+    }
+    if (names.styleAfterThePass) m_styleAfterThePass.push_back(entryIndex);
     entry.loaded = !unsupported;
     return DxfStatus::ok();
   }
@@ -1000,6 +1023,10 @@ class DrawingReader final : private DxfHandleResolver {
     AcDbObjectId objectOwner;
     bool hasControlGroups = false;
     bool hasMarkers = false;
+    // A record without its style group: the drawing's STANDARD record, or
+    // (when the pass has not found one) the one the end of the pass gives.
+    AcDbObjectId standardStyle;
+    bool styleAfterThePass = false;
   };
 
   // The table records the record names, by the groups the reader resolves
@@ -1022,6 +1049,9 @@ class DrawingReader final : private DxfHandleResolver {
       }
     }
     if (entry.kind == EntryKind::kBlockBegin || entry.kind == EntryKind::kTable) return DxfStatus::ok();
+    if (entry.styleGroup != DxfStyleGroup::kNone && !names_a_style(entry.styleGroup)) {
+      DXF_TRY(standard_style(entry.styleGroup, mode, record.head.line, out));
+    }
     const bool isLayer =
         entry.kind == EntryKind::kTableRecord && AcDbLayerTableRecord::cast(entry.object) != nullptr;
     const std::string_view type = record.type();
@@ -1059,6 +1089,121 @@ class DrawingReader final : private DxfHandleResolver {
   }
 
   bool drops_markers() const { return quirk_ignores_subclass_markers(m_version == DxfVersion::kR12); }
+
+  // -- The DXF default of a style group left out: the STANDARD record.
+
+  // Whether the record just built has its style group.
+  bool names_a_style(DxfStyleGroup group) const {
+    for (const DxfNameRef& ref : m_items->names()) {
+      const DxfItem& item = ref.aside ? m_items->asideNames()[ref.index] : m_itemList[ref.index];
+      if (item.rb.restype == static_cast<int>(group)) return true;
+    }
+    return false;
+  }
+
+  // The drawing's STANDARD record of the group's table, found by name as
+  // the host finds names (in any case; the record keeps its spelling).
+  // kIfReady: the record when its table has it, else the style is left to
+  // the end of the pass; kFinal: the record, made as a new drawing has it
+  // ("Standard") when the file lacks it.
+  DxfStatus standard_style(DxfStyleGroup group, LoadMode mode, std::uint32_t line, ResolvedNames& out) {
+    const bool text = group == DxfStyleGroup::kTextStyle;
+    StandardStyle& memo = m_standardStyles[text ? 0 : 1];
+    if (mode == LoadMode::kIfReady) {
+      // During the pass the tables are complete: what is not usable now
+      // stays so until its end.
+      if (memo.state == StandardStyle::kUnknown) {
+        memo.record = usable(text ? m_styleNames : m_dimStyleNames, "STANDARD");
+        memo.state = memo.record != nullptr ? StandardStyle::kFound : StandardStyle::kMissing;
+      }
+      if (memo.record != nullptr) {
+        out.standardStyle = memo.record->objectId();
+      } else {
+        out.styleAfterThePass = true;
+      }
+      return DxfStatus::ok();
+    }
+    DxfItem item{};
+    item.rb.restype = static_cast<short>(group);
+    item.rb.resval.rstring = const_cast<char*>("Standard");
+    item.line = line;
+    item.raw = "Standard";
+    if (text) return record_named<AcDbTextStyleTableRecord>(item, m_styleNames, "STYLE", out.standardStyle);
+    return record_named<AcDbDimStyleTableRecord>(item, m_dimStyleNames, "DIMSTYLE", out.standardStyle);
+  }
+
+  static void set_style(AcDbObject& object, AcDbObjectId style) {
+    if (auto* text = AcDbText::cast(&object)) {
+      (void)text->setTextStyle(style);
+    } else if (auto* mtext = AcDbMText::cast(&object)) {
+      (void)mtext->setTextStyle(style);
+    } else if (auto* dimension = AcDbDimension::cast(&object)) {
+      (void)dimension->setDimensionStyle(style);
+    }
+  }
+
+  // The STANDARD record for the entities the pass left without a style.
+  DxfStatus set_styles_after_the_pass() {
+    for (std::size_t index : m_styleAfterThePass) {
+      const Entry& entry = m_entries[index];
+      if (!entry.loaded) continue;
+      ResolvedNames names;
+      DXF_TRY(standard_style(entry.styleGroup, LoadMode::kFinal, 0, names));
+      AcDbObject* object = nullptr;
+      if (acdbOpenAcDbObject(object, entry.object->objectId(), AcDb::kForWrite) != Acad::eOk) continue;
+      set_style(*object, names.standardStyle);
+      object->close();
+    }
+    m_styleAfterThePass.clear();
+    return DxfStatus::ok();
+  }
+
+  // -- Entities the host refuses a value of.
+
+  // Leaves the entity of the entry out with a warning: the record was
+  // well formed, but the host refuses one of its values. A refused vertex
+  // leaves its whole polyline out (its entry and its vertices, when the
+  // structure is bound), and so does a refused polyline or block reference
+  // with its vertices or attributes; an attribute alone leaves only itself
+  // out. One warning for each entity left out.
+  void skip_invalid_entity(std::size_t entryIndex, const DxfRecord& record, const DxfFailure& why) {
+    Entry& entry = m_entries[entryIndex];
+    entry.invalid = true;
+    std::string type(record.type());
+    if (entry.head != kNoHead) {
+      Entry& head = m_entries[entry.head];
+      // Its polyline or block reference is left out already.
+      if (head.invalid) return;
+      if (entry.kind == EntryKind::kVertex) {
+        head.invalid = true;
+        const char* dxfName = head.object != nullptr ? head.object->isA()->dxfName() : nullptr;
+        if (dxfName != nullptr && *dxfName != '\0') type = dxfName;
+      }
+    }
+    DxfSkippedEntity skipped;
+    skipped.line = why.line;
+    skipped.type = std::move(type);
+    skipped.expected = why.expected;
+    skipped.found = why.found;
+    m_info.skippedEntities.push_back(std::move(skipped));
+  }
+
+  // Erases what skip_invalid_entity left out and is still in the drawing:
+  // the polyline of a refused vertex, and the vertices and attributes of a
+  // refused head.
+  void drop_invalid_entities() {
+    if (m_info.skippedEntities.empty()) return;
+    for (Entry& entry : m_entries) {
+      if (entry.object == nullptr) continue;
+      if (!entry.invalid && !(entry.head != kNoHead && m_entries[entry.head].invalid)) continue;
+      entry.invalid = true;
+      entry.loaded = false;
+      AcDbObject* object = nullptr;
+      if (acdbOpenAcDbObject(object, entry.object->objectId(), AcDb::kForWrite, true) != Acad::eOk) continue;
+      if (!object->isErased()) (void)object->erase(true);
+      object->close();
+    }
+  }
 
   // One item of resolve_names: `leaveOut` when the reader has resolved it
   // for the entity (its layer and linetype), `waits` (kIfReady) when the
@@ -1123,8 +1268,11 @@ class DrawingReader final : private DxfHandleResolver {
     return DxfStatus::ok();
   }
 
+  // `refused` (the object is left as it is) when the host refuses a value
+  // of a well-formed entity, which is then left out of the drawing.
   DxfStatus load_open_object(const DxfRecord& record, const Entry& entry, AcDbObject& object,
-                             UniqueResbuf& xdata, const ResolvedNames& names, bool& unsupported) {
+                             UniqueResbuf& xdata, const ResolvedNames& names, bool& unsupported,
+                             DxfStatus& refused) {
     if (entry.kind == EntryKind::kBlockBegin) return load_block_begin(record, object);
     if (entry.kind == EntryKind::kTable) return DxfStatus::ok();
 
@@ -1136,6 +1284,9 @@ class DrawingReader final : private DxfHandleResolver {
     // resolve_names left out never stands inside it).
     const AcDbObjectId dictionary = names.hasControlGroups ? extension_dictionary() : AcDbObjectId();
     quirk_rewrite_items(type, m_itemList);
+    if (entity != nullptr && m_items->commonGroupsAfterClassMarker()) {
+      quirk_move_common_groups_to_entity_level(m_itemList);
+    }
     std::span<const DxfItem> items(m_itemList);
 
     DxfRecordFiler filer(m_db.get(), items, names.hasMarkers);
@@ -1146,7 +1297,16 @@ class DrawingReader final : private DxfHandleResolver {
       unsupported = true;
       return DxfStatus::ok();
     }
-    if (es != Acad::eOk) return refused_by_class(record, filer, es);
+    if (es != Acad::eOk) {
+      DxfStatus why = refused_by_class(record, filer, es);
+      // Markers out of order are a broken structure, which refuses the file.
+      if (entity != nullptr && es != Acad::eBadDxfSequence && es != Acad::eOutOfMemory) {
+        refused = std::move(why);
+        return DxfStatus::ok();
+      }
+      return why;
+    }
+    if (!names.standardStyle.isNull()) set_style(object, names.standardStyle);
 
     if (entity != nullptr) {
       if (!names.layer.isNull()) entity->standinSetLayerId(names.layer);
@@ -1167,6 +1327,12 @@ class DrawingReader final : private DxfHandleResolver {
     if (es == Acad::eBadDxfSequence) {
       return DxfStatus::failurePlain(item->line, "the groups of " + type + " in the order of its classes",
                                      describe_group(item->rb.restype, item->raw));
+    }
+    // The class read every group and refused them together (counts that
+    // disagree, a value missing).
+    if (filer.refusedAfterTheLastGroup()) {
+      return DxfStatus::failurePlain(record.head.line, "values " + type + " accepts together",
+                                     "the groups of its record");
     }
     // The class refused its data as a whole (a value missing).
     if (item->rb.restype == 100) {
@@ -1402,6 +1568,15 @@ class DrawingReader final : private DxfHandleResolver {
   // not seen yet.
   bool m_strictPointers = false;
   bool m_pointerAhead = false;
+
+  // The STANDARD records of the text and dimension style tables, once
+  // looked for during the pass; the entities that wait for one.
+  struct StandardStyle {
+    enum State : std::uint8_t { kUnknown, kFound, kMissing } state = kUnknown;
+    AcDbObject* record = nullptr;
+  };
+  StandardStyle m_standardStyles[2];
+  std::vector<std::size_t> m_styleAfterThePass;
 
   // Scratch, reused from record to record.
   DxfRecord m_record;

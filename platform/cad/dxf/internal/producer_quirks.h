@@ -55,6 +55,27 @@ inline bool quirk_ignores_subclass_markers(bool r12File) { return r12File; }
 //   (major axis N x M * ratio, ratio 1/ratio, parameters less pi/2).
 void quirk_rewrite_items(std::string_view type, std::vector<DxfItem>& items);
 
+// Older LibreCAD and QCad (dxflib) write an entity's common groups after its
+// class's subclass marker (100 AcDbEntity / 100 AcDbLine / 8 0 / 62 7 / 370
+// 70), where the host's classes do not read them. The common groups are
+// those of every entity: layer 8, linetype 6, colour 62, 420 and 430,
+// transparency 440, lineweight 370, plot style 390, shadow 284, linetype
+// scale 48, visibility 60 (the reader takes 8 and 6 wherever they stand).
+inline bool is_common_entity_code(int code) {
+  switch (code) {
+    case 6: case 8: case 48: case 60: case 62: case 284: case 370: case 390: case 420: case 430: case 440:
+      return true;
+    default:
+      return false;
+  }
+}
+// The items of an entity rewritten so that the common groups after a class's
+// marker stand at the end of its AcDbEntity level (before the first marker
+// when it has none), in their order. A group stays where it is when the
+// class's own data has that code (AcDbTable's 284 border flags) or when the
+// AcDbEntity level gives it already.
+void quirk_move_common_groups_to_entity_level(std::vector<DxfItem>& items);
+
 // Files of R2007 and later are UTF-8, but some writers store the drawing's
 // ANSI code page there anyway: a string that is not UTF-8 is read in the
 // $DWGCODEPAGE code page instead.

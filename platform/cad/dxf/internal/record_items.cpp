@@ -13,8 +13,13 @@ namespace standin::internal {
 
 namespace {
 
-constexpr int kXdataStart = -3;
+// Extended data begins with its application's 1001 group, as files hold it;
+// entget lists put -3 before it, and a -3 in a file starts it too.
+constexpr int kXdataApplication = 1001;
+constexpr int kXdataMarker = -3;
 constexpr int kEmbeddedObject = 101;
+
+bool starts_xdata(int code) { return code == kXdataApplication || code == kXdataMarker; }
 
 std::string code_text(int code) { return "group " + std::to_string(code); }
 
@@ -262,14 +267,22 @@ DxfStatus DxfItemBuilder::build(std::span<const DxfGroup> groups, std::vector<Dx
   m_aside.clear();
   m_hasMarkers = false;
   m_hasControlGroups = false;
+  m_commonGroupsAfterClassMarker = false;
 
   bool beforeMarkers = true;
+  // An entity's groups after a marker of its class (not AcDbEntity's).
+  bool afterClassMarker = false;
   for (std::size_t i = 0; i < groups.size(); ++i) {
     const int code = groups[i].code;
-    if (code == 100 && !form.markersIgnored) beforeMarkers = false;
+    if (code == 100 && !form.markersIgnored) {
+      beforeMarkers = false;
+      afterClassMarker = form.asideEntityNames && trim_blanks(groups[i].value) != "AcDbEntity";
+    }
+    // The layer and linetype are set aside wherever they stand.
+    m_commonGroupsAfterClassMarker |= afterClassMarker && code != 8 && code != 6 && is_common_entity_code(code);
     if (beforeMarkers && (code == 105 || (code == 5 && !form.fiveIsText))) continue;
-    if (code == kXdataStart) {
-      DXF_TRY(build_xdata(groups, i + 1, xdata));
+    if (starts_xdata(code)) {
+      DXF_TRY(build_xdata(groups, code == kXdataMarker ? i + 1 : i, xdata));
       break;
     }
     // Extended-data codes outside extended data, and the other negative
@@ -278,7 +291,7 @@ DxfStatus DxfItemBuilder::build(std::span<const DxfGroup> groups, std::vector<Dx
     // 101 starts the data of an embedded object (R2018 MTEXT columns),
     // which the stand-in does not keep: it runs to the extended data.
     if (code == kEmbeddedObject) {
-      while (i + 1 < groups.size() && groups[i + 1].code != kXdataStart) ++i;
+      while (i + 1 < groups.size() && !starts_xdata(groups[i + 1].code)) ++i;
       continue;
     }
     // Points and reals of the common form straight into their item; any

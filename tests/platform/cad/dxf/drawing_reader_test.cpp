@@ -403,6 +403,23 @@ TEST_F(DxfR2000Drawing, ExtendedDataAndExtensionDictionaries) {
   EXPECT_STREQ(url->rbnext->resval.rstring, "http://example.invalid/plan");
   acutRelRb(url);
 
+  // A dimension's overrides of its style: DIMDEC 3, DIMSCALE 2.
+  Opened<AcDbDimension> dimension(handle(0x113));
+  ASSERT_TRUE(dimension);
+  resbuf* overrides = dimension->xData("ACAD");
+  ASSERT_NE(overrides, nullptr);
+  std::vector<std::string> groups;
+  for (const resbuf* rb = overrides; rb != nullptr; rb = rb->rbnext) {
+    std::string value;
+    if (rb->restype == 1070) value = std::to_string(rb->resval.rint);
+    if (rb->restype == 1040) value = std::to_string(rb->resval.rreal);
+    if (rb->restype == 1000 || rb->restype == 1001 || rb->restype == 1002) value = rb->resval.rstring;
+    groups.push_back(std::to_string(rb->restype) + " " + value);
+  }
+  acutRelRb(overrides);
+  EXPECT_EQ(groups, (std::vector<std::string>{"1001 ACAD", "1000 DSTYLE", "1002 {", "1070 271", "1070 3",
+                                              "1070 40", "1040 2.000000", "1002 }"}));
+
   Opened<AcDbCircle> circle(handle(0x102));
   ASSERT_TRUE(circle);
   ASSERT_FALSE(circle->extensionDictionary().isNull());
@@ -626,8 +643,10 @@ TEST(DxfAnsi936Drawing, DoubleByteTextInEitherHostCodePage) {
   const CodePage936Case cases[] = {
       {"chinese host keeps the bytes", 936, "\xC7\xBD\xCC\xE5",
        "\xC3\xC5\xB4\xB0\xB1\xED \xD6\xD0 Gr\\U+00F6\\U+00DFe"},
+      // Characters the host's code page lacks become \U+ escapes; the file's
+      // own \M+ escape stays as it is written.
       {"english host keeps escapes", 1252, "\\U+5899\\U+4F53",
-       "\\U+95E8\\U+7A97\\U+8868 \\U+4E2D Gr\xF6\xDF" "e"},
+       "\\U+95E8\\U+7A97\\U+8868 \\M+5D6D0 Gr\xF6\xDF" "e"},
   };
   for (const CodePage936Case& row : cases) {
     SCOPED_TRACE(row.name);
