@@ -1,5 +1,5 @@
-// The stand-in host's drawing reader: ASCII DXF files (R12 to R2018) into a
-// drawing database.
+// The stand-in host's drawing reader: DXF files (R12 to R2018, ASCII and
+// binary) into a drawing database.
 //
 //   std::unique_ptr<AcDbDatabase> db;
 //   standin::DxfReadError error;
@@ -64,6 +64,8 @@ struct DxfFileInfo {
   // $ACADVER as the file gives it ("AC1015"); "AC1009" for a file without
   // one (R12 and earlier).
   std::string version;
+  // The file is binary DXF.
+  bool binary = false;
   // The code page of the file's strings (65001 for UTF-8), and the code
   // page they were converted to.
   unsigned sourceCodePage = 0;
@@ -86,8 +88,9 @@ struct DxfFileInfo {
 // deleted), `info` (when given) is filled, `error` untouched.
 // Failure: `db` and every open drawing untouched, `error` (when given) says
 // where and why: eFileNotFound / eFileAccessErr when the file cannot be
-// opened or mapped, eInvalidDwgVersion for a binary DXF or a version the
-// reader refuses, eBadDxfSequence for anything malformed in the file.
+// opened or mapped, eInvalidDwgVersion for a version the reader refuses,
+// eBadDxfSequence for anything malformed in the file. A binary file's errors
+// name the line its group has in the file's ASCII form.
 Acad::ErrorStatus readDxfFile(const char* path, std::unique_ptr<AcDbDatabase>& db,
                               DxfReadError* error, const DxfReadOptions& options = {},
                               DxfFileInfo* info = nullptr);

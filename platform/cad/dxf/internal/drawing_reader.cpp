@@ -41,6 +41,7 @@
 #include "cad/db/tables/dim_style_table.h"
 #include "cad/db/tables/symbol_table.h"
 #include "cad/db/tables/text_style_table.h"
+#include "cad/dxf/internal/binary_dxf.h"
 #include "cad/dxf/internal/class_loaders.h"
 #include "cad/dxf/internal/dxf_version.h"
 #include "cad/dxf/internal/group_value.h"
@@ -57,8 +58,6 @@
 namespace standin::internal {
 
 namespace {
-
-constexpr std::string_view kBinaryDxfSentinel = "AutoCAD Binary DXF";
 
 // What loading does with a record that has an object.
 enum class EntryKind : std::uint8_t {
@@ -165,11 +164,6 @@ class DrawingReader final : private DxfHandleResolver {
 
   DrawingReadResult run(std::unique_ptr<AcDbDatabase>& db) {
     DrawingReadResult result;
-    if (m_bytes.substr(0, kBinaryDxfSentinel.size()) == kBinaryDxfSentinel) {
-      result.status = Acad::eInvalidDwgVersion;
-      result.failure = {1, "an ASCII DXF file", "a binary DXF file"};
-      return result;
-    }
     m_db = std::make_unique<AcDbDatabase>(false);
     // Records of a drawing take a hundred bytes or more of its file.
     m_db->standinReserveObjects(m_bytes.size() / kBytesPerRecordAtLeast);
@@ -1592,8 +1586,25 @@ unsigned host_ansi_code_page() { return GetACP(); }
 
 DrawingReadResult read_drawing(std::string_view bytes, const DxfReadOptions& options,
                                std::unique_ptr<AcDbDatabase>& db, DxfFileInfo& info) {
-  DrawingReader reader(bytes, options, info);
-  return reader.run(db);
+  if (!is_binary_dxf(bytes)) {
+    DrawingReader reader(bytes, options, info);
+    return reader.run(db);
+  }
+  // Binary DXF is read in its ASCII form. Where the conversion stopped, the
+  // text ends: a failure from there on is the conversion's.
+  info.binary = true;
+  std::string text;
+  const DxfStatus converted = binary_dxf_as_text(bytes, text);
+  std::unique_ptr<AcDbDatabase> fresh;
+  DrawingReader reader(text, options, info);
+  DrawingReadResult result = reader.run(fresh);
+  if (!converted.isOk() && (result.status == Acad::eOk || result.failure.line >= converted.failureInfo().line)) {
+    result.status = Acad::eBadDxfSequence;
+    result.failure = converted.failureInfo();
+    return result;
+  }
+  if (result.status == Acad::eOk) db = std::move(fresh);
+  return result;
 }
 
 }  // namespace standin::internal
