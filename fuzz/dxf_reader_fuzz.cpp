@@ -1,4 +1,5 @@
-// libFuzzer target: any bytes through the drawing reader. The reader must
+// libFuzzer target: any bytes through the drawing reader, ASCII and binary
+// DXF alike (the binary fixtures seed the binary form). The reader must
 // answer every input with a status, never crash, read out of bounds or hang.
 #include <cstddef>
 #include <cstdint>
