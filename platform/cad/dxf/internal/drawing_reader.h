@@ -182,6 +182,10 @@ class DrawingReader final : private DxfHandleResolver {
     AcDbObject* record = nullptr;
   };
 
+  // Members declared inline are on the path of every record: each is
+  // defined in its stage's source file and called only there, where it can
+  // be inlined (those called once always are).
+
   // ---- The pass over the sections, and the end of a read.
   DxfStatus read_sections();
   static bool is_object_section(std::string_view name);
@@ -197,10 +201,11 @@ class DrawingReader final : private DxfHandleResolver {
 
   // ---- Records indexed in the order of the file.
   DxfStatus index_section(DxfSectionReader& sections);
-  DxfStatus index_record(const DxfRecord& record);
-  DxfStatus record_handle(const DxfRecord& record, std::uint64_t& handle, std::uint32_t& line);
-  DxfStatus adopt(AcDbObject* object, const DxfRecord&);
-  AcDbObject* block_of_handle(std::uint64_t handle) const;
+  [[gnu::always_inline]] inline DxfStatus index_record(const DxfRecord& record);
+  [[gnu::always_inline]] inline DxfStatus record_handle(const DxfRecord& record, std::uint64_t& handle,
+                                                        std::uint32_t& line);
+  inline DxfStatus adopt(AcDbObject* object, const DxfRecord&);
+  inline AcDbObject* block_of_handle(std::uint64_t handle) const;
   AcDbObjectId idOfHandle(std::uint64_t handle) override;
   DxfStatus index_table_record(const DxfRecord& record);
   DxfStatus index_block(const DxfRecord& record);
@@ -208,36 +213,37 @@ class DrawingReader final : private DxfHandleResolver {
   DxfStatus ensure_table(std::string_view tableName);
   void end_reference_without_attributes();
   DxfStatus unclosed_sequence(const DxfRecord& record);
-  DxfStatus layout_of(const DxfRecord& record, AcDbObject*& block);
-  const DxfClassLoader* loader_of(std::string_view type);
+  [[gnu::always_inline]] inline DxfStatus layout_of(const DxfRecord& record, AcDbObject*& block);
+  inline const DxfClassLoader* loader_of(std::string_view type);
   AcDbObject* make_custom(std::string_view type, bool entity);
   void build_class_index();
-  DxfStatus index_entity(const DxfRecord& record, AcDbObject* block);
+  inline DxfStatus index_entity(const DxfRecord& record, AcDbObject* block);
   DxfStatus index_object(const DxfRecord& record);
 
   // ---- Loading.
   DxfStatus load_or_defer(const DxfRecord& record, std::size_t entryIndex);
   void defer(const DxfRecord& record, std::size_t entryIndex);
   DxfStatus load_deferred(LoadMode mode);
-  bool can_load_now(const Entry& entry) const;
-  DxfStatus load_record(const DxfRecord& record, std::size_t entryIndex, LoadMode mode, bool& waits);
-  AcDbObject* usable_layer(const char* name);
-  static AcDbObject* usable(const NameMap& names, const char* name);
-  static NamedRecord named_record(int code, bool entity, bool layer, std::string_view type);
-  DxfStatus resolve_names(const DxfRecord& record, const Entry& entry, LoadMode mode, const resbuf* xdata,
-                          ResolvedNames& out, bool& waits);
-  bool drops_markers() const;
-  bool names_a_style(DxfStyleGroup group) const;
+  inline bool can_load_now(const Entry& entry) const;
+  inline DxfStatus load_record(const DxfRecord& record, std::size_t entryIndex, LoadMode mode, bool& waits);
+  inline AcDbObject* usable_layer(const char* name);
+  static inline AcDbObject* usable(const NameMap& names, const char* name);
+  static inline NamedRecord named_record(int code, bool entity, bool layer, std::string_view type);
+  [[gnu::always_inline]] inline DxfStatus resolve_names(const DxfRecord& record, const Entry& entry, LoadMode mode,
+                                                        const resbuf* xdata, ResolvedNames& out, bool& waits);
+  inline bool drops_markers() const;
+  inline bool names_a_style(DxfStyleGroup group) const;
   DxfStatus standard_style(DxfStyleGroup group, LoadMode mode, std::uint32_t line, ResolvedNames& out);
   static void set_style(AcDbObject& object, AcDbObjectId style);
   DxfStatus set_styles_after_the_pass();
   void skip_invalid_entity(std::size_t entryIndex, const DxfRecord& record, const DxfFailure& why);
   void drop_invalid_entities();
-  DxfStatus resolve_item(const DxfItem& item, std::string_view type, bool isLayer, LoadMode mode,
-                         ResolvedNames& out, bool& leaveOut, bool& waits);
-  DxfStatus load_open_object(const DxfRecord& record, const Entry& entry, AcDbObject& object,
-                             UniqueResbuf& xdata, const ResolvedNames& names, bool& unsupported,
-                             DxfStatus& refused);
+  inline DxfStatus resolve_item(const DxfItem& item, std::string_view type, bool isLayer, LoadMode mode,
+                                ResolvedNames& out, bool& leaveOut, bool& waits);
+  [[gnu::always_inline]] inline DxfStatus load_open_object(const DxfRecord& record, const Entry& entry,
+                                                           AcDbObject& object, UniqueResbuf& xdata,
+                                                           const ResolvedNames& names, bool& unsupported,
+                                                           DxfStatus& refused);
   DxfStatus refused_by_class(const DxfRecord& record, const DxfRecordFiler& filer, Acad::ErrorStatus es);
   AcDbObjectId object_level_owner() const;
   AcDbObjectId extension_dictionary() const;

@@ -406,11 +406,9 @@ DxfStatus DrawingReader::index_entity(const DxfRecord& record, AcDbObject* block
         return DxfStatus::ok();
       }
       DXF_TRY(adopt(object, record));
-      Entry entry{object, m_complex.object,
-                  role == DxfRecordRole::kVertex ? EntryKind::kVertex : EntryKind::kAttribute};
-      entry.styleGroup = loader->styleGroup;
-      entry.head = m_complex.entry;
-      m_entries.push_back(entry);
+      m_entries.push_back({object, m_complex.object,
+                           role == DxfRecordRole::kVertex ? EntryKind::kVertex : EntryKind::kAttribute, false, false,
+                           loader->styleGroup, m_complex.entry});
       return DxfStatus::ok();
     }
     default:
@@ -439,9 +437,8 @@ DxfStatus DrawingReader::index_entity(const DxfRecord& record, AcDbObject* block
     return DxfStatus::ok();
   }
   DXF_TRY(adopt(object, record));
-  Entry entry{object, block, EntryKind::kEntity};
-  if (loader != nullptr) entry.styleGroup = loader->styleGroup;
-  m_entries.push_back(entry);
+  m_entries.push_back({object, block, EntryKind::kEntity, false, false,
+                       loader != nullptr ? loader->styleGroup : DxfStyleGroup::kNone});
   return DxfStatus::ok();
 }
 

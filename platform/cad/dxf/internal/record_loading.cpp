@@ -286,14 +286,19 @@ void DrawingReader::set_style(AcDbObject& object, AcDbObjectId style) {
 
 // The STANDARD record for the entities the pass left without a style.
 DxfStatus DrawingReader::set_styles_after_the_pass() {
+  AcDbObjectId standard[2];
   for (std::size_t index : m_styleAfterThePass) {
     const Entry& entry = m_entries[index];
     if (!entry.loaded) continue;
-    ResolvedNames names;
-    DXF_TRY(standard_style(entry.styleGroup, LoadMode::kFinal, 0, names));
+    AcDbObjectId& style = standard[entry.styleGroup == DxfStyleGroup::kTextStyle ? 0 : 1];
+    if (style.isNull()) {
+      ResolvedNames names;
+      DXF_TRY(standard_style(entry.styleGroup, LoadMode::kFinal, 0, names));
+      style = names.standardStyle;
+    }
     AcDbObject* object = nullptr;
     if (acdbOpenAcDbObject(object, entry.object->objectId(), AcDb::kForWrite) != Acad::eOk) continue;
-    set_style(*object, names.standardStyle);
+    set_style(*object, style);
     object->close();
   }
   m_styleAfterThePass.clear();
