@@ -9,9 +9,17 @@
 //
 // The file is read whole into a database of its own, which is handed over
 // only when everything has been read: a file that fails leaves the caller's
-// database pointer and everything already open as they were. Strings are
-// converted to the host's ANSI code page; a character it lacks is kept as
-// a \U+XXXX escape.
+// database pointer and everything already open as they were. A well-formed
+// entity whose values the host refuses is left out, and DxfFileInfo says
+// which and why. Strings are converted to the host's ANSI code page; a
+// character it lacks is kept as a \U+XXXX escape (the file's own escapes as
+// the file writes them).
+//
+//   standin::DxfFileInfo info;
+//   if (standin::readDxfFile("plan.dxf", db, &error, {}, &info) == Acad::eOk) {
+//     for (const standin::DxfSkippedEntity& skipped : info.skippedEntities)
+//       acutPrintf("%s\n", skipped.message().c_str());   // plan.dxf:1301: ARC skipped: ...
+//   }
 #pragma once
 
 #include <cstdint>
