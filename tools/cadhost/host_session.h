@@ -1,0 +1,36 @@
+// What the host program does for a user in every mode: opening drawings,
+// loading modules, and echoing the command line.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace cadhost {
+
+// Prints what the command line received since the last flush; a quiet echo
+// only keeps count, so that the text never reaches standard output.
+class CommandLineEcho {
+ public:
+  explicit CommandLineEcho(bool quiet = false) : m_quiet(quiet) {}
+  void Flush();
+
+ private:
+  bool m_quiet;
+  std::size_t m_printed = 0;
+};
+
+// Reads the DXF file and opens it as the current document; unless quiet,
+// announces it as "Opened FILE (VERSION, N objects)". Failure: false, the
+// reason on standard error.
+bool OpenDrawing(const std::string& path, CommandLineEcho& echo, bool quiet = false);
+// Loads or unloads a module through the dynamic linker. Failure: false, the
+// reason on standard error.
+bool LoadModule(const std::string& path, CommandLineEcho& echo);
+bool UnloadModule(const std::string& path, CommandLineEcho& echo);
+
+// The module built for the emulated release, in the modules folder beside
+// the program's own: build/<preset>/modules/Vistamere.16.arx for
+// build/<preset>/bin/cadhost. Empty when the program's path is unknown.
+std::string DefaultModulePath();
+
+}  // namespace cadhost
