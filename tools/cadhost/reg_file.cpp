@@ -571,35 +571,17 @@ class RegParser {
 
 // What undoes one change, newest last.
 struct Undo {
-  enum class Kind { kRemoveKey, kRestoreValue, kRestoreTree };
+  enum class Kind { kRemoveKey, kRestoreValues, kRestoreTree };
   Undo(Kind undoKind, HKEY undoRoot, std::string undoPath)
       : kind(undoKind), root(undoRoot), path(std::move(undoPath)) {}
 
   Kind kind;
   HKEY root;
   std::string path;
-  bool existed = false;
-  ValueData value;
+  // kRestoreValues: every value of the key, in its order; kRestoreTree:
+  // the key with everything below it.
   KeySnapshot tree;
 };
-
-LSTATUS ReadValue(HKEY key, const std::string& name, bool& existed, ValueData& value) {
-  DWORD type = 0, size = 0;
-  LSTATUS status = RegQueryValueExA(key, name.c_str(), nullptr, &type, nullptr, &size);
-  if (status == ERROR_FILE_NOT_FOUND) {
-    existed = false;
-    return ERROR_SUCCESS;
-  }
-  if (status != ERROR_SUCCESS) return status;
-  value.name = name;
-  value.type = type;
-  value.data.assign(size, 0);
-  status = RegQueryValueExA(key, name.c_str(), nullptr, &type, value.data.data(), &size);
-  if (status != ERROR_SUCCESS) return status;
-  value.data.resize(size);
-  existed = true;
-  return ERROR_SUCCESS;
-}
 
 LSTATUS SetValue(HKEY key, const ValueData& value) {
   return RegSetValueExA(key, value.name.c_str(), 0, value.type, value.data.data(),
@@ -673,22 +655,31 @@ class Importer {
     return DeleteTree(op.root->key, op.path, tree);
   }
 
+  // The key's values are kept whole before each change: a value put back
+  // by name alone would move to the end of the key's order.
   LSTATUS ChangeValue(const ImportOp& op) {
     KeyHandle key;
     LSTATUS status =
         RegOpenKeyExA(op.root->key, op.path.c_str(), 0, KEY_QUERY_VALUE | KEY_SET_VALUE, key.out());
     if (status != ERROR_SUCCESS) return status;
-    Undo undo(Undo::Kind::kRestoreValue, op.root->key, op.path);
-    if ((status = ReadValue(key.get(), op.value.name, undo.existed, undo.value)) != ERROR_SUCCESS)
-      return status;
-    undo.value.name = op.value.name;
-    if (op.kind == OpKind::kDeleteValue) {
-      if (!undo.existed) return ERROR_SUCCESS;
-      m_undo.push_back(std::move(undo));
-      return RegDeleteValueA(key.get(), op.value.name.c_str());
-    }
+    Undo undo(Undo::Kind::kRestoreValues, op.root->key, op.path);
+    if ((status = ReadValues(key.get(), undo.tree.values)) != ERROR_SUCCESS) return status;
     m_undo.push_back(std::move(undo));
-    return SetValue(key.get(), op.value);
+    if (op.kind == OpKind::kSetValue) return SetValue(key.get(), op.value);
+    status = RegDeleteValueA(key.get(), op.value.name.c_str());
+    return status == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : status;
+  }
+
+  static void RestoreValues(HKEY root, const std::string& path,
+                            const std::vector<ValueData>& values) {
+    KeyHandle key;
+    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_QUERY_VALUE | KEY_SET_VALUE, key.out()) !=
+        ERROR_SUCCESS)
+      return;
+    std::vector<ValueData> now;
+    if (ReadValues(key.get(), now) != ERROR_SUCCESS) return;
+    for (const ValueData& value : now) RegDeleteValueA(key.get(), value.name.c_str());
+    for (const ValueData& value : values) SetValue(key.get(), value);
   }
 
   // Best effort: the registry refused a change, so it is likely to accept
@@ -698,18 +689,7 @@ class Importer {
       switch (it->kind) {
         case Undo::Kind::kRemoveKey: RegDeleteKeyA(it->root, it->path.c_str()); break;
         case Undo::Kind::kRestoreTree: RestoreTree(it->root, it->path, it->tree); break;
-        case Undo::Kind::kRestoreValue: {
-          KeyHandle key;
-          if (RegOpenKeyExA(it->root, it->path.c_str(), 0, KEY_SET_VALUE, key.out()) !=
-              ERROR_SUCCESS)
-            break;
-          if (it->existed) {
-            SetValue(key.get(), it->value);
-          } else {
-            RegDeleteValueA(key.get(), it->value.name.c_str());
-          }
-          break;
-        }
+        case Undo::Kind::kRestoreValues: RestoreValues(it->root, it->path, it->tree.values); break;
       }
     }
   }
