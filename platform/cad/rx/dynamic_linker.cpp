@@ -167,12 +167,19 @@ void AcRxDynamicLinker::sendMessageToAll(AcRx::AppMsgCode msg, void* pkt) {
 }
 
 void AcRxDynamicLinker::unloadAllOnExit() {
-  while (!m_modules.empty()) {
-    Module* module = m_modules.back();
+  // Newest first. A module that refuses (its classes still have instances,
+  // say) keeps its code mapped: unmapping it would leave those objects with
+  // a virtual table that is gone. It stays loaded, so a later call (after
+  // the documents holding its objects have closed) can unload it.
+  const std::vector<Module*> snapshot(m_modules.rbegin(), m_modules.rend());
+  for (Module* module : snapshot) {
+    if (std::find(m_modules.begin(), m_modules.end(), module) == m_modules.end()) continue;
     const std::string name = module->path;
     notify(&AcRxDLinkerReactor::rxAppWillBeUnloaded, name.c_str());
-    // A refusal cannot stop the host from ending.
-    module->entry(AcRx::kUnloadAppMsg, module);
+    if (module->entry(AcRx::kUnloadAppMsg, module) == AcRx::kRetError) {
+      notify(&AcRxDLinkerReactor::rxAppUnloadAborted, name.c_str());
+      continue;
+    }
     m_modules.erase(std::find(m_modules.begin(), m_modules.end(), module));
     HMODULE handle = module->handle;
     delete module;

@@ -63,8 +63,11 @@ class AcRxDynamicLinker : public AcRxObject {
   // (the host's document and shutdown messages).
   void sendMessageToAll(AcRx::AppMsgCode msg, void* pkt);
 
-  // The host's exit: every module, locked or not, receives kUnloadAppMsg
-  // and is unloaded, newest first, with the reactors told as for any unload.
+  // The host's exit: every module, locked or not, receives kUnloadAppMsg,
+  // newest first, with the reactors told as for any unload. A module that
+  // refuses stays loaded and mapped (rxAppUnloadAborted), because objects of
+  // its classes may still live; the host calls this again once its
+  // documents are closed.
   void unloadAllOnExit();
 
   void addReactor(AcRxDLinkerReactor* reactor);

@@ -9,6 +9,7 @@
 
 #include "cad/rx/host_profile.h"
 #include "cad/rx/rx_dictionary.h"
+#include "win32/module.h"
 
 namespace {
 
@@ -140,6 +141,18 @@ TEST(DynamicLinkerExit, UnloadsLockedModulesToo) {
   acrxDynamicLinker->unloadAllOnExit();
   EXPECT_FALSE(acrxDynamicLinker->isModuleLoaded(LINKER_MODULE_PATH));
   EXPECT_TRUE(acrxDynamicLinker->loadedModules().empty());
+}
+
+TEST(DynamicLinkerExit, KeepsAModuleThatRefusesMappedUntilItAccepts) {
+  ASSERT_TRUE(acrxLoadModule(LINKER_MODULE_PATH, false));
+  setenv("LINKER_MODULE_UNLOAD", "refuse", 1);
+  acrxDynamicLinker->unloadAllOnExit();
+  EXPECT_TRUE(acrxDynamicLinker->isModuleLoaded(LINKER_MODULE_PATH));
+  // Its code is still there: the entry point answers.
+  EXPECT_NE(GetModuleHandleA(LINKER_MODULE_PATH), nullptr);
+  unsetenv("LINKER_MODULE_UNLOAD");
+  acrxDynamicLinker->unloadAllOnExit();
+  EXPECT_FALSE(acrxDynamicLinker->isModuleLoaded(LINKER_MODULE_PATH));
 }
 
 }  // namespace
