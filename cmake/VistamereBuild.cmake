@@ -5,8 +5,6 @@ add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 if(VISTAMERE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
-  # Database objects bypass their pool, so that the sanitizer sees each one.
-  add_compile_definitions(VISTAMERE_NO_OBJECT_POOL)
 endif()
 
 # platform_area(NAME [DEPS area...] [LIBS lib...])

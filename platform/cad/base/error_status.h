@@ -66,6 +66,7 @@ enum ErrorStatus {
   eEndOfFile,
   eInvalidExtents,
   eNotInGroup,
+  eInvalidObjectId,
 };
 
 }  // namespace Acad

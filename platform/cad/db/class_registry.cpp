@@ -140,6 +140,8 @@ constexpr ClassEntry kHostClasses[] = {
     {"AcDbViewTableRecord", "AcDbAbstractViewTableRecord", "VIEW", make<AcDbViewTableRecord>},
     {"AcDbViewportTableRecord", "AcDbAbstractViewTableRecord", "VPORT", make<AcDbViewportTableRecord>},
     {"AcDbRegAppTableRecord", "AcDbSymbolTableRecord", "APPID", make<AcDbRegAppTableRecord>},
+    {"AcDbDatabaseReactor", "AcRxObject", nullptr},
+    {"AcDbObjectReactor", "AcRxObject", nullptr},
 };
 
 [[maybe_unused]] const bool s_registered = [] {

@@ -8,9 +8,10 @@
 #include <new>
 #include <utility>
 
-#include "cad/db/internal/database_registry.h"
-#include "cad/rx/rx_class.h"
 #include "cad/db/internal/object_slot.h"
+#include "cad/db/internal/reactors.h"
+#include "cad/db/internal/slot_blocks.h"
+#include "cad/rx/rx_class.h"
 #include "cad/db/objects/dictionary.h"
 #include "cad/db/objects/object.h"
 #include "cad/db/tables/block_table.h"
@@ -26,32 +27,22 @@
 namespace standin::internal {
 
 namespace {
-std::vector<AcDbDatabase*>& live_databases() {
-  static auto* databases = new std::vector<AcDbDatabase*>();
-  return *databases;
-}
 AcDbDatabase* s_current = nullptr;
 }  // namespace
 
-const std::vector<AcDbDatabase*>& all_databases() { return live_databases(); }
-
-}  // namespace standin::internal
-
-namespace standin::internal {
-
 // The slots of one database and the index from handle to slot.
 //
-// Slots live in chunks that never move, so an id (a slot's address) stays
-// valid for the database's life, and whether a value is one of this
-// database's ids is a range test on the chunks. A chunk is aligned to its
-// size and begins with the database's address (database_of). Handles map
-// to slot numbers in an open-addressing table (linear probing, no removal:
-// slots are never freed before the database).
+// Slots live in blocks that never move while the database lives, so an
+// object's slot address stays put (slot_blocks.h says how ids find them and
+// how they find that the database is gone). The blocks go with the store. Handles map to slot numbers in
+// an open-addressing table (linear probing, no removal: slots are never
+// freed before the database).
 class SlotStore {
  public:
-  explicit SlotStore(AcDbDatabase* database) : m_database(database) {}
+  explicit SlotStore(AcDbDatabase* database) : m_database(database), m_serial(next_database_serial()) {}
   ~SlotStore() {
     for (std::size_t i = 0; i < m_count; ++i) at(i)->~ObjectSlot();
+    for (SlotBlockHeader* block : m_blocks) free_slot_block(block);
   }
   SlotStore(const SlotStore&) = delete;
   SlotStore& operator=(const SlotStore&) = delete;
@@ -75,9 +66,10 @@ class SlotStore {
     std::size_t i = bucket_of(handle.value());
     for (; m_buckets[i] != 0; i = (i + 1) & mask())
       if (at(m_buckets[i] - 1)->handle == handle) return AddResult::kHandleInUse;
-    if (m_count % kChunkSlots == 0) add_chunk();
-    slot = new (at(m_count)) ObjectSlot();
+    if (m_count % kBlockSlots == 0 && !add_block()) return AddResult::kFull;
+    slot = new (slot_at(m_blocks.back(), m_count % kBlockSlots)) ObjectSlot();
     slot->handle = handle;
+    count_slot_made(m_lastNumber);
     ++m_count;
     m_buckets[i] = static_cast<std::uint32_t>(m_count);
     return AddResult::kAdded;
@@ -87,17 +79,6 @@ class SlotStore {
   template <class F>
   void for_each_backwards(F f) const {
     for (std::size_t i = m_count; i-- > 0;) f(at(i));
-  }
-
-  bool contains(std::uintptr_t address) const {
-    const std::uintptr_t base = address & ~(kSlotChunkBytes - 1);
-    auto it = std::lower_bound(m_chunkStarts.begin(), m_chunkStarts.end(), base,
-                               [](const ChunkStart& c, std::uintptr_t a) { return c.address < a; });
-    if (it == m_chunkStarts.end() || it->address != base) return false;
-    const std::uintptr_t offset = address - base;
-    if (offset < kFirstSlot || (offset - kFirstSlot) % sizeof(ObjectSlot) != 0) return false;
-    const std::size_t index = (offset - kFirstSlot) / sizeof(ObjectSlot);
-    return index < kChunkSlots && it->chunk * kChunkSlots + index < m_count;
   }
 
   std::size_t size() const { return m_count; }
@@ -122,25 +103,10 @@ class SlotStore {
   }
 
  private:
-  // The first slot sits after the database's address, at a slot boundary.
-  static constexpr std::size_t kFirstSlot = (sizeof(AcDbDatabase*) + alignof(ObjectSlot) - 1) /
-                                            alignof(ObjectSlot) * alignof(ObjectSlot);
-  static constexpr std::size_t kChunkSlots = (kSlotChunkBytes - kFirstSlot) / sizeof(ObjectSlot);
   // Bucket values are slot numbers + 1 in 32 bits (0: empty).
   static constexpr std::size_t kMaxSlots = 0xFFFFFFFEu;
 
-  struct ChunkFree {
-    void operator()(std::byte* chunk) const { ::operator delete(chunk, std::align_val_t(kSlotChunkBytes)); }
-  };
-  struct ChunkStart {
-    std::uintptr_t address;
-    std::size_t chunk;
-  };
-
-  ObjectSlot* at(std::size_t number) const {
-    return reinterpret_cast<ObjectSlot*>(m_chunks[number / kChunkSlots].get() + kFirstSlot +
-                                         (number % kChunkSlots) * sizeof(ObjectSlot));
-  }
+  ObjectSlot* at(std::size_t number) const { return slot_at(m_blocks[number / kBlockSlots], number % kBlockSlots); }
 
   std::size_t mask() const { return m_buckets.size() - 1; }
   // Handles are mostly consecutive numbers. Runs of kRun consecutive
@@ -168,22 +134,20 @@ class SlotStore {
     for (std::size_t n = 0; n < m_count; ++n) insert(at(n)->handle.value(), static_cast<std::uint32_t>(n + 1));
   }
 
-  void add_chunk() {
-    std::unique_ptr<std::byte, ChunkFree> chunk(
-        static_cast<std::byte*>(::operator new(kSlotChunkBytes, std::align_val_t(kSlotChunkBytes))));
-    AcDbDatabase* const database = m_database;
-    std::memcpy(chunk.get(), &database, sizeof database);
-    const ChunkStart start{reinterpret_cast<std::uintptr_t>(chunk.get()), m_chunks.size()};
-    m_chunkStarts.reserve(m_chunkStarts.size() + 1);
-    m_chunks.push_back(std::move(chunk));
-    m_chunkStarts.insert(std::lower_bound(m_chunkStarts.begin(), m_chunkStarts.end(), start.address,
-                                          [](const ChunkStart& c, std::uintptr_t a) { return c.address < a; }),
-                         start);
+  // False when the process has no block left to give.
+  bool add_block() {
+    m_blocks.reserve(m_blocks.size() + 1);
+    SlotBlockHeader* block = make_slot_block(m_database, m_serial);
+    if (block == nullptr) return false;
+    m_blocks.push_back(block);
+    m_lastNumber = number_of(block);
+    return true;
   }
 
   AcDbDatabase* m_database;
-  std::vector<std::unique_ptr<std::byte, ChunkFree>> m_chunks;
-  std::vector<ChunkStart> m_chunkStarts;  // by address
+  std::uint32_t m_serial;
+  std::vector<SlotBlockHeader*> m_blocks;
+  std::uint32_t m_lastNumber = 0;  // of the last block
   std::size_t m_count = 0;
   std::vector<std::uint32_t> m_buckets;
   int m_shift = 64;
@@ -193,18 +157,18 @@ class SlotStore {
 
 AcDbDatabase::AcDbDatabase(bool buildDefaultDrawing, bool)
     : m_store(std::make_unique<standin::internal::SlotStore>(this)) {
-  standin::internal::live_databases().push_back(this);
   if (buildDefaultDrawing) standinEnsureDefaults();
 }
 
 AcDbDatabase::~AcDbDatabase() {
-  auto& all = standin::internal::live_databases();
-  all.erase(std::remove(all.begin(), all.end(), this), all.end());
+  standin::internal::database_goodbye(this);
   if (standin::internal::s_current == this) standin::internal::s_current = nullptr;
   // Every object goes before any slot: objects may refer to each other
   // while they go. None is open by then. The last made goes first, so that
   // the pool's free lists hand the memory out again in address order.
   m_store->for_each_backwards([](standin::internal::ObjectSlot* slot) { slot->object.reset(); });
+  // The slots go with their blocks; the ids name nothing from here on.
+  m_store.reset();
 }
 
 Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& id, AcDbObject* object) {
@@ -229,6 +193,7 @@ Acad::ErrorStatus AcDbDatabase::addAcDbObjectWithHandle(AcDbObjectId& id, AcDbOb
   if (handle.value() >= m_nextHandle) m_nextHandle = handle.value() + 1;
   slot->object.reset(object);
   slot->openForWrite = true;
+  slot->isNew = true;
   object->standinAttach(slot);
   id = AcDbObjectId(slot);
   return Acad::eOk;
@@ -243,7 +208,8 @@ Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& id, bool,
 }
 
 bool AcDbDatabase::isValidOldId(std::intptr_t oldId) const {
-  return m_store->contains(static_cast<std::uintptr_t>(oldId));
+  const standin::internal::ObjectSlot* slot = standin::internal::slot_of_value(static_cast<std::uint64_t>(oldId));
+  return slot != nullptr && standin::internal::database_of(slot) == this;
 }
 
 std::size_t AcDbDatabase::numObjects() const { return m_store->size(); }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cad/base/error_status.h"
+#include "cad/db/database_reactor.h"
 #include "cad/db/db_types.h"
 #include "cad/db/drawing_variables.h"
 #include "cad/db/object_id.h"
@@ -49,6 +50,8 @@ class AcDbDatabase {
   // then calls standinEnsureDefaults). noDocument is accepted for the
   // host's signature and ignored.
   explicit AcDbDatabase(bool buildDefaultDrawing = true, bool noDocument = false);
+  // Tells the reactors goodbye (database_reactor.h) before anything goes;
+  // then every id of the database names nothing.
   ~AcDbDatabase();
   AcDbDatabase(const AcDbDatabase&) = delete;
   AcDbDatabase& operator=(const AcDbDatabase&) = delete;
@@ -64,8 +67,17 @@ class AcDbDatabase {
   // The id of the object with that handle. Failure: eKeyNotFound.
   Acad::ErrorStatus getAcDbObjectId(AcDbObjectId& id, bool createIfNotFound,
                                     const AcDbHandle& handle) const;
-  // True when oldId is the value of an id of this database.
+  // True when oldId is the value of an id of this database (never for an id
+  // of a database that is gone, nor for any other value).
   bool isValidOldId(std::intptr_t oldId) const;
+
+  // The reactors told of this database's objects (database_reactor.h), not
+  // owned. A reactor is attached once (adding it again does nothing) until
+  // removeReactor or the database's goodbye; nullptr is ignored.
+  void addReactor(AcDbDatabaseReactor* reactor);
+  void removeReactor(AcDbDatabaseReactor* reactor);
+  // Platform internal: the reactors in the order they were added.
+  const std::vector<AcDbDatabaseReactor*>& standinReactors() const { return m_reactors; }
 
   // The ids of the symbol tables and the named-object dictionary (the null
   // id in an empty database).
@@ -144,6 +156,7 @@ class AcDbDatabase {
   std::uint64_t m_nextHandle = 1;
   // Every slot of the drawing and the index from handle to slot.
   std::unique_ptr<standin::internal::SlotStore> m_store;
+  std::vector<AcDbDatabaseReactor*> m_reactors;
   DrawingVariables m_variables;
   AcDbObjectId m_blockTable, m_layerTable, m_linetypeTable, m_textStyleTable, m_dimStyleTable,
       m_ucsTable, m_regAppTable, m_viewportTable, m_viewTable, m_namedObjects;

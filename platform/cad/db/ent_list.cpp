@@ -13,7 +13,7 @@
 #include "cad/db/entities/polyline_2d.h"
 #include "cad/db/entities/polyline_3d.h"
 #include "cad/db/internal/chain_filer.h"
-#include "cad/db/internal/object_slot.h"
+#include "cad/db/internal/slot_blocks.h"
 #include "cad/db/internal/resbuf_copy.h"
 #include "cad/db/optional_modules.h"
 #include "cad/db/tables/block_table.h"

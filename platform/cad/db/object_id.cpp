@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "cad/db/internal/object_slot.h"
+#include "cad/db/internal/slot_blocks.h"
 #include "cad/db/objects/object.h"
 
 const AcDbObjectId AcDbObjectId::kNull;
@@ -21,21 +22,34 @@ void AcDbHandle::getIntoAsciiBuffer(char* buffer, std::size_t size) const {
   std::snprintf(buffer, size, "%llX", static_cast<unsigned long long>(m_value));
 }
 
-bool AcDbObjectId::isValid() const { return m_slot != nullptr && m_slot->object != nullptr; }
+standin::internal::ObjectSlot* AcDbObjectId::slot() const { return standin::internal::slot_of_value(m_value); }
 
-bool AcDbObjectId::isErased() const { return m_slot != nullptr && m_slot->erased; }
-
-AcDbDatabase* AcDbObjectId::database() const {
-  return m_slot != nullptr ? standin::internal::database_of(m_slot) : nullptr;
+bool AcDbObjectId::isValid() const {
+  const standin::internal::ObjectSlot* live = standin::internal::live_slot(*this);
+  return live != nullptr && live->object != nullptr;
 }
 
-AcDbHandle AcDbObjectId::handle() const { return m_slot != nullptr ? m_slot->handle : AcDbHandle(); }
+bool AcDbObjectId::isErased() const {
+  const standin::internal::ObjectSlot* live = standin::internal::live_slot(*this);
+  return live != nullptr && live->erased;
+}
+
+AcDbDatabase* AcDbObjectId::database() const {
+  const standin::internal::ObjectSlot* live = standin::internal::live_slot(*this);
+  return live != nullptr ? standin::internal::database_of(live) : nullptr;
+}
+
+AcDbHandle AcDbObjectId::handle() const {
+  const standin::internal::ObjectSlot* live = standin::internal::live_slot(*this);
+  return live != nullptr ? live->handle : AcDbHandle();
+}
 
 AcRxClass* AcDbObjectId::objectClass() const {
-  return isValid() ? m_slot->object->isA() : nullptr;
+  const standin::internal::ObjectSlot* live = standin::internal::live_slot(*this);
+  return live != nullptr && live->object != nullptr ? live->object->isA() : nullptr;
 }
 
 AcDbObjectId& AcDbObjectId::setFromOldId(std::intptr_t oldId) {
-  m_slot = reinterpret_cast<standin::internal::ObjectSlot*>(oldId);
+  m_value = static_cast<std::uint64_t>(oldId);
   return *this;
 }

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "cad/db/dxf_filer.h"
-#include "cad/db/internal/object_slot.h"
+#include "cad/db/internal/slot_blocks.h"
 #include "cad/db/internal/ocs.h"
 #include "cad/db/internal/owned_entities.h"
 #include "cad/db/internal/symbol_lookup.h"

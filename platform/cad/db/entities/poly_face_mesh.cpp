@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "cad/db/dxf_filer.h"
-#include "cad/db/internal/object_slot.h"
+#include "cad/db/internal/slot_blocks.h"
 #include "cad/db/internal/owned_entities.h"
 
 ACRX_DXF_DEFINE_MEMBERS(AcDbPolyFaceMesh, AcDbEntity, "POLYLINE", "")

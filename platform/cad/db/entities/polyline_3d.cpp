@@ -5,7 +5,7 @@
 
 #include "cad/db/dxf_filer.h"
 #include "cad/db/internal/curve_geometry.h"
-#include "cad/db/internal/object_slot.h"
+#include "cad/db/internal/slot_blocks.h"
 #include "cad/db/internal/owned_entities.h"
 #include "cad/ge/line_seg3d.h"
 

@@ -8,16 +8,9 @@
 #include <new>
 #include <vector>
 
+#include "cad/db/internal/poison.h"
+
 namespace standin::internal {
-
-#if defined(VISTAMERE_NO_OBJECT_POOL)
-
-bool pool_is_active() { return false; }
-void* pool_allocate(std::size_t size) { return ::operator new(size); }
-void pool_free(void* p, std::size_t size) noexcept { ::operator delete(p, size); }
-std::size_t pool_idle_bytes() { return 0; }
-
-#else
 
 namespace {
 
@@ -54,14 +47,16 @@ class ObjectPool {
   void* allocate(std::size_t size) {
     const std::size_t cls = class_of(size);
     const PoolLock lock(m_mutex);
+    const std::size_t bytes = bytes_of(cls);
     if (FreeCell* cell = m_free[cls]) {
+      unpoison(cell, bytes);
       m_free[cls] = cell->next;
-      m_idle -= bytes_of(cls);
+      m_idle -= bytes;
       return cell;
     }
-    const std::size_t bytes = bytes_of(cls);
     if (static_cast<std::size_t>(m_end - m_next) < bytes) new_block();
     std::byte* p = m_next;
+    unpoison(p, bytes);
     m_next += bytes;
     m_idle -= bytes;
     return p;
@@ -74,6 +69,7 @@ class ObjectPool {
     cell->next = m_free[cls];
     m_free[cls] = cell;
     m_idle += bytes_of(cls);
+    poison(cell, bytes_of(cls));
   }
 
   std::size_t idle() {
@@ -90,6 +86,7 @@ class ObjectPool {
   void new_block() {
     m_blocks.reserve(m_blocks.size() + 1);
     auto* block = static_cast<std::byte*>(::operator new(kPoolBlockBytes));
+    poison(block, kPoolBlockBytes);
     m_blocks.push_back(block);
     m_idle += kPoolBlockBytes;
     m_next = block;
@@ -114,8 +111,6 @@ ObjectPool& pool() {
 
 }  // namespace
 
-bool pool_is_active() { return true; }
-
 void* pool_allocate(std::size_t size) {
   if (size > kPoolMaxSize) return ::operator new(size);
   return pool().allocate(size);
@@ -131,7 +126,5 @@ void pool_free(void* p, std::size_t size) noexcept {
 }
 
 std::size_t pool_idle_bytes() { return pool().idle(); }
-
-#endif
 
 }  // namespace standin::internal

@@ -6,9 +6,11 @@
 // object goes onto the free list of its size class for the next object of
 // that size. Blocks are never returned: they stay with the pool. Larger
 // sizes go to ::operator new. A mutex guards the pool, so a test thread may
-// make objects too (the database itself is the UI thread's). In sanitizer
-// builds (VISTAMERE_NO_OBJECT_POOL) every size goes to ::operator new, so
-// that the sanitizer sees each object.
+// make objects too (the database itself is the UI thread's). Sanitizer
+// builds keep the pool, so that they run what the product runs: memory the
+// pool holds but has not handed out is poisoned for AddressSanitizer, which
+// so reports a use of a deleted object (a second delete included: it reads
+// the object's virtual table).
 #pragma once
 
 #include <cstddef>
@@ -19,10 +21,8 @@ inline constexpr std::size_t kPoolGranule = 16;
 inline constexpr std::size_t kPoolMaxSize = 512;
 inline constexpr std::size_t kPoolBlockBytes = std::size_t(1) << 16;
 
-// False when the pool is compiled out and every size goes to ::operator new.
-bool pool_is_active();
-// Storage for size bytes, aligned to kPoolGranule (to the default new
-// alignment when the pool is off). Throws std::bad_alloc as operator new.
+// Storage for size bytes, aligned to kPoolGranule. Throws std::bad_alloc as
+// operator new.
 void* pool_allocate(std::size_t size);
 // Returns storage pool_allocate gave for the same size; nullptr is ignored.
 void pool_free(void* p, std::size_t size) noexcept;

@@ -1,4 +1,4 @@
-// The database's record of one object: what an AcDbObjectId points at.
+// The database's record of one object: what an AcDbObjectId names.
 #pragma once
 
 #include <cstddef>
@@ -10,36 +10,22 @@
 
 namespace standin::internal {
 
-// Slots live in aligned chunks of the database (see database.cpp); a chunk's
-// first bytes name the database, so a slot does not store it.
-inline constexpr std::size_t kSlotChunkBytes = std::size_t(1) << 16;
-
+// Slots live in blocks of their database (slot_blocks.h); a block's header
+// names the database, so a slot does not store it.
 struct ObjectSlot {
   AcDbHandle handle;
   std::unique_ptr<AcDbObject> object;
-  // Open state: readers count while open for read; a writer excludes all.
-  int readers = 0;
+  // Open state: readers count while open for read; a writer excludes all;
+  // while reactors are told of a closed write the object is open for notify.
+  std::uint16_t readers = 0;
   bool erased = false;
   bool openForWrite = false;
   bool openForNotify = false;
+  // What the close of a write reports: the object has not been closed since
+  // it was added to the database, and its erase state when opened for write.
+  bool isNew = false;
+  bool erasedAtOpen = false;
 };
-
-// The database a slot belongs to.
-inline AcDbDatabase* database_of(const ObjectSlot* slot) {
-  return *reinterpret_cast<AcDbDatabase* const*>(reinterpret_cast<std::uintptr_t>(slot) & ~(kSlotChunkBytes - 1));
-}
-
-}  // namespace standin::internal
-
-namespace standin::internal {
-
-// The object of a live, unerased id of class T without opening it (for
-// reading the data of owned sub-objects that may be open elsewhere).
-template <class T>
-const T* peek(AcDbObjectId id) {
-  ObjectSlot* slot = id.slot();
-  if (slot == nullptr || slot->object == nullptr || slot->erased) return nullptr;
-  return T::cast(slot->object.get());
-}
+static_assert(sizeof(ObjectSlot) <= 24, "a slot is part of every object's memory");
 
 }  // namespace standin::internal

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "cad/db/database.h"
-#include "cad/db/internal/object_slot.h"
+#include "cad/db/internal/slot_blocks.h"
 #include "cad/db/tables/symbol_table.h"
 
 namespace standin::internal {

@@ -11,10 +11,11 @@
 #include "cad/db/database.h"
 #include "cad/db/dxf_filer.h"
 #include "cad/db/objects/dictionary.h"
-#include "cad/db/internal/database_registry.h"
 #include "cad/db/internal/object_pool.h"
 #include "cad/db/internal/object_slot.h"
+#include "cad/db/internal/reactors.h"
 #include "cad/db/internal/resbuf_copy.h"
+#include "cad/db/internal/slot_blocks.h"
 
 ACRX_NO_CONS_DEFINE_MEMBERS(AcGiDrawable, AcRxObject)
 ACRX_NO_CONS_DEFINE_MEMBERS(AcDbObject, AcGiDrawable)
@@ -22,9 +23,28 @@ ACRX_NO_CONS_DEFINE_MEMBERS(AcDbObject, AcGiDrawable)
 namespace {
 // More concurrent readers than the host allows is a caller's leak.
 constexpr int kMaxReaders = 256;
+
+// Ends the write open of a database object and tells the reactors what it
+// did.
+void end_write(AcDbObject* object, standin::internal::ObjectSlot* slot) {
+  const bool appended = slot->isNew;
+  const bool eraseChanged = slot->erased != slot->erasedAtOpen;
+  slot->openForWrite = false;
+  slot->isNew = false;
+  if (standin::internal::any_reactor_attached())
+    standin::internal::notify_write_closed(object, slot, appended, eraseChanged);
+}
+
+// Starts a write open: what its close will report is measured from here.
+void begin_write(standin::internal::ObjectSlot* slot) {
+  slot->openForWrite = true;
+  slot->erasedAtOpen = slot->erased;
+}
 }  // namespace
 
-AcDbObject::~AcDbObject() = default;
+AcDbObject::~AcDbObject() {
+  if (standin::internal::any_reactor_attached()) standin::internal::object_goodbye(this);
+}
 
 void* AcDbObject::operator new(std::size_t size) { return standin::internal::pool_allocate(size); }
 
@@ -60,7 +80,7 @@ AcDbHandle AcDbObject::getHandle() const { return m_slot != nullptr ? m_slot->ha
 bool AcDbObject::isErased() const { return m_slot != nullptr && m_slot->erased; }
 
 bool AcDbObject::isReadEnabled() const {
-  return m_slot == nullptr || m_slot->readers > 0 || m_slot->openForWrite;
+  return m_slot == nullptr || m_slot->readers > 0 || m_slot->openForWrite || m_slot->openForNotify;
 }
 
 bool AcDbObject::isWriteEnabled() const { return m_slot == nullptr || m_slot->openForWrite; }
@@ -71,6 +91,7 @@ AcDb::OpenMode AcDbObject::openMode() const {
   if (m_slot == nullptr) return AcDb::kForWrite;
   if (m_slot->openForWrite) return AcDb::kForWrite;
   if (m_slot->readers > 0) return AcDb::kForRead;
+  if (m_slot->openForNotify) return AcDb::kForNotify;
   return AcDb::kNotOpenForAnything;
 }
 
@@ -81,7 +102,7 @@ Acad::ErrorStatus AcDbObject::assertWriteEnabled() const {
 Acad::ErrorStatus AcDbObject::close() {
   if (m_slot == nullptr) return Acad::eOk;
   if (m_slot->openForWrite) {
-    m_slot->openForWrite = false;
+    end_write(this, m_slot);
     return Acad::eOk;
   }
   if (m_slot->readers > 0) {
@@ -96,15 +117,30 @@ Acad::ErrorStatus AcDbObject::upgradeOpen() {
   if (m_slot->readers == 0) return Acad::eNotOpenForRead;
   if (m_slot->readers > 1) return Acad::eHadMultipleReaders;
   m_slot->readers = 0;
-  m_slot->openForWrite = true;
+  begin_write(m_slot);
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbObject::downgradeOpen() {
   if (m_slot == nullptr) return Acad::eOk;
   if (!m_slot->openForWrite) return Acad::eNotOpenForWrite;
-  m_slot->openForWrite = false;
-  m_slot->readers = 1;
+  // The write ends here, so the reactors are told now; a reader opened
+  // during their calls is counted with this one.
+  end_write(this, m_slot);
+  ++m_slot->readers;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbObject::addReactor(AcDbObjectReactor* reactor) {
+  if (reactor == nullptr) return Acad::eNullObjectPointer;
+  if (!isWriteEnabled() && !isNotifyEnabled()) return Acad::eNotOpenForWrite;
+  return standin::internal::add_object_reactor(this, reactor);
+}
+
+Acad::ErrorStatus AcDbObject::removeReactor(AcDbObjectReactor* reactor) {
+  if (reactor == nullptr) return Acad::eNullObjectPointer;
+  if (!isWriteEnabled() && !isNotifyEnabled()) return Acad::eNotOpenForWrite;
+  standin::internal::remove_object_reactor(this, reactor);
   return Acad::eOk;
 }
 
@@ -194,8 +230,9 @@ Acad::ErrorStatus AcDbObject::dxfInFields(AcDbDxfFiler* filer) {
 Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode,
                                      bool openErased) {
   obj = nullptr;
-  standin::internal::ObjectSlot* slot = id.slot();
-  if (slot == nullptr) return Acad::eNullObjectId;
+  if (id.isNull()) return Acad::eNullObjectId;
+  standin::internal::ObjectSlot* slot = standin::internal::live_slot(id);
+  if (slot == nullptr) return Acad::eInvalidObjectId;
   if (slot->object == nullptr) return Acad::eKeyNotFound;
   if (slot->erased && !openErased) return Acad::eWasErased;
   switch (mode) {
@@ -206,8 +243,9 @@ Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& obj, AcDbObjectId id, AcDb::Op
       break;
     case AcDb::kForWrite:
       if (slot->openForWrite) return Acad::eWasOpenedForWrite;
+      if (slot->openForNotify) return Acad::eWasOpenedForNotify;
       if (slot->readers > 0) return Acad::eWasOpenedForRead;
-      slot->openForWrite = true;
+      begin_write(slot);
       break;
     case AcDb::kForNotify:
     case AcDb::kNotOpenForAnything:
@@ -219,18 +257,18 @@ Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& obj, AcDbObjectId id, AcDb::Op
 
 Acad::ErrorStatus acdbGetObjectId(AcDbObjectId& id, const ads_name name) {
   if (name == nullptr) return Acad::eInvalidAdsName;
-  // An entity name is only trusted once a live database knows it.
-  for (AcDbDatabase* db : standin::internal::all_databases()) {
-    if (db->isValidOldId(name[0])) {
-      id.setFromOldId(name[0]);
-      return Acad::eOk;
-    }
-  }
-  return Acad::eInvalidAdsName;
+  // A name is trusted only when it names a slot of a live database: the
+  // first word carries the database's serial (slot_blocks.h).
+  AcDbObjectId named;
+  named.setFromOldId(name[0]);
+  if (named.slot() == nullptr) return Acad::eInvalidAdsName;
+  id = named;
+  return Acad::eOk;
 }
 
 Acad::ErrorStatus acdbGetAdsName(ads_name name, AcDbObjectId id) {
   if (id.isNull()) return Acad::eNullObjectId;
+  if (id.slot() == nullptr) return Acad::eInvalidObjectId;
   name[0] = id.asOldId();
   name[1] = 0;
   return Acad::eOk;

@@ -9,6 +9,7 @@
 
 #include "cad/base/adesk.h"
 #include "cad/base/ads_types.h"
+#include "cad/db/database_reactor.h"
 #include "cad/db/db_types.h"
 #include "cad/db/object_id.h"
 #include "cad/rx/rx_object.h"
@@ -28,6 +29,7 @@ class AcGiDrawable : public AcRxObject {
 class AcDbObject : public AcGiDrawable {
  public:
   ACRX_DECLARE_MEMBERS(AcDbObject);
+  // Tells the object's reactors goodbye if any are still attached.
   ~AcDbObject() override;
 
   // Database objects, of every derived class (those of modules too), come
@@ -53,14 +55,26 @@ class AcDbObject : public AcGiDrawable {
   bool isNewObject() const { return false; }
   AcDb::OpenMode openMode() const;
 
-  // Ends one open: a reader's, or the writer's. A database object not open
-  // is an error (eNotOpenForRead); an object outside any database is left
+  // Ends one open: a reader's, or the writer's, which tells the reactors
+  // what the write did (database_reactor.h). A database object not open is
+  // an error (eNotOpenForRead); an object outside any database is left
   // alone (its owner deletes it).
   Acad::ErrorStatus close();
   Acad::ErrorStatus upgradeOpen();
+  // Ends the write as close does (the reactors are told), and keeps the
+  // object open for read.
   Acad::ErrorStatus downgradeOpen();
   // Erases (true) or unerases (false); the object must be open for write.
   Acad::ErrorStatus erase(bool erasing = true);
+
+  // The object's reactors (database_reactor.h), not owned: a reactor is
+  // attached once (adding it again does nothing) until it is removed or
+  // the object goes. The object must be open for write or for notify
+  // (outside a database it always may): eNotOpenForWrite otherwise, and
+  // eNullObjectPointer for nullptr, nothing changed. Removing a reactor
+  // that is not attached does nothing (eOk).
+  Acad::ErrorStatus addReactor(AcDbObjectReactor* reactor);
+  Acad::ErrorStatus removeReactor(AcDbObjectReactor* reactor);
 
   // A copy of the extended data of regappName (of every application when
   // nullptr), starting with its 1001 group; nullptr when there is none. The
@@ -134,9 +148,12 @@ class AcDbObject : public AcGiDrawable {
 };
 
 // Opens the object named by id. Success: eOk and obj set. Failure: obj set to
-// nullptr and eNullObjectId, eUnknownHandle-like eKeyNotFound, eWasErased
+// nullptr and eNullObjectId, eInvalidObjectId (an id of a drawing that is
+// gone, or a value no id has), eUnknownHandle-like eKeyNotFound, eWasErased
 // (unless openErased), eWasOpenedForWrite (a writer has it), eWasOpenedForRead
-// (a writer is asked for while readers have it), eAtMaxReaders.
+// (a writer is asked for while readers have it), eWasOpenedForNotify (a
+// writer is asked for while its reactors are told of a close), eAtMaxReaders,
+// eInvalidOpenState (kForNotify or kNotOpenForAnything asked for).
 Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode,
                                      bool openErased = false);
 
@@ -158,7 +175,11 @@ Acad::ErrorStatus acdbOpenObject(T*& obj, AcDbObjectId id, AcDb::OpenMode mode,
   return Acad::eOk;
 }
 
-// The object id named by an ads_name (entity name). Failure: eInvalidAdsName.
+// The object id named by an ads_name (entity name). Failure: eInvalidAdsName
+// for nullptr, a name of a drawing that is gone or a value no name has; id
+// untouched.
 Acad::ErrorStatus acdbGetObjectId(AcDbObjectId& id, const ads_name name);
-// The entity name of an id. Failure: eNullObjectId.
+// The entity name of an id (the second word 0, as the host writes it).
+// Failure: eNullObjectId, eInvalidObjectId for an id of a drawing that is
+// gone; name untouched.
 Acad::ErrorStatus acdbGetAdsName(ads_name name, AcDbObjectId id);

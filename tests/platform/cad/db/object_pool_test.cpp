@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "cad/db/internal/poison.h"
 #include "cad/db/objects/object.h"
 
 namespace {
@@ -98,7 +99,6 @@ TEST(ObjectPool, ObjectsOfEverySizeKeepTheirBytes) {
 }
 
 TEST(ObjectPool, FreedMemoryServesTheNextObjectOfItsSize) {
-  if (!standin::internal::pool_is_active()) GTEST_SKIP() << "objects come from the heap in this build";
   // Two sizes of one size class: the smaller, and the class's full size.
   using Small = Padded<100>;
   constexpr std::size_t classBytes = (sizeof(Small) + kPoolGranule - 1) / kPoolGranule * kPoolGranule;
@@ -120,6 +120,53 @@ TEST(ObjectPool, FreedMemoryServesTheNextObjectOfItsSize) {
   const std::size_t idle = standin::internal::pool_idle_bytes();
   delete new Padded<kPoolMaxSize>(3);
   EXPECT_EQ(standin::internal::pool_idle_bytes(), idle);
+}
+
+// Under AddressSanitizer the pool is there too: what it holds but has not
+// handed out is poisoned, so a use of a deleted object is reported, a second
+// delete included.
+TEST(ObjectPool, FreedCellsArePoisonedUntilTheyAreHandedOutAgain) {
+#if !defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "poisoning needs AddressSanitizer";
+#else
+  auto* object = new Padded<100>(1);
+  const void* address = object;
+  EXPECT_FALSE(standin::internal::is_poisoned(address));
+  delete object;
+  EXPECT_TRUE(standin::internal::is_poisoned(address));
+  EXPECT_TRUE(standin::internal::is_poisoned(static_cast<const char*>(address) + sizeof(Padded<100>) - 1));
+  auto* again = new Padded<100>(2);
+  ASSERT_EQ(static_cast<const void*>(again), address);
+  EXPECT_FALSE(standin::internal::is_poisoned(address));
+  EXPECT_TRUE(again->isIntact());
+  delete again;
+#endif
+}
+
+TEST(ObjectPoolDeathTest, ADeletedObjectUsedOrDeletedAgainIsReported) {
+#if !defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "a second delete is only seen under AddressSanitizer";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Row {
+    const char* name;
+    void (*misuse)(Padded<100>* deleted);
+  };
+  constexpr Row kRows[] = {
+      {"read", [](Padded<100>* deleted) { (void)deleted->isIntact(); }},
+      {"deleted again", [](Padded<100>* deleted) { delete deleted; }},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_DEATH(
+        {
+          auto* object = new Padded<100>(1);
+          delete object;
+          row.misuse(object);
+        },
+        "use-after-poison");
+  }
+#endif
 }
 
 TEST(ObjectPool, OverAlignedClassesGetTheirAlignment) {

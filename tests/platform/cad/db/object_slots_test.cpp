@@ -9,6 +9,7 @@
 
 #include "cad/db/cm_color.h"
 #include "cad/db/database.h"
+#include "cad/db/internal/object_slot.h"
 #include "cad/db/objects/xrecord.h"
 
 namespace {
@@ -75,14 +76,22 @@ TEST_F(DbObjectSlots, OnlyTheDatabasesOwnIdsAreValidOldIds) {
   ASSERT_EQ(other.addAcDbObject(otherId, object), Acad::eOk);
   object->close();
   int local = 0;
+  // An id's value: serial << 32 | block number << 13 | the slot's offset
+  // in its block in eights.
+  const auto value = static_cast<std::uint64_t>(ids[0].asOldId());
+  const std::intptr_t slotEights = sizeof(standin::internal::ObjectSlot) / 8;
+  const auto with = [](std::uint64_t v) { return static_cast<std::intptr_t>(v); };
   struct Row {
     const char* name;
     std::intptr_t value;
   };
   const Row rows[] = {
       {"zero", 0},
-      {"inside a slot", ids[0].asOldId() + 1},
-      {"just before a slot", ids[5].asOldId() - 1},
+      {"the slot's address", reinterpret_cast<std::intptr_t>(ids[0].slot())},
+      {"inside the last slot made", ids.back().asOldId() + 1},
+      {"the slot after the last made", ids.back().asOldId() + slotEights},
+      {"a serial no database has", with((value & 0xFFFFFFFFu) | 0xFFFFFFFF00000000u)},
+      {"a block number past every block", with(value | 0xFFFFE000u)},
       {"another database's id", otherId.asOldId()},
       {"a stack address", reinterpret_cast<std::intptr_t>(&local)},
   };
