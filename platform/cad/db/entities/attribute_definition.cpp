@@ -48,6 +48,12 @@ Acad::ErrorStatus AcDbAttributeDefinition::setFieldLength(Adesk::UInt16 length) 
   return Acad::eOk;
 }
 
+void AcDbAttributeDefinition::standinOutline(standin::EntityOutline& outline) const {
+  AcGePoint3d corners[4];
+  boxCorners(corners, m_tag.size());
+  outline.addPath({corners[0], corners[1], corners[2], corners[3]}, true, true);
+}
+
 Acad::ErrorStatus AcDbAttributeDefinition::dxfOutFields(AcDbDxfFiler* filer) const {
   AcDbEntity::dxfOutFields(filer);
   filer->writeSubclassMarker("AcDbText");

@@ -30,6 +30,9 @@ class AcDbAttributeDefinition : public AcDbText {
   Adesk::UInt16 fieldLength() const { return m_fieldLength; }
   Acad::ErrorStatus setFieldLength(Adesk::UInt16 length);
 
+  // A definition shows its tag (a reference shows the attributes made
+  // from it instead, or, for a constant one, the text: AcDbText's outline).
+  void standinOutline(standin::EntityOutline& outline) const override;
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
 

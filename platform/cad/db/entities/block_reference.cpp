@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "cad/db/dxf_filer.h"
+#include "cad/db/entities/attribute_definition.h"
 #include "cad/db/internal/slot_blocks.h"
 #include "cad/db/internal/ocs.h"
 #include "cad/db/internal/owned_entities.h"
@@ -121,8 +122,15 @@ void block_outline(AcDbObjectId blockId, const AcGeMatrix3d& xform, standin::Ent
   for (AcDbObjectId id : block->standinEntityIds()) {
     const AcDbEntity* entity = peek<AcDbEntity>(id);
     if (entity == nullptr) continue;
+    // A reference shows its attributes in place of the block's attribute
+    // definitions; only constant ones, which have no attribute, show.
+    const auto* definition = AcDbAttributeDefinition::cast(entity);
+    if (definition != nullptr && (!definition->isConstant() || definition->isInvisible())) continue;
     standin::EntityOutline inner;
-    entity->standinOutline(inner);
+    if (definition != nullptr)
+      definition->AcDbText::standinOutline(inner);
+    else
+      entity->standinOutline(inner);
     for (auto& path : inner.paths) {
       for (AcGePoint3d& p : path.points) p.transformBy(xform);
       outline.paths.push_back(std::move(path));

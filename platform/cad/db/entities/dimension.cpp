@@ -6,6 +6,7 @@
 #include "cad/db/database.h"
 #include "cad/db/dxf_filer.h"
 #include "cad/db/internal/ocs.h"
+#include "cad/db/internal/slot_blocks.h"
 #include "cad/db/internal/symbol_lookup.h"
 #include "cad/db/tables/block_table.h"
 #include "cad/db/tables/dim_style_table.h"
@@ -93,6 +94,29 @@ Acad::ErrorStatus AcDbDimension::getPlane(AcGePlane& plane, AcDb::Planarity& pla
 }
 
 void AcDbDimension::standinOutline(standin::EntityOutline& outline) const {
+  // What a dimension shows is its block, drawn in the dimension's OCS;
+  // without one (a dimension made by a program and not yet drawn) its
+  // defining points stand in.
+  // A block that holds its own dimension (a broken file) stops at depth 64.
+  static thread_local int s_depth = 0;
+  const AcDbBlockTableRecord* block = s_depth < 64 ? peek<AcDbBlockTableRecord>(m_block) : nullptr;
+  if (block != nullptr) {
+    ++s_depth;
+    const std::size_t before = outline.paths.size();
+    const AcGeMatrix3d toWorld = AcGeMatrix3d::planeToWorld(m_normal);
+    for (AcDbObjectId id : block->standinEntityIds()) {
+      const AcDbEntity* entity = peek<AcDbEntity>(id);
+      if (entity == nullptr) continue;
+      standin::EntityOutline inner;
+      entity->standinOutline(inner);
+      for (auto& path : inner.paths) {
+        for (AcGePoint3d& p : path.points) p.transformBy(toWorld);
+        outline.paths.push_back(std::move(path));
+      }
+    }
+    --s_depth;
+    if (outline.paths.size() != before) return;
+  }
   std::vector<AcGePoint3d> points;
   definingPoints(points);
   for (std::size_t i = 0; i + 1 < points.size(); ++i) outline.addSegment(points[i], points[i + 1]);

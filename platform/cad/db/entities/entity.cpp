@@ -192,7 +192,8 @@ Acad::ErrorStatus AcDbEntity::getGeomExtents(AcDbExtents& extents) const {
   standinOutline(outline);
   AcDbExtents box;
   for (const auto& path : outline.paths)
-    for (const AcGePoint3d& p : path.points) box.addPoint(p);
+    if (path.isBounded())
+      for (const AcGePoint3d& p : path.points) box.addPoint(p);
   if (box.isEmpty()) return Acad::eInvalidExtents;
   extents = box;
   return Acad::eOk;

@@ -87,7 +87,9 @@ Acad::ErrorStatus AcDbRay::transformBy(const AcGeMatrix3d& xform) {
   return m_line.transformBy(xform) ? Acad::eOk : Acad::eInvalidInput;
 }
 
-void AcDbRay::standinOutline(standin::EntityOutline&) const {}
+void AcDbRay::standinOutline(standin::EntityOutline& outline) const {
+  outline.addUnbounded(m_line.base, m_line.direction, standin::EntityOutline::Path::Reach::kRay);
+}
 
 Acad::ErrorStatus AcDbRay::dxfOutFields(AcDbDxfFiler* filer) const {
   AcDbCurve::dxfOutFields(filer);

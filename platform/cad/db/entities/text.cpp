@@ -77,8 +77,8 @@ void AcDbText::standinAddedToDatabase() {
   if (m_style.isNull() && database() != nullptr) m_style = database()->textstyle();
 }
 
-void AcDbText::boxCorners(AcGePoint3d corners[4]) const {
-  const double width = 0.6 * m_height * m_widthFactor * static_cast<double>(m_text.size());
+void AcDbText::boxCorners(AcGePoint3d corners[4], std::size_t characters) const {
+  const double width = 0.6 * m_height * m_widthFactor * static_cast<double>(characters);
   AcGeVector3d x = AcGeVector3d::kXAxis, y = AcGeVector3d::kYAxis;
   const AcGeMatrix3d toWorld = AcGeMatrix3d::planeToWorld(m_normal) * AcGeMatrix3d::rotation(m_rotation, AcGeVector3d::kZAxis);
   x.transformBy(toWorld);

@@ -66,8 +66,10 @@ class AcDbText : public AcDbEntity {
   void standinAddedToDatabase() override;
 
  protected:
-  // The four corners of the text box in world coordinates.
-  void boxCorners(AcGePoint3d corners[4]) const;
+  // The four corners of the text box in world coordinates, for the text's
+  // own characters or for another number of them.
+  void boxCorners(AcGePoint3d corners[4]) const { boxCorners(corners, m_text.size()); }
+  void boxCorners(AcGePoint3d corners[4], std::size_t characters) const;
   // The AcDbText groups; attribute classes write them under their markers.
   Acad::ErrorStatus outTextFields(AcDbDxfFiler* filer, bool verticalInSecondMarker) const;
   bool inTextField(const resbuf& rb, Acad::ErrorStatus& es);

@@ -77,7 +77,9 @@ Acad::ErrorStatus AcDbXline::transformBy(const AcGeMatrix3d& xform) {
   return m_line.transformBy(xform) ? Acad::eOk : Acad::eInvalidInput;
 }
 
-void AcDbXline::standinOutline(standin::EntityOutline&) const {}
+void AcDbXline::standinOutline(standin::EntityOutline& outline) const {
+  outline.addUnbounded(m_line.base, m_line.direction, standin::EntityOutline::Path::Reach::kLine);
+}
 
 Acad::ErrorStatus AcDbXline::dxfOutFields(AcDbDxfFiler* filer) const {
   AcDbCurve::dxfOutFields(filer);
