@@ -2,6 +2,8 @@
 #pragma once
 
 #include "framework/afx_types.h"
+#include "framework/cpoint.h"
+#include "framework/crect.h"
 #include "framework/cstring.h"
 #include "framework/extension_module.h"
 #include "framework/module_state.h"

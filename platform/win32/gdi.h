@@ -22,6 +22,8 @@
 
 #include "win32/win32_types.h"
 
+#include <cstddef>
+
 using LPINT = INT*;
 
 // ---------------------------------------------------------------- objects
@@ -626,3 +628,13 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX
 int MulDiv(int number, int numerator, int denominator);
 
 }  // extern "C"
+
+namespace standin {
+
+// The GDI objects that exist now: pens, brushes, fonts, bitmaps and DCs
+// created and not yet deleted or released, including an object whose
+// deletion waits for a DC to let it go. Stock and system-colour objects are
+// not counted. A soak test compares it before and after a run.
+std::size_t LiveGdiObjectCount();
+
+}  // namespace standin

@@ -91,6 +91,13 @@ HGDIOBJ create_stock(int index) {
 
 }  // namespace
 
+std::size_t live_object_count() {
+  std::size_t count = 0;
+  for (const auto& entry : table().objects)
+    if (!entry.second->isStock) ++count;
+  return count;
+}
+
 HGDIOBJ add_object(std::unique_ptr<GdiObject> object) {
   Table& t = table();
   const std::uintptr_t value = t.next;
@@ -209,6 +216,8 @@ extern "C" HGDIOBJ GetStockObject(int index) {
     return h;
   });
 }
+
+std::size_t standin::LiveGdiObjectCount() { return standin::internal::live_object_count(); }
 
 extern "C" BOOL DeleteObject(HGDIOBJ object) {
   return guarded(FALSE, [&]() -> BOOL {

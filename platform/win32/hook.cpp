@@ -167,3 +167,9 @@ extern "C" LRESULT CallNextHookEx(HHOOK, int code, WPARAM wParam, LPARAM lParam)
   ChainCall& call = *calls.back();
   return call_from(call, call.index + 1, code, wParam, lParam);
 }
+
+std::size_t standin::LiveHookCount() {
+  std::size_t count = 0;
+  for (const auto& chain : hooks().chains) count += chain.size();
+  return count;
+}

@@ -24,6 +24,8 @@
 #include "win32/window.h"
 #include "win32/win32_types.h"
 
+#include <cstddef>
+
 #define WH_MIN (-1)
 #define WH_MSGFILTER (-1)
 #define WH_JOURNALRECORD 0
@@ -123,3 +125,12 @@ BOOL UnhookWindowsHookEx(HHOOK hook);
 LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
 
 }  // extern "C"
+
+namespace standin {
+
+// The hooks installed now, of every type, thread and global ones; a hook
+// removed from inside its own chain no longer counts. A soak test compares it
+// before and after a run.
+std::size_t LiveHookCount();
+
+}  // namespace standin

@@ -254,6 +254,8 @@ void ResetWindowSystem() {
   reset_clock_mode();
 }
 
+std::size_t LiveWindowCount() { return internal::all_windows().size(); }
+
 void SetScreenSize(int width, int height) {
   using namespace internal;
   desktop_window();

@@ -2,6 +2,8 @@
 // program set up around the Win32 calls.
 #pragma once
 
+#include <cstddef>
+
 namespace standin {
 
 constexpr int kDefaultScreenWidth = 1280;
@@ -16,6 +18,11 @@ constexpr int kDefaultScreenHeight = 1024;
 // value stay, as they would in a running process. Handles of destroyed
 // windows are never reused.
 void ResetWindowSystem();
+
+// The windows that exist now, the desktop not counted: every window created
+// and not yet destroyed, whatever its owner. A soak test compares it before
+// and after a run.
+std::size_t LiveWindowCount();
 
 // Sets the size of the screen: the desktop window's rectangle and
 // SM_CXSCREEN / SM_CYSCREEN. Values below 1 are taken as 1.

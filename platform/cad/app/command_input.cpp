@@ -1,32 +1,12 @@
-// The command-line input queue and the WM_COPYDATA block check.
+// The main window's WM_COPYDATA block check.
 #include "cad/app/command_input.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "win32/message.h"
 
 namespace standin {
-
-namespace {
-
-std::string& queue() {
-  static auto* s = new std::string();
-  return *s;
-}
-
-}  // namespace
-
-void queueCommandInput(std::string_view text) { queue().append(text); }
-
-const std::string& pendingCommandInput() { return queue(); }
-
-std::string takeCommandInput() {
-  std::string taken;
-  taken.swap(queue());
-  return taken;
-}
-
-void clearCommandInput() { queue().clear(); }
 
 LRESULT acceptCopyData(const COPYDATASTRUCT* data) {
   if (data == nullptr || data->dwData != kCopyDataCommandInput) return 0;

@@ -3,11 +3,17 @@
 #include "cad/app/host_application.h"
 
 #include <string>
+#include <string_view>
 
 #include "cad/app/command_input.h"
 #include "cad/app/host_document.h"
 #include "cad/app/internal/host_state.h"
+#include "cad/app/internal/view_commands.h"
+#include "cad/app/view_coordinates.h"
 #include "cad/db/database.h"
+#include "cad/ed/command_line.h"
+#include "cad/ed/command_processor.h"
+#include "cad/ed/selection.h"
 #include "win32/input.h"
 #include "win32/last_error.h"
 #include "win32/message.h"
@@ -33,9 +39,35 @@ void update_main_caption() {
   SetWindowTextA(state.mainFrame, caption.c_str());
 }
 
+void type_into_command_line(char character) {
+  switch (character) {
+    case '\r':
+    case '\n':
+      queueCommandInput("\n");
+      return;
+    case '\x1b':
+      queueCommandInput("\x1b");
+      return;
+    case '\b': {
+      std::string text = takeCommandInput();
+      if (!text.empty() && std::string_view("\n\r \x1b\x03").find(text.back()) == std::string_view::npos) {
+        text.pop_back();
+      }
+      queueCommandInput(text);
+      return;
+    }
+    default:
+      if (static_cast<unsigned char>(character) >= 0x20) queueCommandInput(std::string(1, character));
+      return;
+  }
+}
+
 }  // namespace standin::internal
 
 namespace {
+
+// Posted to the command-line window when input waits in the queue.
+constexpr UINT kCommandInputMessage = WM_USER + 1;
 
 using standin::internal::guarded_window_proc;
 using standin::internal::host_state;
@@ -60,7 +92,10 @@ void forget_window(HWND hwnd) {
   HostState& state = host_state();
   if (state.mainFrame == hwnd) state.mainFrame = nullptr;
   if (state.mdiClient == hwnd) state.mdiClient = nullptr;
-  if (state.commandLine == hwnd) state.commandLine = nullptr;
+  if (state.commandLine == hwnd) {
+    state.commandLine = nullptr;
+    standin::setCommandInputWindow(nullptr, 0);
+  }
   if (state.statusBar == hwnd) state.statusBar = nullptr;
 }
 
@@ -107,9 +142,17 @@ LRESULT CALLBACK mdi_client_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
 
 // The command-line window takes the focus when clicked, as the host's
 // docked command line does; its text lives with the command line itself.
+// Typed input runs from its message loop: the window is told when input
+// arrives and hands it to the command processor.
 LRESULT CALLBACK command_line_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return guarded_window_proc([&]() -> LRESULT {
     switch (message) {
+      case kCommandInputMessage:
+        standin::runCommandInput();
+        return 0;
+      case WM_CHAR:
+        standin::internal::type_into_command_line(static_cast<char>(wParam));
+        return 0;
       case WM_LBUTTONDOWN:
       case WM_RBUTTONDOWN:
       case WM_MBUTTONDOWN:
@@ -203,6 +246,10 @@ bool startHost(const HostProfile& profile) {
   layout_main_frame(state.mainFrame);
   ShowWindow(state.mainFrame, SW_SHOWNORMAL);
   clearCommandInput();
+  internal::register_host_commands();
+  setCommandInputWindow(state.commandLine, kCommandInputMessage);
+  // Picks convert the pickbox with the current view's scale.
+  setViewScaleProvider(currentViewScale);
   return true;
 }
 
@@ -218,6 +265,9 @@ void stopHost() {
   }
   state.mainFrame = nullptr;
   unregister_all_classes();
+  setCommandInputWindow(nullptr, 0);
+  setViewScaleProvider(nullptr);
+  internal::unregister_host_commands();
   clearCommandInput();
 }
 

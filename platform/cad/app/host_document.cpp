@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cad/app/document_manager.h"
 #include "cad/app/host_application.h"
 #include "cad/app/internal/host_state.h"
+#include "cad/app/internal/view_fit.h"
 #include "cad/db/database.h"
-#include "cad/db/tables/viewport_table.h"
+#include "cad/ed/editor.h"
+#include "cad/ed/prompts.h"
 #include "cad/rx/dynamic_linker.h"
 #include "cad/rx/rx_dictionary.h"
 #include "win32/input.h"
@@ -47,12 +50,9 @@ bool is_held(const HostDocument* document) {
   return document != nullptr && find_document(document) != host_state().documents.end();
 }
 
-void send_to_modules(AcRx::AppMsgCode message) {
-  if (AcRxDynamicLinker* linker = acrxDynamicLinker) {
-    // FIXME: the packet is the document's AcApDocument on the host; there
-    // is no document manager yet, so modules receive nullptr.
-    linker->sendMessageToAll(message, nullptr);
-  }
+// The document messages carry the document as their packet.
+void send_to_modules(AcRx::AppMsgCode message, HostDocument* document) {
+  if (AcRxDynamicLinker* linker = acrxDynamicLinker) linker->sendMessageToAll(message, document->appDocument());
 }
 
 void fit_view(HWND frame) {
@@ -100,16 +100,26 @@ LRESULT CALLBACK view_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       case WM_LBUTTONDOWN:
       case WM_RBUTTONDOWN:
       case WM_MBUTTONDOWN: {
-        // A click into a drawing makes it current and gives its view the
-        // keyboard focus.
         HostDocument* document = standin::documentOfWindow(hwnd);
         if (document != nullptr && document != standin::currentDocument()) {
-          standin::activateDocument(document);
-        } else {
-          SetFocus(hwnd);
+          // A click into another drawing makes it current, but not while a
+          // command or a prompt works on this one.
+          if (acedAcadInQuiescentState()) standin::activateDocument(document);
+          return 0;
+        }
+        SetFocus(hwnd);
+        // A left click answers a prompt that waits for a pick.
+        double x = 0.0, y = 0.0;
+        const POINT pixel{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        if (message == WM_LBUTTONDOWN && document != nullptr && standin::isPickAwaited() &&
+            standin::viewPixelToWorld(*document, pixel, x, y)) {
+          standin::deliverPick(AcGePoint3d(x, y, document->view().targetZ));
         }
         return 0;
       }
+      case WM_CHAR:
+        standin::internal::type_into_command_line(static_cast<char>(wParam));
+        return 0;
       case WM_NCDESTROY:
         forget_document_window(hwnd);
         return DefWindowProcA(hwnd, message, wParam, lParam);
@@ -155,7 +165,7 @@ void close_one(HostDocument* document) {
   HostState& state = host_state();
   closing().push_back(document);
   standin::setCurrentDatabase(document->database());
-  send_to_modules(AcRx::kUnloadDwgMsg);
+  send_to_modules(AcRx::kUnloadDwgMsg, document);
   closing().erase(std::find(closing().begin(), closing().end(), document));
   if (state.current == document) state.current = nullptr;
   if (HWND frame = document->frameWindow()) DestroyWindow(frame);
@@ -163,36 +173,20 @@ void close_one(HostDocument* document) {
   if (it != state.documents.end()) state.documents.erase(it);
 }
 
-// The view the drawing was saved with: its "*Active" viewport, when that
-// looks straight down (the only view this host draws).
-bool saved_plan_view(AcDbDatabase& database, standin::ViewGeometry& geometry) {
-  AcDbViewportTable* table = nullptr;
-  if (database.getSymbolTable(table, AcDb::kForRead) != Acad::eOk) return false;
-  AcDbViewportTableRecord* active = nullptr;
-  const Acad::ErrorStatus es = table->getAt("*Active", active, AcDb::kForRead);
-  table->close();
-  if (es != Acad::eOk) return false;
-  const AcGeVector3d direction = active->viewDirection();
-  const bool plan = direction.x == 0.0 && direction.y == 0.0 && direction.z > 0.0 && active->viewTwist() == 0.0;
-  // The centre is in display coordinates, whose origin is the target.
-  geometry = {active->target().x + active->centerPoint().x, active->target().y + active->centerPoint().y,
-              active->height()};
-  active->close();
-  return plan;
-}
-
 }  // namespace
 
 namespace standin {
 
 HostDocument::HostDocument(std::unique_ptr<AcDbDatabase> database, std::string name)
-    : m_database(std::move(database)), m_name(std::move(name)) {}
+    : m_database(std::move(database)), m_name(std::move(name)),
+      m_appDocument(std::make_unique<AcApDocument>(this, m_name)) {}
 
 HostDocument::~HostDocument() = default;
 
 bool HostDocument::setView(const ViewGeometry& geometry) {
   if (!std::isfinite(geometry.centerX) || !std::isfinite(geometry.centerY) || !std::isfinite(geometry.height) ||
-      geometry.height <= 0.0) {
+      geometry.height <= 0.0 || !std::isfinite(geometry.targetX) || !std::isfinite(geometry.targetY) ||
+      !std::isfinite(geometry.targetZ)) {
     return false;
   }
   m_geometry = geometry;
@@ -225,11 +219,10 @@ HostDocument* openDocument(std::unique_ptr<AcDbDatabase> database, const char* n
     return nullptr;
   }
   document->attachWindows(frame, view);
-  ViewGeometry saved;
-  if (saved_plan_view(*document->database(), saved)) document->setView(saved);
+  document->setView(internal::initial_view(*document));
   state.documents.push_back(std::move(owned));
   activateDocument(document);
-  send_to_modules(AcRx::kLoadDwgMsg);
+  send_to_modules(AcRx::kLoadDwgMsg, document);
   // A module may have closed it again while handling the message.
   return is_held(document) ? document : nullptr;
 }

@@ -120,6 +120,8 @@ inline BitmapObject* find_bitmap(HGDIOBJ h) { return find_as<BitmapObject>(h, Gd
 inline DcObject* find_dc(HDC h) { return find_as<DcObject>(h, GdiKind::kDc); }
 // find_dc, setting ERROR_INVALID_HANDLE when it fails.
 DcObject* checked_dc(HDC dc);
+// Objects in the table that are not stock objects.
+std::size_t live_object_count();
 // Removes the object from the table and frees it.
 void free_object(HGDIOBJ handle);
 

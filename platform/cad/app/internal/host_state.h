@@ -41,6 +41,12 @@ void unregister_status_bar_class();
 // Creates the status bar and its panes for that host; nullptr on failure.
 HWND create_status_bar(HWND mainFrame, HostVersion version);
 
+// A character typed into a document view or the command line goes to the
+// command line's input, as the host's drawing area passes keys on: Enter
+// ends a line, ESC cancels, backspace takes back a character not yet
+// entered.
+void type_into_command_line(char character);
+
 // Runs a window procedure's body; an exception becomes result 0, so none
 // leaves the procedure.
 template <typename Body>

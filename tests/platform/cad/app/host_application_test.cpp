@@ -3,6 +3,7 @@
 #include "cad/app/host_application.h"
 
 #include "cad/app/status_bar.h"
+#include "win32/gdi.h"
 #include "win32/module.h"
 #include "platform/cad/app/host_test_support.h"
 
@@ -149,6 +150,33 @@ TEST_F(HostApplication, StopLeavesNothingAndStartIsClean) {
   EXPECT_TRUE(documents().empty());
   EXPECT_EQ(pendingCommandInput(), "");
   EXPECT_TRUE(IsWindowVisible(adsw_acadMainWnd()));
+}
+
+// A soak of whole sessions: each round leaves the window system as it found
+// it, so nothing accumulates over many.
+TEST_F(HostApplication, SessionsLeaveNoWindowGdiObjectOrHookBehind) {
+  stopHost();
+  const std::size_t windows = LiveWindowCount();
+  const std::size_t gdiObjects = LiveGdiObjectCount();
+  const std::size_t hooks = LiveHookCount();
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    ASSERT_TRUE(startHost(HostProfile{}));
+    HostDocument* plan = Open("Plan.dxf");
+    Open("Site.dxf");
+    queueCommandInput("zoom 2x pan 0,0 1,1\nnosuch\n");
+    RunPendingMessages();
+    POINT centre = CentreOnScreen(plan->viewWindow());
+    MoveMouse(centre.x, centre.y);
+    Click(MouseButton::kLeft);
+    TypeText("zoom e\n");
+    AdvanceClock(100);
+    closeDocument(plan);
+    stopHost();
+    EXPECT_EQ(LiveWindowCount(), windows);
+    EXPECT_EQ(LiveGdiObjectCount(), gdiObjects);
+    EXPECT_EQ(LiveHookCount(), hooks);
+  }
 }
 
 TEST_F(HostApplication, ClosingTheFrameAsksTheLoopToEnd) {

@@ -16,6 +16,7 @@ namespace {
 
 struct DocumentMessage {
   int message;
+  void* packet;
   AcDbDatabase* current;
   bool operator==(const DocumentMessage&) const = default;
 };
@@ -28,8 +29,9 @@ std::vector<DocumentMessage>& Received() {
 }  // namespace
 
 // The fixture module reports here.
-extern "C" __attribute__((visibility("default"))) void AppFixtureRecord(int message, AcDbDatabase* current) {
-  Received().push_back({message, current});
+extern "C" __attribute__((visibility("default"))) void AppFixtureRecord(int message, void* packet,
+                                                                       AcDbDatabase* current) {
+  Received().push_back({message, packet, current});
 }
 
 namespace standin::testing {
@@ -155,15 +157,19 @@ TEST_F(HostDocuments, ModulesHearOfEachDocumentWhileItIsCurrent) {
   HostDocument* b = Open("B.dxf");
   AcDbDatabase* dbA = a->database();
   AcDbDatabase* dbB = b->database();
+  void* docA = a->appDocument();
+  void* docB = b->appDocument();
   closeDocument(a);  // not current: still current while its module hears of it
   HostDocument* c = Open("C.dxf");
   AcDbDatabase* dbC = c->database();
+  void* docC = c->appDocument();
   stopHost();        // the rest, newest first
   ASSERT_TRUE(acrxUnloadModule(DOCUMENT_MODULE_PATH));
 
+  // Each message carries the document it is about.
   const std::vector<DocumentMessage> expected = {
-      {AcRx::kLoadDwgMsg, dbA},   {AcRx::kLoadDwgMsg, dbB},   {AcRx::kUnloadDwgMsg, dbA},
-      {AcRx::kLoadDwgMsg, dbC},   {AcRx::kUnloadDwgMsg, dbC}, {AcRx::kUnloadDwgMsg, dbB},
+      {AcRx::kLoadDwgMsg, docA, dbA},   {AcRx::kLoadDwgMsg, docB, dbB},   {AcRx::kUnloadDwgMsg, docA, dbA},
+      {AcRx::kLoadDwgMsg, docC, dbC},   {AcRx::kUnloadDwgMsg, docC, dbC}, {AcRx::kUnloadDwgMsg, docB, dbB},
   };
   EXPECT_EQ(Received(), expected);
   EXPECT_EQ(acdbCurDwg(), nullptr);
@@ -196,8 +202,9 @@ TEST_F(HostDocuments, ViewPixelsMapToDrawingPoints) {
   }
 }
 
-// A drawing opens with the plan view it was saved with; any other saved
-// view (or none that makes sense) leaves the host's default.
+// A drawing opens with the plan view it was saved with; with any other
+// saved view an empty drawing shows its limits, (0, 0) to (12, 9) in a new
+// drawing (view_coordinates_test.cpp has the drawings with extents).
 TEST_F(HostDocuments, DrawingsOpenWithTheirSavedPlanView) {
   struct Row {
     const char* name;
@@ -224,10 +231,12 @@ TEST_F(HostDocuments, DrawingsOpenWithTheirSavedPlanView) {
     active->close();
     HostDocument* doc = openDocument(std::move(database), "Saved.dxf");
     ASSERT_NE(doc, nullptr);
-    const ViewGeometry expected = row.expectSaved ? ViewGeometry{50.0, 25.0, 100.0} : ViewGeometry{};
+    const ViewGeometry expected = row.expectSaved ? ViewGeometry{50.0, 25.0, 100.0, 10.0, 5.0, 0.0} : ViewGeometry{};
     EXPECT_DOUBLE_EQ(doc->view().centerX, expected.centerX);
     EXPECT_DOUBLE_EQ(doc->view().centerY, expected.centerY);
     EXPECT_DOUBLE_EQ(doc->view().height, expected.height);
+    EXPECT_DOUBLE_EQ(doc->view().targetX, expected.targetX);
+    EXPECT_DOUBLE_EQ(doc->view().targetY, expected.targetY);
     closeDocument(doc);
   }
 }
