@@ -93,8 +93,9 @@ bool ScriptRunner::RunStep(const ScriptStep& step, std::string& problem) {
       return false;
     case StepKind::kWait: standin::AdvanceClock(static_cast<DWORD>(step.pixel[0])); return true;
     case StepKind::kType:
+      // The command line is told by a posted message; the loop waiting now
+      // (the host's, or a prompt's) runs the command or takes the answer.
       standin::queueCommandInput(step.text + "\n");
-      standin::RunPendingMessages();
       return true;
     case StepKind::kMove: standin::MoveMouse(step.pixel[0], step.pixel[1]); return true;
     case StepKind::kAt: {
