@@ -1,6 +1,6 @@
 // Owners of what the host hands to the module: heap strings (freed with
-// acutDelString), result-buffer chains (acutRelRb) and opened database
-// objects (closed on scope exit).
+// acutDelString), result-buffer chains (acutRelRb), selection sets
+// (acedSSFree) and opened database objects (closed on scope exit).
 //
 //   HostString layer(entity->layer());
 //   std::string shown = ShortenName(View(layer));
@@ -32,6 +32,38 @@ struct ResbufChainDeleter {
 };
 // A result-buffer chain the caller releases.
 using ResbufChain = std::unique_ptr<resbuf, ResbufChainDeleter>;
+
+// A selection set the caller frees. Receive() gives the out-parameter of a
+// selection call; Keep() records that the call filled it.
+//
+//   SelectionSet picked;
+//   if (acedSSGet(nullptr, point, nullptr, nullptr, picked.Receive()) == RTNORM) picked.Keep();
+class SelectionSet {
+ public:
+  SelectionSet() = default;
+  ~SelectionSet() { Free(); }
+  SelectionSet(const SelectionSet&) = delete;
+  SelectionSet& operator=(const SelectionSet&) = delete;
+
+  // The name to fill; a set still held is freed first.
+  ads_namep Receive() {
+    Free();
+    return m_name;
+  }
+  void Keep() { m_held = true; }
+  bool IsHeld() const { return m_held; }
+  const std::intptr_t* Name() const { return m_name; }
+  // Frees the set now (before the owner goes).
+  void Free() {
+    if (m_held) acedSSFree(m_name);
+    m_held = false;
+    m_name[0] = m_name[1] = 0;
+  }
+
+ private:
+  ads_name m_name = {0, 0};
+  bool m_held = false;
+};
 
 // An object opened through its id, closed when the owner goes. Receive()
 // gives the out-parameter of an open call; the owner closes whatever it
