@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -68,6 +72,126 @@ class CadhostProgram : public ::testing::Test {
 
 constexpr const char* kBanner = "AutoCAD 16.2s (LMS Tech)\n";
 
+// One line of --inspect output: a flat JSON object of strings, numbers and
+// nulls, read strictly; keys in their order.
+struct JsonValue {
+  enum class Kind { kString, kNumber, kNull } kind = Kind::kNull;
+  std::string text;
+  double number = 0;
+};
+using JsonObject = std::vector<std::pair<std::string, JsonValue>>;
+
+class JsonLineReader {
+ public:
+  explicit JsonLineReader(const std::string& line) : m_text(line) {}
+
+  std::optional<JsonObject> Read() {
+    JsonObject object;
+    if (!Take('{')) return std::nullopt;
+    do {
+      std::string key;
+      JsonValue value;
+      if (!String(key) || !Take(':') || !Value(value)) return std::nullopt;
+      object.emplace_back(std::move(key), std::move(value));
+    } while (Take(','));
+    if (!Take('}')) return std::nullopt;
+    Skip();
+    if (m_at != m_text.size()) return std::nullopt;
+    return object;
+  }
+
+ private:
+  void Skip() {
+    while (m_at < m_text.size() && m_text[m_at] == ' ') ++m_at;
+  }
+  bool Take(char c) {
+    Skip();
+    if (m_at >= m_text.size() || m_text[m_at] != c) return false;
+    ++m_at;
+    return true;
+  }
+  bool String(std::string& out) {
+    if (!Take('"')) return false;
+    while (m_at < m_text.size()) {
+      const unsigned char c = static_cast<unsigned char>(m_text[m_at++]);
+      if (c == '"') return true;
+      if (c < 0x20) return false;  // Control characters must be escaped.
+      if (c != '\\') {
+        out.push_back(static_cast<char>(c));
+        continue;
+      }
+      if (m_at >= m_text.size()) return false;
+      const char e = m_text[m_at++];
+      switch (e) {
+        case '"':
+        case '\\':
+        case '/': out.push_back(e); break;
+        case 'n': out.push_back('\n'); break;
+        case 't': out.push_back('\t'); break;
+        case 'r': out.push_back('\r'); break;
+        case 'b': out.push_back('\b'); break;
+        case 'f': out.push_back('\f'); break;
+        case 'u': {
+          if (m_at + 4 > m_text.size()) return false;
+          const unsigned long code = std::stoul(m_text.substr(m_at, 4), nullptr, 16);
+          if (code >= 0x80) return false;  // Only control characters are escaped here.
+          out.push_back(static_cast<char>(code));
+          m_at += 4;
+          break;
+        }
+        default: return false;
+      }
+    }
+    return false;
+  }
+  bool Value(JsonValue& value) {
+    Skip();
+    if (m_text.compare(m_at, 4, "null") == 0) {
+      m_at += 4;
+      value.kind = JsonValue::Kind::kNull;
+      return true;
+    }
+    if (m_at < m_text.size() && m_text[m_at] == '"') {
+      value.kind = JsonValue::Kind::kString;
+      return String(value.text);
+    }
+    const std::size_t start = m_at;
+    while (m_at < m_text.size() &&
+           std::string("+-0123456789.eE").find(m_text[m_at]) != std::string::npos)
+      ++m_at;
+    if (m_at == start) return false;
+    value.kind = JsonValue::Kind::kNumber;
+    value.text = m_text.substr(start, m_at - start);
+    std::size_t used = 0;
+    value.number = std::stod(value.text, &used);
+    return used == value.text.size();
+  }
+
+  std::string m_text;
+  std::size_t m_at = 0;
+};
+
+std::vector<JsonObject> ReadJsonLines(const std::string& out) {
+  std::vector<JsonObject> objects;
+  std::size_t start = 0;
+  while (start < out.size()) {
+    const std::size_t end = out.find('\n', start);
+    const std::string line = out.substr(start, end - start);
+    auto object = JsonLineReader(line).Read();
+    EXPECT_TRUE(object.has_value()) << "not a JSON object: " << line;
+    if (object) objects.push_back(std::move(*object));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return objects;
+}
+
+std::vector<std::string> Keys(const JsonObject& object) {
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : object) keys.push_back(key);
+  return keys;
+}
+
 TEST_F(CadhostProgram, ABadStepStopsTheScriptBeforeAnythingRuns) {
   const Result result = RunScript("#screen\n; fine so far\n#hover 10 10\n");
   EXPECT_EQ(result.status, 1);
@@ -82,11 +206,11 @@ struct FailingStepRow {
 };
 
 const FailingStepRow kFailingStepRows[] = {
-    {"repeat of a key not held", "#repeat CTRL 3\n", "1: CTRL is not held: press it with #down first"},
+    {"repeat of a key not held", "#repeat CTRL 3\n",
+     "1: CTRL is not held: press it with #down first"},
     {"a world point with no drawing", "#at 1 2\n",
      "1: the world point 1,2 is not in the current view (or no drawing is open)"},
-    {"zoom with no drawing", "#zoom extents\n",
-     "1: #zoom extents failed: no drawing is open, or it shows nothing"},
+    {"zoom with no drawing", "#zoom extents\n", "1: #zoom extents failed: no drawing is open"},
     {"a drawing that is not there", "#open /nonexistent/plan.dxf\n",
      "1: #open /nonexistent/plan.dxf failed"},
     {"an unknown registry root", "#reg HKEY_USERS\\.DEFAULT\n",
@@ -127,6 +251,48 @@ TEST_F(CadhostProgram, ADocumentWindowIsTheCurrentDrawingsView) {
   EXPECT_NE(result.out.find("document window: 4 23 1016 659\n"), std::string::npos) << result.out;
 }
 
+// "scope: shown X Y W H" as numbers; false for any other line.
+bool ReadShown(const std::string& line, long rect[4]) {
+  return std::sscanf(line.c_str(), "scope: shown %ld %ld %ld %ld", &rect[0], &rect[1], &rect[2],
+                     &rect[3]) == 4;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+TEST_F(CadhostProgram, PopupPrintsItsRectangleAndTextOnceTheCursorHasRested) {
+  const std::string drawing =
+      std::string(CADHOST_SOURCE_DIR) + "/tests/cadhost/fixtures/inspect.dxf";
+  // The line's right end near the right edge of the drawing window: the
+  // popup is moved left to end at the main window's client edge (1020).
+  const Result result = RunScript(
+      "#zoom window -100 -5 10 5\n#at 9 0\n#wait 499\n#popup\n#wait 1\n#popup\n#click\n#popup\n",
+      {"--arxload", VISTAMERE_16_PATH, drawing});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::vector<std::string> lines = Lines(result.out);
+  const auto first = std::find(lines.begin(), lines.end(), "scope: hidden");
+  ASSERT_NE(first, lines.end()) << result.out;
+  ASSERT_GE(lines.end() - first, 7) << result.out;
+  long rect[4] = {};
+  ASSERT_TRUE(ReadShown(first[1], rect)) << first[1];
+  EXPECT_EQ(rect[0] + rect[2], 1020);
+  EXPECT_GT(rect[3], 0);
+  EXPECT_EQ(std::vector<std::string>(first + 2, first + 6),
+            (std::vector<std::string>{
+                "| LINE", "| Layer: 0, Linetype: ByLayer, Color: ByLayer (White)",
+                "| Lineweight: ByLayer,  Plot Style: ByColor", "| Length: 10.0000  Angle: 0"}));
+  EXPECT_EQ(first[6], "scope: hidden") << "a click hides it";
+}
+
 constexpr const char* kSettings =
     "Windows Registry Editor Version 5.00\n"
     "\n"
@@ -149,18 +315,20 @@ TEST_F(CadhostProgram, RegPrintsWhatRegimportStoredAndABadFileChangesNothing) {
 
   // A later run finds the settings in the profile; a malformed file, whose
   // first section is fine, is refused with its line and leaves them alone.
-  const std::string bad = Write("bad.reg",
-                                "Windows Registry Editor Version 5.00\n"
-                                "[HKEY_CURRENT_USER\\Software\\Quorvane\\Vistamere\\3.0\\Settings]\n"
-                                "\"TimerInterval\"=dword:00000001\n"
-                                "\"LoadCtrls\"=hex:0e,00,00,00,\\\n"
-                                "  zz\n");
+  const std::string bad =
+      Write("bad.reg",
+            "Windows Registry Editor Version 5.00\n"
+            "[HKEY_CURRENT_USER\\Software\\Quorvane\\Vistamere\\3.0\\Settings]\n"
+            "\"TimerInterval\"=dword:00000001\n"
+            "\"LoadCtrls\"=hex:0e,00,00,00,\\\n"
+            "  zz\n");
   result = RunScript("#regimport " + bad + "\n");
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "cadhost: " + m_folder + "/script.txt:1: " + bad +
                             ":4: bad hex data \"hex:0e,00,00,00,zz\"\n");
-  result = RunScript("#reg HKEY_CURRENT_USER\\Software\\Quorvane\\Vistamere\\3.0\\Settings\n"
-                     "#reg HKEY_CURRENT_USER\\Software\\Quorvane\\Nothing\n");
+  result = RunScript(
+      "#reg HKEY_CURRENT_USER\\Software\\Quorvane\\Vistamere\\3.0\\Settings\n"
+      "#reg HKEY_CURRENT_USER\\Software\\Quorvane\\Nothing\n");
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, std::string(kBanner) +
                             "Windows Registry Editor Version 5.00\n"
@@ -190,6 +358,102 @@ TEST_F(CadhostProgram, InspectPrintsNothingButItsLinesAndFailsQuietlyOnStandardO
                 "--script", "tour.txt"});
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.out, "");
+}
+
+struct InspectRow {
+  const char* handle;
+  const char* type;
+  // The popup's text, or nullptr when nothing is shown; then the reason.
+  const char* popup;
+  const char* reason;
+};
+
+// A line, a line on a layer that is off, a circle, a text with quotes, a
+// backslash and the code page's degree sign, a line on a frozen layer.
+const InspectRow kInspectRows[] = {
+    {"9", "LINE",
+     "LINE\nLayer: 0, Linetype: ByLayer, Color: ByLayer (White)\nLineweight: ByLayer,  Plot "
+     "Style: ByColor\nLength: 10.0000  Angle: 0",
+     nullptr},
+    {"A", "LINE", nullptr, "no point of it picks it in the view"},
+    {"B", "CIRCLE",
+     "CIRCLE\nLayer: 0, Linetype: ByLayer, Color: ByLayer (White)\nLineweight: ByLayer,  Plot "
+     "Style: ByColor\nLength: 12.5664  Area: 12.5664  Diameter: 4.0000",
+     nullptr},
+    {"C", "TEXT",
+     "TEXT\nLayer: 0, Linetype: ByLayer, Color: ByLayer (White)\nLineweight: ByLayer,  Plot "
+     "Style: ByColor\nText: Say \"hi\" \\ 45\xC2\xB0\nHeight: 1.0000  Width factor: 1.0000",
+     nullptr},
+    {"D", "LINE", nullptr, "no point of it picks it in the view"},
+};
+
+TEST_F(CadhostProgram, InspectDescribesEveryEntityInDrawingOrderAsJsonLines) {
+  const Result result =
+      Run({"--inspect", std::string(CADHOST_SOURCE_DIR) + "/tests/cadhost/fixtures/inspect.dxf"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  const std::vector<JsonObject> lines = ReadJsonLines(result.out);
+  ASSERT_EQ(lines.size(), std::size(kInspectRows)) << result.out;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const InspectRow& row = kInspectRows[i];
+    const JsonObject& line = lines[i];
+    SCOPED_TRACE(row.handle);
+    const std::vector<std::string> keys = {"handle", "type", "x", "y", "popup"};
+    std::vector<std::string> expectedKeys = keys;
+    if (row.reason != nullptr) expectedKeys.push_back("reason");
+    ASSERT_EQ(Keys(line), expectedKeys);
+    EXPECT_EQ(line[0].second.text, row.handle);
+    EXPECT_EQ(line[1].second.text, row.type);
+    if (row.popup == nullptr) {
+      EXPECT_EQ(line[2].second.kind, JsonValue::Kind::kNull);
+      EXPECT_EQ(line[3].second.kind, JsonValue::Kind::kNull);
+      EXPECT_EQ(line[4].second.kind, JsonValue::Kind::kNull);
+      EXPECT_EQ(line[5].second.text, row.reason);
+      continue;
+    }
+    ASSERT_EQ(line[2].second.kind, JsonValue::Kind::kNumber);
+    ASSERT_EQ(line[3].second.kind, JsonValue::Kind::kNumber);
+    ASSERT_EQ(line[4].second.kind, JsonValue::Kind::kString);
+    EXPECT_EQ(line[4].second.text, row.popup);
+  }
+  // The point used lies on the entity, within the pickbox of the view it
+  // was zoomed to: on the first line, on the circle's edge.
+  EXPECT_NEAR(lines[0][3].second.number, 0.0, 0.05);
+  const double dx = lines[2][2].second.number - 20.0, dy = lines[2][3].second.number;
+  EXPECT_NEAR(dx * dx + dy * dy, 4.0, 0.05);
+}
+
+TEST_F(CadhostProgram, InspectShowsTheHostsCodePageAsUtf8) {
+  const Result result =
+      Run({"--language", "2052", "--inspect",
+           std::string(CADHOST_SOURCE_DIR) + "/tests/cadhost/fixtures/inspect936.dxf"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::vector<JsonObject> lines = ReadJsonLines(result.out);
+  ASSERT_EQ(lines.size(), 1u) << result.out;
+  ASSERT_EQ(lines[0].size(), 5u);
+  // The layer's and the text's GBK bytes, read back as UTF-8.
+  const std::string& popup = lines[0][4].second.text;
+  EXPECT_NE(popup.find("\xE9\x81\x93\xE8\xB7\xAF"), std::string::npos) << popup;
+  EXPECT_NE(popup.find("\xE5\xAE\x8B\xE4\xBD\x93 45\xC2\xB0"), std::string::npos) << popup;
+}
+
+TEST_F(CadhostProgram, InspectSaysWhenThePopupStaysHidden) {
+  // The user switched the popup off in an earlier session.
+  const std::string settings =
+      Write("off.reg",
+            "Windows Registry Editor Version 5.00\n"
+            "[HKEY_CURRENT_USER\\Software\\Quorvane\\Vistamere\\3.0\\Settings]\n"
+            "\"Enabled\"=dword:00000000\n");
+  ASSERT_EQ(RunScript("#regimport " + settings + "\n").status, 0);
+  const Result result =
+      Run({"--inspect", std::string(CADHOST_SOURCE_DIR) + "/tests/cadhost/fixtures/inspect.dxf"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::vector<JsonObject> lines = ReadJsonLines(result.out);
+  ASSERT_EQ(lines.size(), std::size(kInspectRows));
+  EXPECT_EQ(Keys(lines[0]),
+            (std::vector<std::string>{"handle", "type", "x", "y", "popup", "reason"}));
+  EXPECT_EQ(lines[0][4].second.kind, JsonValue::Kind::kNull);
+  EXPECT_EQ(lines[0][5].second.text, "the popup was not shown");
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ bool ScriptRunner::RunStep(const ScriptStep& step, std::string& problem) {
     }
     case StepKind::kZoomExtents:
       if (ZoomExtents()) return true;
-      problem = "#zoom extents failed: no drawing is open, or it shows nothing";
+      problem = "#zoom extents failed: no drawing is open";
       return false;
     case StepKind::kZoomWindow:
       if (ZoomWindow(step.world[0], step.world[1], step.world[2], step.world[3])) return true;
