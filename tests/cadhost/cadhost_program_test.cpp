@@ -14,6 +14,10 @@
 #include <utility>
 #include <vector>
 
+#include "cad/db/database.h"
+#include "cad/db/tables/block_table.h"
+#include "cad/dxf/dxf_reader.h"
+
 namespace {
 
 struct Result {
@@ -375,7 +379,7 @@ const InspectRow kInspectRows[] = {
      "LINE\nLayer: 0, Linetype: ByLayer, Color: ByLayer (White)\nLineweight: ByLayer,  Plot "
      "Style: ByColor\nLength: 10.0000  Angle: 0",
      nullptr},
-    {"A", "LINE", nullptr, "no point of it picks it in the view"},
+    {"A", "LINE", nullptr, "no point of it picks it (the pick finds nothing there)"},
     {"B", "CIRCLE",
      "CIRCLE\nLayer: 0, Linetype: ByLayer, Color: ByLayer (White)\nLineweight: ByLayer,  Plot "
      "Style: ByColor\nLength: 12.5664  Area: 12.5664  Diameter: 4.0000",
@@ -384,7 +388,7 @@ const InspectRow kInspectRows[] = {
      "TEXT\nLayer: 0, Linetype: ByLayer, Color: ByLayer (White)\nLineweight: ByLayer,  Plot "
      "Style: ByColor\nText: Say \"hi\" \\ 45\xC2\xB0\nHeight: 1.0000  Width factor: 1.0000",
      nullptr},
-    {"D", "LINE", nullptr, "no point of it picks it in the view"},
+    {"D", "LINE", nullptr, "no point of it picks it (the pick finds nothing there)"},
 };
 
 TEST_F(CadhostProgram, InspectDescribesEveryEntityInDrawingOrderAsJsonLines) {
@@ -421,6 +425,53 @@ TEST_F(CadhostProgram, InspectDescribesEveryEntityInDrawingOrderAsJsonLines) {
   EXPECT_NEAR(lines[0][3].second.number, 0.0, 0.05);
   const double dx = lines[2][2].second.number - 20.0, dy = lines[2][3].second.number;
   EXPECT_NEAR(dx * dx + dy * dy, 4.0, 0.05);
+}
+
+// The handles of the drawing's model space, in drawing order, as the
+// reader gives them.
+std::vector<std::string> ModelSpaceHandles(const std::string& path) {
+  std::vector<std::string> handles;
+  std::unique_ptr<AcDbDatabase> db;
+  standin::DxfReadError error;
+  if (standin::readDxfFile(path.c_str(), db, &error) != Acad::eOk) {
+    ADD_FAILURE() << error.message();
+    return handles;
+  }
+  AcDbBlockTableRecord* space = nullptr;
+  if (acdbOpenObject(space, db->modelSpaceId(), AcDb::kForRead) != Acad::eOk) return handles;
+  for (AcDbObjectId id : space->standinEntityIds()) {
+    if (id.isErased()) continue;
+    char handle[17] = {};
+    id.handle().getIntoAsciiBuffer(handle, sizeof handle);
+    handles.push_back(handle);
+  }
+  space->close();
+  return handles;
+}
+
+TEST_F(CadhostProgram, InspectGivesALineForEveryTopLevelEntityOfRealDrawings) {
+  const std::string fixtures =
+      std::string(CADHOST_SOURCE_DIR) + "/tests/platform/cad/dxf/fixtures/";
+  for (const std::string& path :
+       {fixtures + "r12.dxf", fixtures + "r14.dxf", fixtures + "r2000.dxf", fixtures + "r2007.dxf",
+        fixtures + "r2018.dxf", fixtures + "meshes.dxf",
+        std::string(CADHOST_SOURCE_DIR) + "/examples/site-plan.dxf"}) {
+    SCOPED_TRACE(path);
+    const Result result = Run({"--inspect", path});
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::vector<std::string> handles;
+    for (const JsonObject& line : ReadJsonLines(result.out)) {
+      ASSERT_GE(line.size(), 5u);
+      handles.push_back(line[0].second.text);
+      // A popup opens with the class of the entity it describes.
+      if (line[4].second.kind == JsonValue::Kind::kString)
+        EXPECT_EQ(line[4].second.text.rfind(line[1].second.text + "\n", 0), 0u)
+            << line[4].second.text;
+      else
+        EXPECT_EQ(line.size(), 6u) << "a reason for every line without a popup";
+    }
+    EXPECT_EQ(handles, ModelSpaceHandles(path));
+  }
 }
 
 TEST_F(CadhostProgram, InspectShowsTheHostsCodePageAsUtf8) {

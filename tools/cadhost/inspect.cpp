@@ -11,9 +11,8 @@
 #include "cad/app/host_document.h"
 #include "cad/db/database.h"
 #include "cad/db/entities/entity.h"
-#include "cad/db/entities/ray.h"
-#include "cad/db/entities/xline.h"
 #include "cad/db/tables/block_table.h"
+#include "cad/ed/selection.h"
 #include "cad/ed/system_variables.h"
 #include "cad/rx/rx_class.h"
 #include "host_session.h"
@@ -25,11 +24,6 @@
 #include "win32/registry.h"
 #include "win32/system_metrics.h"
 #include "win32/window.h"
-
-#if __has_include("cad/ed/selection.h")
-#include "cad/ed/selection.h"
-#define CADHOST_HAS_PICK 1
-#endif
 
 namespace cadhost {
 
@@ -122,23 +116,16 @@ bool ReadFacts(AcDbObjectId id, EntityFacts& facts) {
   standin::EntityOutline outline;
   entity->standinOutline(outline);
   facts.candidates = OutlinePoints(outline);
-  // Infinite lines show no outline of their own: a stretch near their base
-  // point is what a user zooms to.
-  AcGePoint3d base;
-  AcGeVector3d direction;
-  bool infinite = false;
-  if (const auto* xline = AcDbXline::cast(entity)) {
-    base = xline->basePoint(), direction = xline->unitDir(), infinite = true;
-  } else if (const auto* ray = AcDbRay::cast(entity)) {
-    base = ray->basePoint(), direction = ray->unitDir(), infinite = true;
-  }
-  if (infinite && !facts.hasBox) {
-    const AcGePoint3d a = base, b = base + direction;
-    facts.hasBox = true;
-    facts.low = AcGePoint3d(std::min(a.x, b.x), std::min(a.y, b.y), 0);
-    facts.high = AcGePoint3d(std::max(a.x, b.x), std::max(a.y, b.y), 0);
-    if (facts.candidates.empty())
-      facts.candidates = {base + direction * 0.5, base + direction * 0.25, base + direction * 0.75};
+  // What a user zooms to is what shows: the outline, with the extents
+  // (rays and construction lines have none, only the stretch of them the
+  // outline names).
+  for (const auto& path : outline.paths) {
+    for (const AcGePoint3d& p : path.points) {
+      if (!facts.hasBox) facts.low = facts.high = p;
+      facts.low = AcGePoint3d(std::min(facts.low.x, p.x), std::min(facts.low.y, p.y), 0);
+      facts.high = AcGePoint3d(std::max(facts.high.x, p.x), std::max(facts.high.y, p.y), 0);
+      facts.hasBox = true;
+    }
   }
   entity->close();
   return true;
@@ -153,37 +140,46 @@ bool ZoomTo(const EntityFacts& facts) {
                     facts.high.y + margin);
 }
 
-// The screen pixel of a candidate that a pick finds the entity at, and the
-// world point that pixel shows.
-bool FindPickPoint(AcDbDatabase& db, const EntityFacts& facts, POINT& screen, double& x,
-                   double& y) {
-#ifdef CADHOST_HAS_PICK
+// Where the cursor rests: the screen pixel of a candidate at which a pick
+// finds the entity, and the world point that pixel shows.
+struct PickPoint {
+  bool found = false;
+  POINT screen{};
+  double x = 0, y = 0;
+  // When none is found: what the pick found instead at the candidates.
+  AcDbObjectId other;
+  bool inView = false;
+};
+
+PickPoint FindPickPoint(AcDbDatabase& db, const EntityFacts& facts) {
+  PickPoint point;
   const double aperture = PickBox() * UnitsPerPixel();
   for (const AcGePoint3d& candidate : facts.candidates) {
     POINT pixel{};
     double wx = 0, wy = 0;
     if (!WorldToScreen(candidate.x, candidate.y, pixel) || !ScreenToWorld(pixel, wx, wy)) continue;
+    point.inView = true;
     standin::PickResult result;
-    if (!standin::pickAt(db, AcGePoint3d(wx, wy, 0), aperture, result) || result.entity != facts.id)
+    if (!standin::pickAt(db, AcGePoint3d(wx, wy, 0), aperture, result)) continue;
+    if (result.entity != facts.id) {
+      if (point.other.isNull()) point.other = result.entity;
       continue;
-    screen = pixel;
-    x = wx;
-    y = wy;
-    return true;
-  }
-#else
-  // FIXME: without the host's pick, the first point in the view is taken on trust.
-  (void)db;
-  (void)PickBox;
-  for (const AcGePoint3d& candidate : facts.candidates) {
-    POINT pixel{};
-    if (WorldToScreen(candidate.x, candidate.y, pixel) && ScreenToWorld(pixel, x, y)) {
-      screen = pixel;
-      return true;
     }
+    point.found = true;
+    point.screen = pixel;
+    point.x = wx;
+    point.y = wy;
+    return point;
   }
-#endif
-  return false;
+  return point;
+}
+
+std::string NotPickedReason(const PickPoint& point) {
+  if (!point.inView) return "no point of it lies in the view";
+  if (point.other.isNull()) return "no point of it picks it (the pick finds nothing there)";
+  char handle[17] = {};
+  point.other.handle().getIntoAsciiBuffer(handle, sizeof handle);
+  return std::string("no point of it picks it (the pick finds ") + handle + " there)";
 }
 
 // A point of the screen far from `target` on both axes, so that resting
@@ -278,12 +274,18 @@ int RunInspect(const std::string& drawing, const std::vector<std::string>& modul
   for (const AcDbObjectId id : ModelSpaceEntities(*document->database())) {
     EntityFacts facts;
     if (!ReadFacts(id, facts)) continue;
-    POINT target{};
-    double x = 0, y = 0;
-    if (!ZoomTo(facts) || !FindPickPoint(*document->database(), facts, target, x, y)) {
-      PrintLine(facts, nullptr, nullptr, nullptr, "no point of it picks it in the view");
+    if (!ZoomTo(facts)) {
+      PrintLine(facts, nullptr, nullptr, nullptr, "it has no extent to zoom to");
       continue;
     }
+    const PickPoint point = FindPickPoint(*document->database(), facts);
+    if (!point.found) {
+      const std::string reason = NotPickedReason(point);
+      PrintLine(facts, nullptr, nullptr, nullptr, reason.c_str());
+      continue;
+    }
+    const POINT target = point.screen;
+    const double x = point.x, y = point.y;
     // The hover engine watches the focus: the drawing window has it, as
     // after a click into it.
     if (GetFocus() != adsw_acadDocWnd()) SetFocus(adsw_acadDocWnd());
