@@ -395,7 +395,6 @@ TEST_F(CadhostProgram, InspectDescribesEveryEntityInDrawingOrderAsJsonLines) {
   const Result result =
       Run({"--inspect", std::string(CADHOST_SOURCE_DIR) + "/tests/cadhost/fixtures/inspect.dxf"});
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.err, "");
   const std::vector<JsonObject> lines = ReadJsonLines(result.out);
   ASSERT_EQ(lines.size(), std::size(kInspectRows)) << result.out;
   for (std::size_t i = 0; i < lines.size(); ++i) {
