@@ -156,25 +156,26 @@ PickPoint FindPickPoint(AcDbDatabase& db, const EntityFacts& facts) {
   const double aperture = PickBox() * UnitsPerPixel();
   for (const AcGePoint3d& candidate : facts.candidates) {
     POINT pixel{};
-    double wx = 0, wy = 0;
-    if (!WorldToScreen(candidate.x, candidate.y, pixel) || !ScreenToWorld(pixel, wx, wy)) continue;
+    double world[3] = {};
+    if (!WorldToScreen(candidate.x, candidate.y, pixel) || !ScreenToWorld(pixel, world)) continue;
     point.inView = true;
     standin::PickResult result;
-    if (!standin::pickAt(db, AcGePoint3d(wx, wy, 0), aperture, result)) continue;
+    if (!standin::pickAt(db, AcGePoint3d(world[0], world[1], world[2]), aperture, result)) continue;
     if (result.entity != facts.id) {
       if (point.other.isNull()) point.other = result.entity;
       continue;
     }
     point.found = true;
     point.screen = pixel;
-    point.x = wx;
-    point.y = wy;
+    point.x = world[0];
+    point.y = world[1];
     return point;
   }
   return point;
 }
 
-std::string NotPickedReason(const PickPoint& point) {
+std::string NotPickedReason(const EntityFacts& facts, const PickPoint& point) {
+  if (facts.candidates.empty()) return "it shows nothing a pick could find";
   if (!point.inView) return "no point of it lies in the view";
   if (point.other.isNull()) return "no point of it picks it (the pick finds nothing there)";
   char handle[17] = {};
@@ -270,7 +271,9 @@ int RunInspect(const std::string& drawing, const std::vector<std::string>& modul
   }
   // The module stores its defaults when it starts, so the value is read
   // after loading it.
-  const DWORD interval = StoredTimerInterval();
+  // The clock runs a millisecond past the delay (kept to what SetTimer
+  // takes, so that the sum does not wrap).
+  const DWORD wait = std::min<DWORD>(StoredTimerInterval(), 0x7FFFFFFE) + 1;
   for (const AcDbObjectId id : ModelSpaceEntities(*document->database())) {
     EntityFacts facts;
     if (!ReadFacts(id, facts)) continue;
@@ -280,7 +283,7 @@ int RunInspect(const std::string& drawing, const std::vector<std::string>& modul
     }
     const PickPoint point = FindPickPoint(*document->database(), facts);
     if (!point.found) {
-      const std::string reason = NotPickedReason(point);
+      const std::string reason = NotPickedReason(facts, point);
       PrintLine(facts, nullptr, nullptr, nullptr, reason.c_str());
       continue;
     }
@@ -294,7 +297,7 @@ int RunInspect(const std::string& drawing, const std::vector<std::string>& modul
     standin::RunPendingMessages();
     standin::MoveMouse(target.x, target.y);
     standin::RunPendingMessages();
-    standin::AdvanceClock(interval + 1);
+    standin::AdvanceClock(wait);
     const PopupView popup = ReadPopup();
     if (!popup.visible) {
       PrintLine(facts, &x, &y, nullptr, "the popup was not shown");

@@ -17,7 +17,7 @@ namespace cadhost {
 
 namespace {
 
-// Restores the previous idle handler when the run ends, however it ends.
+// Removes the idle handler when the run ends, however it ends.
 class IdleHandlerScope {
  public:
   explicit IdleHandlerScope(standin::IdleHandler handler) {

@@ -32,15 +32,14 @@ bool WorldToScreen(double x, double y, POINT& screen) {
   return true;
 }
 
-bool ScreenToWorld(POINT screen, double& x, double& y) {
+bool ScreenToWorld(POINT screen, double world[3]) {
   HWND view = adsw_acadDocWnd();
   POINT pixel = screen;
   if (view == nullptr || !ScreenToClient(view, &pixel)) return false;
   const int viewport = acedGetWinNum(pixel.x, pixel.y);
-  ads_point world = {0.0, 0.0, 0.0};
-  if (viewport == 0 || !acedCoordFromPixelToWorld(viewport, CPoint(pixel), world)) return false;
-  x = world[0];
-  y = world[1];
+  ads_point point = {0.0, 0.0, 0.0};
+  if (viewport == 0 || !acedCoordFromPixelToWorld(viewport, CPoint(pixel), point)) return false;
+  for (int i = 0; i < 3; ++i) world[i] = point[i];
   return true;
 }
 

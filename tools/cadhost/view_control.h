@@ -10,9 +10,10 @@ namespace cadhost {
 // view. false when no document is open or the point lies outside the
 // view's client area; `screen` untouched.
 bool WorldToScreen(double x, double y, POINT& screen);
-// The world point a screen pixel of the current document's view shows.
-// false when no document is open or the pixel is outside the view.
-bool ScreenToWorld(POINT screen, double& x, double& y);
+// The world point a screen pixel of the current document's view shows, on
+// the view's target plane. false when no document is open or the pixel is
+// outside the view; `world` untouched.
+bool ScreenToWorld(POINT screen, double world[3]);
 // Drawing units per pixel of the current view; 0 with no document.
 double UnitsPerPixel();
 
