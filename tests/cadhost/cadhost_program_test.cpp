@@ -297,6 +297,43 @@ TEST_F(CadhostProgram, PopupPrintsItsRectangleAndTextOnceTheCursorHasRested) {
   EXPECT_EQ(first[6], "scope: hidden") << "a click hides it";
 }
 
+// SELECT's prompt waits in a loop of its own: the clicks and the Enter
+// after it in the script answer it. Resting on another object between
+// SELECT and ERASE makes that object the 'Previous' set, unless the user
+// asked for the set to be preserved (Invasive 0).
+TEST_F(CadhostProgram, APromptTakesTheFollowingStepsAndThePopupMayKeepThePreviousSet) {
+  struct Row {
+    const char* name;
+    const char* invasive;
+    const char* erased;
+  };
+  const Row rows[] = {
+      {"invasive: the hovered line is the Previous set", "dword:00000001",
+       "Select objects: P 1 found\n"},
+      {"preserved: the two selected objects", "dword:00000000", "Select objects: P 2 found\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string settings =
+        Write("invasive.reg", std::string("REGEDIT4\n"
+                                          "[HKEY_CURRENT_USER\\Software\\Quorvane\\"
+                                          "Vistamere\\3.0\\Settings]\n"
+                                          "\"Invasive\"=") +
+                                  row.invasive + "\n");
+    const Result result =
+        RunScript("#regimport " + settings + "\n#open " + CADHOST_SOURCE_DIR +
+                  "/examples/site-plan.dxf\n#arxload " + VISTAMERE_16_PATH +
+                  "\n#zoom extents\nSELECT\n#at 20 4\n#click\n#at 45 33\n#click\n"
+                  "#key ENTER\n#at 20 8\n#wait 600\n#popup\nERASE\nP\n#key ENTER\n");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("Select objects: 1 found\nSelect objects: 1 found, 2 total\n"),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("scope: shown"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find(row.erased), std::string::npos) << result.out;
+  }
+}
+
 constexpr const char* kSettings =
     "Windows Registry Editor Version 5.00\n"
     "\n"

@@ -20,9 +20,21 @@ namespace cadhost {
 void CommandLineEcho::Flush() {
   const std::string& text = standin::commandLineText();
   if (text.size() < m_printed) m_printed = 0;  // The command line was cleared.
-  if (!m_quiet && text.size() > m_printed) std::fputs(text.c_str() + m_printed, stdout);
+  if (text.size() > m_printed) Write(text.substr(m_printed));
   m_printed = text.size();
-  if (!m_quiet) std::fflush(stdout);
+}
+
+void CommandLineEcho::PrintLines(const std::string& text) {
+  Flush();
+  if (!m_atLineStart) Write("\n");
+  Write(text);
+}
+
+void CommandLineEcho::Write(const std::string& text) {
+  if (m_quiet || text.empty()) return;
+  std::fputs(text.c_str(), stdout);
+  std::fflush(stdout);
+  m_atLineStart = text.back() == '\n';
 }
 
 bool OpenDrawing(const std::string& path, CommandLineEcho& echo, bool quiet) {
@@ -39,9 +51,11 @@ bool OpenDrawing(const std::string& path, CommandLineEcho& echo, bool quiet) {
     return false;
   }
   if (!quiet) {
-    std::printf("Opened %s (%s, %zu objects", path.c_str(), info.version.c_str(), objects);
-    if (info.skippedRecords != 0) std::printf(", %zu unknown records skipped", info.skippedRecords);
-    std::printf(")\n");
+    std::string line =
+        "Opened " + path + " (" + info.version + ", " + std::to_string(objects) + " objects";
+    if (info.skippedRecords != 0)
+      line += ", " + std::to_string(info.skippedRecords) + " unknown records skipped";
+    echo.PrintLines(line + ")\n");
   }
   echo.Flush();
   return true;

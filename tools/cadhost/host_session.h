@@ -7,16 +7,24 @@
 
 namespace cadhost {
 
-// Prints what the command line received since the last flush; a quiet echo
-// only keeps count, so that the text never reaches standard output.
+// The host program's standard output: what the command line received, and
+// the host's own lines. A quiet echo prints neither, so that --inspect
+// keeps standard output for its JSON lines.
 class CommandLineEcho {
  public:
   explicit CommandLineEcho(bool quiet = false) : m_quiet(quiet) {}
+  // Prints what the command line received since the last flush.
   void Flush();
+  // Flushes, then prints text (whole lines) starting on a line of its own,
+  // so that it never runs on after a prompt such as "Command: ".
+  void PrintLines(const std::string& text);
 
  private:
+  void Write(const std::string& text);
+
   bool m_quiet;
   std::size_t m_printed = 0;
+  bool m_atLineStart = true;
 };
 
 // Reads the DXF file and opens it as the current document; unless quiet,

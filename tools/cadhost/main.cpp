@@ -21,7 +21,7 @@
 namespace {
 
 int RunInteractive(const cadhost::HostOptions& options, cadhost::CommandLineEcho& echo) {
-  std::printf("%s %s\n", standin::hostProductName(), standin::hostAcadVer());
+  echo.PrintLines(std::string(standin::hostProductName()) + " " + standin::hostAcadVer() + "\n");
   int status = 0;
   for (const std::string& drawing : options.drawings)
     if (!cadhost::OpenDrawing(drawing, echo)) status = 1;

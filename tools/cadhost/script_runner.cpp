@@ -146,22 +146,15 @@ bool ScriptRunner::RunStep(const ScriptStep& step, std::string& problem) {
       if (ZoomWindow(step.world[0], step.world[1], step.world[2], step.world[3])) return true;
       problem = "#zoom window failed: no drawing is open";
       return false;
-    case StepKind::kPopup:
-      std::fputs(FormatPopup(ReadPopup()).c_str(), stdout);
-      std::fflush(stdout);
-      return true;
-    case StepKind::kScreen:
-      std::fputs(FormatScreen().c_str(), stdout);
-      std::fflush(stdout);
-      return true;
+    case StepKind::kPopup: m_echo.PrintLines(FormatPopup(ReadPopup())); return true;
+    case StepKind::kScreen: m_echo.PrintLines(FormatScreen()); return true;
     case StepKind::kReg: {
       std::string text, error;
       switch (ExportRegistryKey(step.text, text, error)) {
-        case ExportResult::kExported: std::fputs(text.c_str(), stdout); break;
-        case ExportResult::kNoSuchKey: std::printf("; no key %s\n", step.text.c_str()); break;
+        case ExportResult::kExported: m_echo.PrintLines(text); break;
+        case ExportResult::kNoSuchKey: m_echo.PrintLines("; no key " + step.text + "\n"); break;
         case ExportResult::kFailed: problem = error; return false;
       }
-      std::fflush(stdout);
       return true;
     }
     case StepKind::kRegImport: return ImportRegFile(step.text, problem);
