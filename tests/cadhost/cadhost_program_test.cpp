@@ -423,7 +423,7 @@ const InspectRow kInspectRows[] = {
      nullptr},
     {"C", "TEXT",
      "TEXT\nLayer: 0, Linetype: ByLayer, Color: ByLayer (White)\nLineweight: ByLayer,  Plot "
-     "Style: ByColor\nText: Say \"hi\" \\ 45\xC2\xB0\nHeight: 1.0000  Width factor: 1.0000",
+     "Style: ByColor\nText: Say \"hi\" \\ 45\xC2\xB0\nStyle: Standard  Height: 1.0000  Width factor: 1.0000",
      nullptr},
     {"D", "LINE", nullptr, "no point of it picks it (the pick finds nothing there)"},
 };
