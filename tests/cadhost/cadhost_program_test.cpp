@@ -196,6 +196,23 @@ std::vector<std::string> Keys(const JsonObject& object) {
   return keys;
 }
 
+TEST_F(CadhostProgram, OpeningSaysWhatWasLeftOutAndWhetherTheFileIsBinary) {
+  const std::string fixtures = std::string(CADHOST_SOURCE_DIR) + "/tests/platform/cad/dxf/fixtures/";
+  const Result result = Run({fixtures + "invalid_values.dxf", fixtures + "r2000_binary.dxf"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(result.out.find("invalid_values.dxf (AC1015, 31 objects, 4 invalid entities skipped: 1 ARC (a "
+                            "value ARC accepts for group 40), 1 CIRCLE"),
+            std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find("r2000_binary.dxf (AC1015 binary, "), std::string::npos) << result.out;
+  // One warning a skipped entity, with its line and reason.
+  EXPECT_NE(result.err.find("cadhost: warning: " + fixtures +
+                            "invalid_values.dxf:259: ARC skipped: expected a value ARC accepts for group 40, "
+                            "found \"0.0\"\n"),
+            std::string::npos)
+      << result.err;
+}
+
 TEST_F(CadhostProgram, ABadStepStopsTheScriptBeforeAnythingRuns) {
   const Result result = RunScript("#screen\n; fine so far\n#hover 10 10\n");
   EXPECT_EQ(result.status, 1);

@@ -51,13 +51,20 @@ bool OpenDrawing(const std::string& path, CommandLineEcho& echo, bool quiet) {
     return false;
   }
   if (!quiet) {
-    std::string line =
-        "Opened " + path + " (" + info.version + ", " + std::to_string(objects) + " objects";
+    std::string line = "Opened " + path + " (" + info.version + (info.binary ? " binary" : "") + ", " +
+                       std::to_string(objects) + " objects";
     if (info.skippedRecords != 0)
       line += ", " + std::to_string(info.skippedRecords) + " unknown records skipped";
+    if (!info.skippedEntities.empty())
+      line += ", " + std::to_string(info.skippedEntities.size()) + " invalid entities skipped: " +
+              standin::countSkippedEntities(info.skippedEntities);
     echo.PrintLines(line + ")\n");
   }
   echo.Flush();
+  // What was left out is said even in quiet runs: standard error is not
+  // the inspection's output.
+  for (const standin::DxfSkippedEntity& skipped : info.skippedEntities)
+    std::fprintf(stderr, "cadhost: warning: %s\n", skipped.message().c_str());
   return true;
 }
 
