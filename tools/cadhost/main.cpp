@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cad/app/host_application.h"
+#include "cad/app/host_document.h"
 #include "cad/rx/dynamic_linker.h"
 #include "cad/rx/host_profile.h"
 #include "cad/rx/rx_dictionary.h"
@@ -68,7 +69,10 @@ int main(int argc, char** argv) {
   const int status = options.inspect.empty()
                          ? RunInteractive(options, echo)
                          : cadhost::RunInspect(options.inspect, options.modules, echo);
-  // Modules leave before the host's windows and documents go, as on exit.
+  // As the host exits: the documents close first, so that no object
+  // outlives the module of its class; then the modules leave, before the
+  // host's windows go.
+  standin::closeAllDocuments();
   acrxDynamicLinker->unloadAllOnExit();
   echo.Flush();
   standin::stopHost();
