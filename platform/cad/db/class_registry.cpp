@@ -12,10 +12,13 @@
 #include "cad/db/entities/dimension.h"
 #include "cad/db/entities/ellipse.h"
 #include "cad/db/entities/face.h"
+#include "cad/db/entities/fcf.h"
 #include "cad/db/entities/hatch.h"
+#include "cad/db/entities/leader.h"
 #include "cad/db/entities/line.h"
 #include "cad/db/entities/mesh_vertex.h"
 #include "cad/db/entities/minsert_block.h"
+#include "cad/db/entities/mline.h"
 #include "cad/db/entities/mtext.h"
 #include "cad/db/entities/point.h"
 #include "cad/db/entities/poly_face_mesh.h"
@@ -23,8 +26,10 @@
 #include "cad/db/entities/polyline.h"
 #include "cad/db/entities/polyline_2d.h"
 #include "cad/db/entities/polyline_3d.h"
+#include "cad/db/entities/proxy_entity.h"
 #include "cad/db/entities/ray.h"
 #include "cad/db/entities/region.h"
+#include "cad/db/entities/shape.h"
 #include "cad/db/entities/solid.h"
 #include "cad/db/entities/solid_3d.h"
 #include "cad/db/entities/spline.h"
@@ -35,6 +40,7 @@
 #include "cad/db/entities/xline.h"
 #include "cad/db/objects/dictionary.h"
 #include "cad/db/objects/layout.h"
+#include "cad/db/objects/mline_style.h"
 #include "cad/db/objects/plot_settings.h"
 #include "cad/db/objects/xrecord.h"
 #include "cad/db/tables/block_table.h"
@@ -74,7 +80,7 @@ constexpr ClassEntry kHostClasses[] = {
     {"AcDbPolyline", "AcDbCurve", "LWPOLYLINE", make<AcDbPolyline>},
     {"AcDb2dPolyline", "AcDbCurve", "POLYLINE", make<AcDb2dPolyline>},
     {"AcDb3dPolyline", "AcDbCurve", "POLYLINE", make<AcDb3dPolyline>},
-    {"AcDbLeader", "AcDbCurve", "LEADER"},
+    {"AcDbLeader", "AcDbCurve", "LEADER", make<AcDbLeader>},
     {"AcDbRay", "AcDbCurve", "RAY", make<AcDbRay>},
     {"AcDbXline", "AcDbCurve", "XLINE", make<AcDbXline>},
     {"AcDbPoint", "AcDbEntity", "POINT", make<AcDbPoint>},
@@ -102,8 +108,10 @@ constexpr ClassEntry kHostClasses[] = {
     {"AcDbFace", "AcDbEntity", "3DFACE", make<AcDbFace>},
     {"AcDbSolid", "AcDbEntity", "SOLID", make<AcDbSolid>},
     {"AcDbTrace", "AcDbEntity", "TRACE", make<AcDbTrace>},
-    {"AcDbShape", "AcDbEntity", "SHAPE"},
-    {"AcDbMline", "AcDbEntity", "MLINE"},
+    {"AcDbShape", "AcDbEntity", "SHAPE", make<AcDbShape>},
+    {"AcDbMline", "AcDbEntity", "MLINE", make<AcDbMline>},
+    {"AcDbFcf", "AcDbEntity", "TOLERANCE", make<AcDbFcf>},
+    {"AcDbProxyEntity", "AcDbEntity", "ACAD_PROXY_ENTITY", make<AcDbProxyEntity>},
     {"AcDbVertex", "AcDbEntity", nullptr},
     {"AcDb2dVertex", "AcDbVertex", "VERTEX", make<AcDb2dVertex>},
     {"AcDb3dPolylineVertex", "AcDbVertex", "VERTEX", make<AcDb3dPolylineVertex>},
@@ -118,7 +126,7 @@ constexpr ClassEntry kHostClasses[] = {
     {"AcDbGroup", "AcDbObject", "GROUP"},
     {"AcDbPlotSettings", "AcDbObject", "PLOTSETTINGS", make<AcDbPlotSettings>},
     {"AcDbLayout", "AcDbPlotSettings", "LAYOUT", make<AcDbLayout>},
-    {"AcDbMlineStyle", "AcDbObject", "MLINESTYLE"},
+    {"AcDbMlineStyle", "AcDbObject", "MLINESTYLE", make<AcDbMlineStyle>},
     {"AcDbSymbolTable", "AcDbObject", nullptr},
     {"AcDbBlockTable", "AcDbSymbolTable", "TABLE", make<AcDbBlockTable>},
     {"AcDbLayerTable", "AcDbSymbolTable", "TABLE", make<AcDbLayerTable>},

@@ -75,6 +75,10 @@ class AcDbDxfFiler {
   // False otherwise: the stream is then left where it was.
   virtual bool atSubclassData(const ACHAR* className) = 0;
   virtual bool atEOF() const = 0;
+  // Platform internal: the class name of the subclass marker that is the
+  // next group, or nullptr when the next group is not one (a class that
+  // keeps data it cannot read, a proxy entity, enters every level with it).
+  virtual const ACHAR* standinNextSubclassMarker() const { return nullptr; }
 };
 
 namespace standin {

@@ -38,6 +38,9 @@ class ChainReader : public AcDbDxfFiler {
   void pushBackItem() override;
   bool atSubclassData(const ACHAR* className) override;
   bool atEOF() const override { return m_next >= m_items.size(); }
+  const ACHAR* standinNextSubclassMarker() const override {
+    return m_next < m_items.size() && m_items[m_next]->restype == 100 ? m_items[m_next]->resval.rstring : nullptr;
+  }
 
  private:
   AcDbDatabase* m_db;

@@ -77,8 +77,8 @@ template <const char* kClassName>
 AcDbObject* make_raster(const DxfRecord&, const DxfLoadContext& context) {
   return loadRasterImageModule() ? create(context, kClassName) : nullptr;
 }
-// Tables exist from release 16 on; a release-15 host keeps them out as
-// proxy data.
+// Tables exist from release 16 on; a release-15 host keeps them as proxy
+// entities.
 template <const char* kClassName>
 AcDbObject* make_table(const DxfRecord&, const DxfLoadContext& context) {
   return loadTableModule() ? create(context, kClassName) : nullptr;
@@ -104,6 +104,12 @@ constexpr char kViewport[] = "AcDbViewport";
 constexpr char kHatch[] = "AcDbHatch";
 constexpr char kRegion[] = "AcDbRegion";
 constexpr char k3dSolid[] = "AcDb3dSolid";
+constexpr char kLeader[] = "AcDbLeader";
+constexpr char kMline[] = "AcDbMline";
+constexpr char kFcf[] = "AcDbFcf";
+constexpr char kShape[] = "AcDbShape";
+constexpr char kProxyEntity[] = "AcDbProxyEntity";
+constexpr char kMlineStyle[] = "AcDbMlineStyle";
 constexpr char kRasterImage[] = "AcDbRasterImage";
 constexpr char kWipeout[] = "AcDbWipeout";
 constexpr char kRasterImageDef[] = "AcDbRasterImageDef";
@@ -160,6 +166,11 @@ constexpr DxfClassLoader kClassLoaders[] = {
     {"TRACE", R::kEntity, make<kTrace>},
     {"XLINE", R::kEntity, make<kXline>},
     {"RAY", R::kEntity, make<kRay>},
+    {"LEADER", R::kEntity, make<kLeader>, S::kDimensionStyle},
+    {"MLINE", R::kEntity, make<kMline>},
+    {"TOLERANCE", R::kEntity, make<kFcf>, S::kDimensionStyle},
+    {"SHAPE", R::kEntity, make<kShape>},
+    {"ACAD_PROXY_ENTITY", R::kEntity, make<kProxyEntity>},
     {"IMAGE", R::kEntity, make_raster<kRasterImage>},
     {"WIPEOUT", R::kEntity, make_raster<kWipeout>},
     {"ACAD_TABLE", R::kEntity, make_table<kTable>},
@@ -167,6 +178,7 @@ constexpr DxfClassLoader kClassLoaders[] = {
     {"XRECORD", R::kObject, make<kXrecord>},
     {"LAYOUT", R::kObject, make<kLayout>},
     {"PLOTSETTINGS", R::kObject, make<kPlotSettings>},
+    {"MLINESTYLE", R::kObject, make<kMlineStyle>},
     {"IMAGEDEF", R::kObject, make_raster<kRasterImageDef>},
     {"TABLESTYLE", R::kObject, make_table<kTableStyle>},
 };

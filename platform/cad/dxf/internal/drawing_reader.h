@@ -18,8 +18,8 @@
 // tables (a layer names its linetype). The structure (block contents,
 // vertices, attributes) is bound last, in the order of the file.
 //
-// Records the stand-in has no class for are skipped, as the host keeps
-// proxy data out. The database is handed over only when all is through.
+// Entities the stand-in has no class for are kept as proxy entities with
+// their common properties; other records it has no class for are skipped. The database is handed over only when all is through.
 #pragma once
 
 #include <cstdint>
@@ -216,6 +216,7 @@ class DrawingReader final : private DxfHandleResolver {
   [[gnu::always_inline]] inline DxfStatus layout_of(const DxfRecord& record, AcDbObject*& block);
   inline const DxfClassLoader* loader_of(std::string_view type);
   AcDbObject* make_custom(std::string_view type, bool entity);
+  AcDbObject* make_proxy(std::string_view type);
   void build_class_index();
   inline DxfStatus index_entity(const DxfRecord& record, AcDbObject* block);
   DxfStatus index_object(const DxfRecord& record);

@@ -22,6 +22,9 @@ class DxfRecordFiler final : public AcDbDxfFiler {
   void pushBackItem() override;
   bool atSubclassData(const ACHAR* className) override;
   bool atEOF() const override { return m_next >= m_items.size(); }
+  const ACHAR* standinNextSubclassMarker() const override {
+    return m_hasMarkers && m_next < m_items.size() && is_marker(m_next) ? m_items[m_next].rb.resval.rstring : nullptr;
+  }
 
   // The item a failing dxfInFields stumbled on, for the error text: a
   // subclass marker no level asked for, else the item read last (or the

@@ -6,6 +6,7 @@
 
 #include "cad/db/database.h"
 #include "cad/db/entities/entity.h"
+#include "cad/db/entities/proxy_entity.h"
 #include "cad/db/objects/dictionary.h"
 #include "cad/db/tables/block_table.h"
 #include "cad/db/tables/symbol_table.h"
@@ -350,6 +351,19 @@ AcDbObject* DrawingReader::make_custom(std::string_view type, bool entity) {
   return object;
 }
 
+AcDbObject* DrawingReader::make_proxy(std::string_view type) {
+  AcDbObject* object = m_classes.create("AcDbProxyEntity");
+  auto* proxy = AcDbProxyEntity::cast(object);
+  if (proxy == nullptr) {
+    delete object;
+    return nullptr;
+  }
+  const std::string dxfName(type);
+  auto named = m_customClasses.find(type);
+  proxy->standinSetOriginalNames(dxfName.c_str(), named != m_customClasses.end() ? named->second.c_str() : "");
+  return proxy;
+}
+
 void DrawingReader::build_class_index() {
   m_classesByDxfName.emplace();
   AcRxDictionary* classes = acrxClassDictionary;
@@ -431,6 +445,10 @@ DxfStatus DrawingReader::index_entity(const DxfRecord& record, AcDbObject* block
     m_complex = Complex{ComplexKind::kInsert, object, PolylineKind::kNone,
                         record_int16(record, 66, 0) == 1, record.head.line, std::string(type), entryIndex};
   }
+  // An entity of a class the host has no code for is kept as a proxy
+  // with its common properties. Polylines and block references are not:
+  // what follows them belongs to their class.
+  if (object == nullptr && role == DxfRecordRole::kEntity) object = make_proxy(type);
   if (object == nullptr) {
     ++m_info.skippedRecords;
     m_entries.push_back({});

@@ -8,6 +8,8 @@
 
 #include "cad/db/database.h"
 #include "cad/db/entities/dimension.h"
+#include "cad/db/entities/fcf.h"
+#include "cad/db/entities/leader.h"
 #include "cad/db/entities/mtext.h"
 #include "cad/db/entities/text.h"
 #include "cad/db/tables/block_table.h"
@@ -166,7 +168,7 @@ DrawingReader::NamedRecord DrawingReader::named_record(int code, bool entity, bo
   if (entity && code == 8) return NamedRecord::kLayer;
   if ((entity || layer) && code == 6) return NamedRecord::kLinetype;
   if (entity && code == 7) return NamedRecord::kTextStyle;
-  if (code == 3 && type == "DIMENSION") return NamedRecord::kDimStyle;
+  if (code == 3 && (type == "DIMENSION" || type == "LEADER" || type == "TOLERANCE")) return NamedRecord::kDimStyle;
   if (code == 2 && (type == "INSERT" || type == "DIMENSION")) return NamedRecord::kBlock;
   return NamedRecord::kNone;
 }
@@ -281,6 +283,10 @@ void DrawingReader::set_style(AcDbObject& object, AcDbObjectId style) {
     (void)mtext->setTextStyle(style);
   } else if (auto* dimension = AcDbDimension::cast(&object)) {
     (void)dimension->setDimensionStyle(style);
+  } else if (auto* leader = AcDbLeader::cast(&object)) {
+    (void)leader->setDimensionStyle(style);
+  } else if (auto* frame = AcDbFcf::cast(&object)) {
+    (void)frame->setDimensionStyle(style);
   }
 }
 

@@ -306,6 +306,10 @@ void AcDbRasterImage::standinOutline(standin::EntityOutline& outline) const {
 Acad::ErrorStatus AcDbRasterImage::dxfOutFields(AcDbDxfFiler* filer) const {
   AcDbEntity::dxfOutFields(filer);
   filer->writeSubclassMarker("AcDbRasterImage");
+  return writeImageFields(filer);
+}
+
+Acad::ErrorStatus AcDbRasterImage::writeImageFields(AcDbDxfFiler* filer) const {
   filer->writeInt32(90, 0);
   standin::dxfOutTable(*this, *filer, RasterImageFields::kFields);
   // One pixel's vectors, not directions: written and read as they are.
@@ -327,6 +331,10 @@ Acad::ErrorStatus AcDbRasterImage::dxfOutFields(AcDbDxfFiler* filer) const {
 Acad::ErrorStatus AcDbRasterImage::dxfInFields(AcDbDxfFiler* filer) {
   if (Acad::ErrorStatus es = AcDbEntity::dxfInFields(filer); es != Acad::eOk) return es;
   if (!filer->atSubclassData("AcDbRasterImage")) return Acad::eBadDxfSequence;
+  return readImageFields(filer);
+}
+
+Acad::ErrorStatus AcDbRasterImage::readImageFields(AcDbDxfFiler* filer) {
   AcGePoint2dArray boundary;
   int clipType = kRect;
   bool hasBoundary = false;
@@ -392,6 +400,24 @@ Acad::ErrorStatus AcDbRasterImage::dxfInFields(AcDbDxfFiler* filer) {
 
 AcDbWipeout::AcDbWipeout() = default;
 AcDbWipeout::~AcDbWipeout() = default;
+
+Acad::ErrorStatus AcDbWipeout::dxfOutFields(AcDbDxfFiler* filer) const {
+  AcDbEntity::dxfOutFields(filer);
+  filer->writeSubclassMarker("AcDbWipeout");
+  return writeImageFields(filer);
+}
+
+Acad::ErrorStatus AcDbWipeout::dxfInFields(AcDbDxfFiler* filer) {
+  if (Acad::ErrorStatus es = AcDbEntity::dxfInFields(filer); es != Acad::eOk) return es;
+  // The host and ezdxf write the image's groups under the wipeout's own
+  // marker; a writer that follows the class tree puts them under the
+  // image's, with the wipeout's (empty) level after it.
+  if (filer->atSubclassData("AcDbWipeout")) return readImageFields(filer);
+  if (!filer->atSubclassData("AcDbRasterImage")) return Acad::eBadDxfSequence;
+  if (Acad::ErrorStatus es = readImageFields(filer); es != Acad::eOk) return es;
+  (void)filer->atSubclassData("AcDbWipeout");
+  return Acad::eOk;
+}
 
 // --- The entry point ---------------------------------------------------------
 

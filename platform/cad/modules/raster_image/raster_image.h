@@ -147,6 +147,9 @@ class STANDIN_ISM_EXPORT AcDbRasterImage : public AcDbImage {
 
  protected:
   friend struct RasterImageFields;
+  // The groups of the image's own level, after its marker.
+  Acad::ErrorStatus writeImageFields(AcDbDxfFiler* filer) const;
+  Acad::ErrorStatus readImageFields(AcDbDxfFiler* filer);
   // The whole image in pixel coordinates: the clip rectangle of a new image.
   AcGePoint2dArray wholeImage() const;
   AcGePoint3d m_origin;
@@ -169,4 +172,9 @@ class STANDIN_ISM_EXPORT AcDbWipeout : public AcDbRasterImage {
   ACRX_DECLARE_MEMBERS(AcDbWipeout);
   AcDbWipeout();
   ~AcDbWipeout() override;
+
+  // The image's groups under the marker "AcDbWipeout" (also read after
+  // "AcDbRasterImage").
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
 };

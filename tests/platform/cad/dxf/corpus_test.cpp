@@ -151,7 +151,7 @@ TEST(DxfCorpus, KeepsTheSolidsOfRealDrawings) {
   DxfFileInfo info;
   std::unique_ptr<AcDbDatabase> db;
   ASSERT_EQ(readDxfFile(path.c_str(), db, nullptr, {}, &info), Acad::eOk);
-  EXPECT_EQ(info.skippedRecords, 4u);
+  EXPECT_EQ(info.skippedRecords, 3u);
   AcDbBlockTable* table = nullptr;
   ASSERT_EQ(db->getBlockTable(table, AcDb::kForRead), Acad::eOk);
   AcDbBlockTableIterator* it = nullptr;

@@ -200,7 +200,7 @@ TEST(DxfReaderErrors, PassesByGroupsAndRecordsItDoesNotKnow) {
                 {4711, "?"}, {1071, "5"}, {100, "AcDbLine"}, {10, "1"}, {20, "2"}, {30, "0"},
                 // A string group LINE does not read.
                 {1, "note"}, {11, "4"}, {21, "6"}, {31, "0"},
-                // Records of types the host does not have: proxy data.
+                // Entities of classes the host does not have: proxies.
                 {0, "ACME_GEAR"}, {5, "2B"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcmeGear"}, {40, "3"},
                 {0, "ACME_PLATE"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}});
   std::unique_ptr<AcDbDatabase> db;
@@ -208,13 +208,14 @@ TEST(DxfReaderErrors, PassesByGroupsAndRecordsItDoesNotKnow) {
   DxfFileInfo info;
   ASSERT_EQ(readDxfMemory(file, "extra.dxf", db, &error, {}, &info), Acad::eOk) << error.message();
   const std::vector<AcDbObjectId> model = entities_of(db->modelSpaceId());
-  ASSERT_EQ(model.size(), 1u);
+  EXPECT_EQ(test::class_names(model), (std::vector<std::string>{"AcDbLine", "AcDbProxyEntity", "AcDbProxyEntity"}));
+  ASSERT_EQ(model.size(), 3u);
   test::Opened<AcDbLine> line(model[0]);
   ASSERT_TRUE(line);
   EXPECT_EQ(line->startPoint(), AcGePoint3d(1, 2, 0));
   EXPECT_EQ(line->endPoint(), AcGePoint3d(4, 6, 0));
-  EXPECT_EQ(info.skippedRecords, 2u);
-  EXPECT_TRUE(test::id_of_handle(*db, 0x2B).isNull());
+  EXPECT_EQ(info.skippedRecords, 0u);
+  EXPECT_EQ(test::id_of_handle(*db, 0x2B), model[1]);
 }
 
 // Values known writers give that the host's classes refuse, read as the

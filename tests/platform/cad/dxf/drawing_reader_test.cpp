@@ -38,6 +38,7 @@
 #include "cad/db/tables/text_style_table.h"
 #include "cad/db/tables/ucs_table.h"
 #include "cad/db/tables/viewport_table.h"
+#include "cad/db/entities/proxy_entity.h"
 #include "drawing_queries.h"
 #include "dxf_text.h"
 #include "win32/locale.h"
@@ -84,7 +85,7 @@ TEST_F(DxfR2000Drawing, ModelSpaceHoldsEveryEntityInFileOrder) {
       "AcDbMText", "AcDb2dPolyline", "AcDbBlockReference", "AcDbMInsertBlock", "AcDbBlockReference",
       "AcDbBlockReference", "AcDbRotatedDimension", "AcDbAlignedDimension", "AcDb2LineAngularDimension",
       "AcDbDiametricDimension", "AcDbRadialDimension", "AcDb3PointAngularDimension", "AcDbOrdinateDimension",
-      "AcDbHatch", "AcDbHatch", "AcDbRegion", "AcDb3dSolid", "AcDbRasterImage"};
+      "AcDbHatch", "AcDbHatch", "AcDbRegion", "AcDb3dSolid", "AcDbRasterImage", "AcDbProxyEntity"};
   const std::vector<AcDbObjectId> ids = entities_of(db().modelSpaceId());
   EXPECT_EQ(class_names(ids), expected);
   // Entities keep the handles of the file and name their block as owner.
@@ -96,10 +97,17 @@ TEST_F(DxfR2000Drawing, ModelSpaceHoldsEveryEntityInFileOrder) {
   EXPECT_EQ(point->ownerId(), db().modelSpaceId());
 }
 
-TEST_F(DxfR2000Drawing, ProxyDataIsKeptOut) {
+TEST_F(DxfR2000Drawing, UnknownEntitiesAreKeptAsProxiesAndUnknownObjectsLeftOut) {
   // ACME_WIDGET (an entity) and ACME_DATA (an object) of an application
-  // that is not loaded.
-  EXPECT_TRUE(handle(0x123).isNull());
+  // that is not loaded: the entity stays, with its header and its point.
+  Opened<AcDbProxyEntity> proxy(handle(0x123));
+  ASSERT_TRUE(proxy);
+  EXPECT_STREQ(proxy->originalDxfName(), "ACME_WIDGET");
+  EXPECT_EQ(take(proxy->layer()), "0");
+  EXPECT_EQ(proxy->ownerId(), db().modelSpaceId());
+  AcDbExtents box;
+  ASSERT_EQ(proxy->getGeomExtents(box), Acad::eOk);
+  expect_point(box.minPoint(), 0, 0, 0);
   EXPECT_TRUE(handle(0x303).isNull());
   Opened<AcDbDictionary> nod(db().namedObjectsDictionaryId());
   ASSERT_TRUE(nod);
@@ -604,9 +612,10 @@ TEST(DxfR2018Drawing, ReadsWhatTheStandInHasClassesFor) {
   const std::vector<AcDbObjectId> model = entities_of(db->modelSpaceId());
   std::vector<std::string> names = class_names(model);
   // The table exists only where the host has the table module (release
-  // 16); ARC_DIMENSION has no class in these releases.
+  // 16); ARC_DIMENSION has no class in these releases and is kept as a
+  // proxy.
   names.erase(std::remove(names.begin(), names.end(), "AcDbTable"), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"AcDbRegion", "AcDb3dSolid", "AcDbMText", "AcDbLine"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"AcDbRegion", "AcDb3dSolid", "AcDbMText", "AcDbProxyEntity", "AcDbLine"}));
   Opened<AcDbMText> mtext(id_of_handle(*db, 0x103));
   ASSERT_TRUE(mtext);
   EXPECT_EQ(take(mtext->contents()), "Two columns");
