@@ -44,12 +44,14 @@ void VistamerePX::rxInit() {
 VistamerePX::VistamerePX(const char* className, Describer describer)
     : m_className(className != nullptr ? className : ""), m_describer(describer) {
   if (AcRxDynamicLinker* linker = DynamicLinker()) linker->addReactor(this);
+  acrxAddClassReactor(&m_classWatch);
   bind();
 }
 
 VistamerePX::VistamerePX(const char* className, ExtenderSink* sink)
     : m_className(className != nullptr ? className : ""), m_sink(sink) {
   if (AcRxDynamicLinker* linker = DynamicLinker()) linker->addReactor(this);
+  acrxAddClassReactor(&m_classWatch);
   bind();
 }
 
@@ -59,6 +61,7 @@ VistamerePX::~VistamerePX() {
   if (AcRxDictionary* classes = ClassDictionary()) {
     if (m_boundClass != nullptr && classes->at(m_className.c_str()) == m_boundClass) unbind();
   }
+  acrxRemoveClassReactor(&m_classWatch);
   if (AcRxDynamicLinker* linker = DynamicLinker()) linker->removeReactor(this);
 }
 
@@ -91,6 +94,17 @@ void VistamerePX::unbind() {
     m_boundClass->delX(desc());
   }
   m_older = nullptr;
+  m_newer = nullptr;
+  m_boundClass = nullptr;
+}
+
+void VistamerePX::ClassWatch::classAdded(AcRxClass* classObj) {
+  if (m_owner.m_boundClass == nullptr && classObj != nullptr && m_owner.m_className == classObj->name()) m_owner.bind();
+}
+
+void VistamerePX::ClassWatch::classWillBeDeleted(AcRxClass* classObj) {
+  // Before the class goes: afterwards nothing of it may be touched.
+  if (classObj != nullptr && classObj == m_owner.m_boundClass) m_owner.unbind();
 }
 
 void VistamerePX::rxAppLoaded(const ACHAR*) {

@@ -6,7 +6,9 @@
 //   px->describe(text, entity);                    // older objects in the chain first
 //
 // Objects attached to one class form a chain: the newest is the one the
-// class returns, each one's `older` the one it displaced.
+// class returns, each one's `older` the one it displaced. An object lets go
+// of its class when the class is about to be deleted (its module unloads)
+// and binds again when a class of the name is registered.
 #pragma once
 
 #include <string>
@@ -35,12 +37,12 @@ class VistamerePX : public AcRxDLinkerReactor {
  public:
   ACRX_DECLARE_MEMBERS(VistamerePX);
 
-  // Both set the fields, add the object as a dynamic-linker reactor and
-  // bind it to className if that class is registered.
+  // Both set the fields, add the object as a dynamic-linker and a class
+  // reactor and bind it to className if that class is registered.
   VistamerePX(const char* className, Describer describer);
   VistamerePX(const char* className, ExtenderSink* sink);
   // Unbinds (only if the class it is bound to is still the registered one)
-  // and leaves the dynamic linker.
+  // and leaves the dynamic linker and the class reactors.
   ~VistamerePX() override;
   VistamerePX(const VistamerePX&) = delete;
   VistamerePX& operator=(const VistamerePX&) = delete;
@@ -58,6 +60,17 @@ class VistamerePX : public AcRxDLinkerReactor {
   VistamerePX* newer() const { return m_newer; }
 
  private:
+  // Follows the class of the name as it comes and goes.
+  class ClassWatch final : public AcRxClassReactor {
+   public:
+    explicit ClassWatch(VistamerePX& owner) : m_owner(owner) {}
+    void classAdded(AcRxClass* classObj) override;
+    void classWillBeDeleted(AcRxClass* classObj) override;
+
+   private:
+    VistamerePX& m_owner;
+  };
+
   void bind();
   void unbind();
 
@@ -67,6 +80,7 @@ class VistamerePX : public AcRxDLinkerReactor {
   ExtenderSink* m_sink = nullptr;
   VistamerePX* m_newer = nullptr;
   VistamerePX* m_older = nullptr;
+  ClassWatch m_classWatch{*this};
 };
 
 }  // namespace vistamere

@@ -1,12 +1,22 @@
-// AcRxClass: class registration, the parent chain and protocol extension.
+// AcRxClass: class registration, the parent chain, protocol extension and
+// the class reactors.
 #include "cad/rx/rx_class.h"
 
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "cad/rx/internal/system_registry.h"
 #include "cad/rx/rx_dictionary.h"
 
 ACRX_NO_CONS_DEFINE_MEMBERS(AcRxClass, AcRxObject)
+ACRX_NO_CONS_DEFINE_MEMBERS(AcRxClassReactor, AcRxObject)
+
+AcRxClassReactor::~AcRxClassReactor() = default;
+void AcRxClassReactor::classAdded(AcRxClass*) {}
+void AcRxClassReactor::classWillBeDeleted(AcRxClass*) {}
 
 AcRxClass::~AcRxClass() = default;
 
@@ -73,13 +83,57 @@ AcRxClass* registered_class(const std::string& name) {
   return classes == nullptr ? nullptr : dynamic_cast<AcRxClass*>(classes->at(name.c_str()));
 }
 
+std::vector<AcRxClassReactor*>& class_reactors() {
+  // Lives as long as the process, as the class dictionary does.
+  static auto* s_reactors = new std::vector<AcRxClassReactor*>();
+  return *s_reactors;
+}
+
+// A reactor may add or remove reactors (itself included) while it is
+// called: a snapshot, skipping those removed in the meantime.
+template <typename Callback>
+void notify_class_reactors(Callback callback, AcRxClass* classObj) {
+  const std::vector<AcRxClassReactor*> snapshot = class_reactors();
+  for (AcRxClassReactor* reactor : snapshot) {
+    const auto& live = class_reactors();
+    if (std::find(live.begin(), live.end(), reactor) == live.end()) continue;
+    (reactor->*callback)(classObj);
+  }
+}
+
+// The file of the loaded object that holds the address: the registering
+// module's, since the class name it passes is its own constant.
+std::string module_file_of(const void* address) {
+  Dl_info info{};
+  if (address == nullptr || dladdr(address, &info) == 0 || info.dli_fname == nullptr) return std::string();
+  return info.dli_fname;
+}
+
 }  // namespace
+
+void acrxAddClassReactor(AcRxClassReactor* reactor) {
+  if (reactor == nullptr) return;
+  auto& reactors = class_reactors();
+  if (std::find(reactors.begin(), reactors.end(), reactor) == reactors.end()) reactors.push_back(reactor);
+}
+
+void acrxRemoveClassReactor(AcRxClassReactor* reactor) {
+  auto& reactors = class_reactors();
+  reactors.erase(std::remove(reactors.begin(), reactors.end(), reactor), reactors.end());
+}
 
 AcRxClass* newAcRxClass(const ACHAR* className, const ACHAR* parentClassName, int proxyFlags,
                         AcRxPseudoConstructor pseudoConstructor, const ACHAR* dxfName,
                         const ACHAR* appName) {
   if (className == nullptr || *className == '\0') return nullptr;
+  if (AcRxClass* existing = registered_class(className)) {
+    const std::string holder = existing->m_moduleFile.empty() ? "the host" : existing->m_moduleFile;
+    std::fprintf(stderr, "Class %s is registered already (by %s): the second registration is refused\n",
+                 className, holder.c_str());
+    return nullptr;
+  }
   auto* created = new AcRxClass();
+  created->m_moduleFile = module_file_of(className);
   created->m_name = className;
   created->m_parentName = parentClassName != nullptr ? parentClassName : "";
   created->m_dxfName = dxfName != nullptr ? dxfName : "";
@@ -91,11 +145,13 @@ AcRxClass* newAcRxClass(const ACHAR* className, const ACHAR* parentClassName, in
   if (AcRxDictionary* classes = class_dictionary()) classes->atPut(className, created);
   // Classes registered earlier whose parent is this one find it now.
   acrxBuildClassHierarchy();
+  notify_class_reactors(&AcRxClassReactor::classAdded, created);
   return created;
 }
 
 void deleteAcRxClass(AcRxClass* classObj) {
   if (classObj == nullptr) return;
+  notify_class_reactors(&AcRxClassReactor::classWillBeDeleted, classObj);
   if (AcRxDictionary* classes = class_dictionary()) {
     if (classes->at(classObj->name()) == classObj) classes->remove(classObj->name());
     AcRxDictionaryIterator* it = classes->newIterator();
@@ -129,7 +185,6 @@ AcRxClass* lookupClassByName(const ACHAR* name) { return registered_class(name);
 
 AcRxClass* registerClass(const ACHAR* name, const ACHAR* parent, AcRxObject* (*cons)(),
                          const ACHAR* dxfName, const ACHAR* appName) {
-  if (AcRxClass* existing = registered_class(name)) return existing;
   const bool isRoot = parent == nullptr || std::string(parent) == name;
   return newAcRxClass(name, isRoot ? nullptr : parent, 0, cons, dxfName, appName);
 }

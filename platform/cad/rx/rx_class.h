@@ -1,5 +1,12 @@
-// AcRxClass: a run-time class with its name, DXF name, parent and the
-// protocol-extension objects registered on it.
+// AcRxClass: a run-time class with its name, DXF name, parent, the module
+// that registered it and the protocol-extension objects registered on it;
+// and the reactors told when classes come and go.
+//
+//   class Watch : public AcRxClassReactor {
+//     void classWillBeDeleted(AcRxClass* c) override { if (c == m_bound) unbind(); }
+//     void classAdded(AcRxClass* c) override { if (isMine(c)) bind(c); }
+//   };
+//   acrxAddClassReactor(&watch);   // ... acrxRemoveClassReactor(&watch);
 #pragma once
 
 #include <map>
@@ -39,6 +46,9 @@ class AcRxClass : public AcRxObject {
   AcRx::Ordering comparedTo(const AcRxObject* other) const override;
 
   const std::string& parentName() const { return m_parentName; }
+  // Platform internal: the file of the module (or platform library) whose
+  // code registered the class; "" when that cannot be told.
+  const std::string& standinModuleFile() const { return m_moduleFile; }
 
  private:
   friend AcRxClass* newAcRxClass(const ACHAR*, const ACHAR*, int, AcRxPseudoConstructor,
@@ -51,21 +61,50 @@ class AcRxClass : public AcRxObject {
   std::string m_parentName;
   std::string m_dxfName;
   std::string m_appName;
+  std::string m_moduleFile;
   int m_proxyFlags = 0;
   AcRxPseudoConstructor m_constructor = nullptr;
   AcRxClass* m_parent = nullptr;
   std::map<const AcRxClass*, AcRxObject*> m_extensions;
 };
 
-// Creates a class and registers it in the class dictionary under its name.
-// The parent is looked up by name now and again by acrxBuildClassHierarchy,
-// so a class may be created before its parent. A second class under a name
-// already registered replaces the entry (the caller is expected to check).
+// Told when a run-time class is registered and before one is deleted (a
+// module unloading takes its classes away), so that what refers to a class
+// (protocol objects bound to it, caches of class pointers) lets go of it in
+// time and finds it again when it returns. Callbacks run on the host's one
+// thread; a reactor may add or remove reactors while it is called.
+class AcRxClassReactor : public AcRxObject {
+ public:
+  ACRX_DECLARE_MEMBERS(AcRxClassReactor);
+  ~AcRxClassReactor() override;
+
+  // The class is in the class dictionary, linked to its parent.
+  virtual void classAdded(AcRxClass* classObj);
+  // The class is still whole and registered; right after the callbacks it
+  // leaves the dictionary and is deleted.
+  virtual void classWillBeDeleted(AcRxClass* classObj);
+
+ protected:
+  AcRxClassReactor() = default;
+};
+
+// Adds a reactor (once) / removes it; nullptr is ignored.
+void acrxAddClassReactor(AcRxClassReactor* reactor);
+void acrxRemoveClassReactor(AcRxClassReactor* reactor);
+
+// Creates a class and registers it in the class dictionary under its name,
+// recording the module whose code registered it (found from where
+// className lives), then tells the class reactors. The parent is looked up
+// by name now and again by acrxBuildClassHierarchy, so a class may be
+// created before its parent. Failure: nullptr, and nothing registered, for
+// a null or empty name or a name a live class has already (a second
+// registration is an error, reported on standard error with the module
+// that holds the name).
 AcRxClass* newAcRxClass(const ACHAR* className, const ACHAR* parentClassName, int proxyFlags = 0,
                         AcRxPseudoConstructor pseudoConstructor = nullptr,
                         const ACHAR* dxfName = nullptr, const ACHAR* appName = nullptr);
-// Removes the class from the class dictionary (if it is the entry under its
-// name) and deletes it. Classes derived from it lose their parent until it is
+// Tells the class reactors, removes the class from the class dictionary (if
+// it is the entry under its name) and deletes it. Classes derived from it lose their parent until it is
 // registered again and acrxBuildClassHierarchy runs. The protocol objects
 // registered on it are not deleted: their owners keep them.
 void deleteAcRxClass(AcRxClass* classObj);

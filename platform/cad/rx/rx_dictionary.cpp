@@ -110,6 +110,7 @@ SystemRegistry* s_registry = nullptr;
 void register_runtime_classes() {
   AcRxObject::rxInit();
   AcRxClass::rxInit();
+  AcRxClassReactor::rxInit();
   AcRxDictionary::rxInit();
   AcRxDictionaryIterator::rxInit();
   AcRxService::rxInit();

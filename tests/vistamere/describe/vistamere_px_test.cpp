@@ -133,16 +133,45 @@ TEST_F(Protocol, AMiddleObjectOfThreeIsSplicedOut) {
   EXPECT_EQ(Describe(cls), "base;extender;");
 }
 
-TEST_F(Protocol, AClassRegisteredLaterIsBoundAtTheNextModuleLoad) {
+TEST_F(Protocol, AClassRegisteredLaterIsBoundAsItIsRegistered) {
   VistamerePX late("TestPxLate", &DescribeBase);
   EXPECT_EQ(late.boundClass(), nullptr);
   AcRxClass* cls = AddClass("TestPxLate", "AcDbEntity");
-  EXPECT_EQ(late.boundClass(), nullptr);  // nothing told it yet
-  ASSERT_TRUE(acrxLoadModule(LINKER_MODULE_PATH, false));
   EXPECT_EQ(late.boundClass(), cls);
   EXPECT_EQ(Registered(cls), &late);
   EXPECT_EQ(Describe(cls), "base;");
+  // A module load after it changes nothing.
+  ASSERT_TRUE(acrxLoadModule(LINKER_MODULE_PATH, false));
+  EXPECT_EQ(late.boundClass(), cls);
+  EXPECT_EQ(Registered(cls), &late);
   EXPECT_TRUE(acrxUnloadModule(LINKER_MODULE_PATH));
+}
+
+TEST_F(Protocol, AClassThatGoesIsLetGoAndBoundAgainWhenItReturns) {
+  AcRxClass* base = AddClass("TestPxReturnBase", "AcDbEntity");
+  AcRxClass* first = newAcRxClass("TestPxReturning", "TestPxReturnBase");
+  VistamerePX older("TestPxReturning", &DescribeBase);
+  g_leafClass = nullptr;
+  VistamerePX newer("TestPxReturning", &DescribeLeaf);
+  ASSERT_EQ(Registered(first), &newer);
+  deleteAcRxClass(first);
+  EXPECT_EQ(older.boundClass(), nullptr);
+  EXPECT_EQ(newer.boundClass(), nullptr);
+  EXPECT_EQ(base->getX(VistamerePX::desc()), nullptr);
+  AcRxClass* again = AddClass("TestPxReturning", "TestPxReturnBase");
+  g_leafClass = again;
+  EXPECT_EQ(older.boundClass(), again);
+  EXPECT_EQ(newer.boundClass(), again);
+  // Both in the chain again, oldest first.
+  EXPECT_EQ(Describe(again), "base;leaf;");
+}
+
+TEST_F(Protocol, ASecondClassOfALiveNameIsRefused) {
+  AcRxClass* first = AddClass("TestPxTwice", "AcDbEntity");
+  VistamerePX px("TestPxTwice", &DescribeBase);
+  EXPECT_EQ(newAcRxClass("TestPxTwice", "AcDbEntity"), nullptr);
+  EXPECT_EQ(acrxClassDictionary->at("TestPxTwice"), first);
+  EXPECT_EQ(px.boundClass(), first);
 }
 
 TEST_F(Protocol, DestructionAfterTheClassIsGoneDoesNotTouchIt) {
@@ -160,16 +189,19 @@ TEST_F(Protocol, DestructionAfterTheClassIsGoneDoesNotTouchIt) {
 
 TEST_F(Protocol, ADifferentClassUnderTheNameStopsTheHost) {
   if constexpr (kHostRelease >= 16) {
+    // A second registration under the name is refused, so the other class
+    // is put under it directly.
     EXPECT_DEATH(
         {
-          newAcRxClass("VistamerePX", "AcRxDLinkerReactor");
+          acrxClassDictionary->atPut("VistamerePX", newAcRxClass("VistamerePXOther", "AcRxDLinkerReactor"));
           VistamerePX::rxInit();
         },
         "Class mismatch");
   } else {
     // Release 15 keeps the class it has without looking.
     AcRxClass* kept = VistamerePX::desc();
-    AcRxClass* other = newAcRxClass("VistamerePX", "AcRxDLinkerReactor");
+    AcRxClass* other = newAcRxClass("VistamerePXOther", "AcRxDLinkerReactor");
+    acrxClassDictionary->atPut("VistamerePX", other);
     VistamerePX::rxInit();
     EXPECT_EQ(VistamerePX::desc(), kept);
     acrxClassDictionary->atPut("VistamerePX", kept);

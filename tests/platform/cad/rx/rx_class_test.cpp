@@ -84,6 +84,60 @@ TEST(RxClass, DeletingAParentUnlinksItsChildren) {
   deleteAcRxClass(again);
 }
 
+// What a class reactor sees, in order.
+class RecordingClassReactor : public AcRxClassReactor {
+ public:
+  void classAdded(AcRxClass* c) override { seen.push_back(std::string("added ") + c->name()); }
+  void classWillBeDeleted(AcRxClass* c) override {
+    // Still whole and registered while it is told.
+    const bool registered = acrxClassDictionary->at(c->name()) == c;
+    seen.push_back(std::string(registered ? "deleting " : "deleting (gone) ") + c->name());
+  }
+  std::vector<std::string> seen;
+};
+
+TEST(RxClass, ClassReactorsAreToldOfClassesComingAndGoing) {
+  RecordingClassReactor reactor;
+  acrxAddClassReactor(&reactor);
+  acrxAddClassReactor(&reactor);  // once only
+  AcRxClass* c = newAcRxClass("TestWatched", "AcRxObject");
+  deleteAcRxClass(c);
+  acrxRemoveClassReactor(&reactor);
+  AcRxClass* unseen = newAcRxClass("TestUnwatched", "AcRxObject");
+  deleteAcRxClass(unseen);
+  EXPECT_EQ(reactor.seen, (std::vector<std::string>{"added TestWatched", "deleting TestWatched"}));
+}
+
+TEST(RxClass, ASecondRegistrationOfALiveNameIsAnError) {
+  ScopedClasses scope;
+  AcRxClass* first = scope.add("TestOnce", "AcRxObject", "ONCE");
+  RecordingClassReactor reactor;
+  acrxAddClassReactor(&reactor);
+  EXPECT_EQ(newAcRxClass("TestOnce", "AcRxObject", 0, nullptr, "TWICE"), nullptr);
+  EXPECT_EQ(standin::internal::registerClass("TestOnce", "AcRxObject", nullptr, "TWICE", ""), nullptr);
+  acrxRemoveClassReactor(&reactor);
+  EXPECT_EQ(acrxClassDictionary->at("TestOnce"), first);
+  EXPECT_STREQ(first->dxfName(), "ONCE");
+  EXPECT_TRUE(reactor.seen.empty());
+  // Once the class is gone the name is free again.
+  AcRxClass* gone = newAcRxClass("TestFreedName", "AcRxObject");
+  deleteAcRxClass(gone);
+  AcRxClass* again = newAcRxClass("TestFreedName", "AcRxObject");
+  EXPECT_NE(again, nullptr);
+  deleteAcRxClass(again);
+}
+
+TEST(RxClass, RecordsTheFileWhoseCodeRegisteredAClass) {
+  // The run-time's own classes come from the platform's rx library; a
+  // class the test registers from this program.
+  EXPECT_NE(AcRxClass::desc()->standinModuleFile().find("platform_cad_rx"), std::string::npos)
+      << AcRxClass::desc()->standinModuleFile();
+  ScopedClasses scope;
+  AcRxClass* mine = scope.add("TestMine", "AcRxObject");
+  EXPECT_NE(mine->standinModuleFile().find("platform_cad_rx_tests"), std::string::npos)
+      << mine->standinModuleFile();
+}
+
 TEST(RxClass, GetXFallsBackToTheNearestAncestor) {
   ScopedClasses scope;
   AcRxClass* protocol = scope.add("TestProtocol", "AcRxObject");

@@ -73,6 +73,8 @@ TEST(RasterImageModule, ClassesComeAndGoWithTheModule) {
       ASSERT_NE(c->myParent(), nullptr);
       EXPECT_STREQ(c->myParent()->name(), row.parent);
       EXPECT_STREQ(c->dxfName(), row.dxfName);
+      // Recorded as the module's own.
+      EXPECT_EQ(c->standinModuleFile(), standin::optionalModulePath(standin::kRasterImageModuleName));
     }
     ASSERT_TRUE(standin::unloadRasterImageModule());
     EXPECT_FALSE(standin::isRasterImageModuleLoaded());
