@@ -8,8 +8,8 @@
 #include <string>
 
 #include "cad/app/host_document.h"
-#include "cad/db/drawing_builder.h"
-#include "cad/db/optional_modules.h"
+#include "cad/support/drawing_builder.h"
+#include "cad/support/optional_modules.h"
 #include "cad/rx/dynamic_linker.h"
 #include "scenario/host_session.h"
 

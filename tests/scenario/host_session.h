@@ -25,7 +25,7 @@
 #include "cad/app/host_document.h"
 #include "cad/app/view_coordinates.h"
 #include "cad/db/database.h"
-#include "cad/db/drawing_builder.h"
+#include "cad/support/drawing_builder.h"
 #include "cad/ed/selection.h"
 #include "cad/ed/system_variables.h"
 #include "cad/db/objects/object.h"

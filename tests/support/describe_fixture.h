@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 
-#include "cad/db/drawing_builder.h"
+#include "cad/support/drawing_builder.h"
 #include "cad/rx/host_profile.h"
 #include "describe/describe_object.h"
 #include "describe/describer_table.h"

@@ -3,7 +3,9 @@
 
 #include <strings.h>
 
+#include <cctype>
 #include <cstring>
+#include <string>
 
 #include "cad/db/database.h"
 #include "cad/db/entities/block_reference.h"
@@ -15,7 +17,7 @@
 #include "cad/db/internal/chain_filer.h"
 #include "cad/db/internal/slot_blocks.h"
 #include "cad/db/internal/resbuf_copy.h"
-#include "cad/db/optional_modules.h"
+#include "cad/db/dxf_class_service.h"
 #include "cad/db/tables/block_table.h"
 #include "cad/db/tables/regapp_table.h"
 #include "cad/rx/rx_class.h"
@@ -136,9 +138,15 @@ namespace {
 // (several classes share INSERT and DIMENSION: the list's marker decides).
 AcRxClass* class_for(const ACHAR* dxfName, const resbuf* list) {
   if (dxfName == nullptr) return nullptr;
-  // The classes of the optional modules come with their module.
-  if (strcasecmp(dxfName, "IMAGE") == 0 || strcasecmp(dxfName, "WIPEOUT") == 0) standin::loadRasterImageModule();
-  if (strcasecmp(dxfName, "ACAD_TABLE") == 0) standin::loadTableModule();
+  // The classes of the optional modules come with their module, loaded for
+  // the names they provide.
+  std::string upper(dxfName);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (standin::demandLoadDxfClass(upper.c_str())) {
+    const char* registered = standin::dxfClassName(upper.c_str());
+    if (AcRxClass* byService = registered != nullptr ? AcRxClass::cast(acrxClassDictionary->at(registered)) : nullptr)
+      if (byService->isDerivedFrom(AcDbEntity::desc())) return byService;
+  }
   const resbuf* lastMarker = nullptr;
   for (const resbuf* rb = list; rb != nullptr; rb = rb->rbnext)
     if (rb->restype == 100) lastMarker = rb;

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "cad/db/optional_modules.h"
+#include "cad/support/optional_modules.h"
 #include "cad/ge/circ_arc2d.h"
 #include "cad/ge/line_seg2d.h"
 #include "host/optional_classes.h"

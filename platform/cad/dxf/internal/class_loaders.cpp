@@ -6,7 +6,6 @@
 #include <array>
 
 #include "cad/db/objects/object.h"
-#include "cad/db/optional_modules.h"
 #include "cad/dxf/internal/group_value.h"
 #include "cad/rx/rx_class.h"
 #include "cad/rx/rx_dictionary.h"
@@ -15,9 +14,10 @@ namespace standin::internal {
 
 namespace {
 
-// Objects are made through the class dictionary, so that a class comes and
-// goes with the module that registers it (the optional modules, add-ons),
-// and a class without a constructor is simply not loadable.
+// Objects are made through the class dictionary, so that a class without a
+// constructor is simply not loadable. The record types of the optional
+// modules are not here: each module registers its own with the DXF class
+// service (see DrawingReader::make_custom).
 AcDbObject* create(const DxfLoadContext& context, const char* className) {
   return context.classes != nullptr ? context.classes->create(className) : create_object_of_class(className);
 }
@@ -72,18 +72,6 @@ AcDbObject* make_dimension(const DxfRecord& record, const DxfLoadContext& contex
   return type < 7 ? create(context, kByType[type]) : nullptr;
 }
 
-// Images live in the raster-image module, loaded when a drawing needs it.
-template <const char* kClassName>
-AcDbObject* make_raster(const DxfRecord&, const DxfLoadContext& context) {
-  return loadRasterImageModule() ? create(context, kClassName) : nullptr;
-}
-// Tables exist from release 16 on; a release-15 host keeps them as proxy
-// entities.
-template <const char* kClassName>
-AcDbObject* make_table(const DxfRecord&, const DxfLoadContext& context) {
-  return loadTableModule() ? create(context, kClassName) : nullptr;
-}
-
 constexpr char kPoint[] = "AcDbPoint";
 constexpr char kLine[] = "AcDbLine";
 constexpr char kCircle[] = "AcDbCircle";
@@ -110,11 +98,6 @@ constexpr char kFcf[] = "AcDbFcf";
 constexpr char kShape[] = "AcDbShape";
 constexpr char kProxyEntity[] = "AcDbProxyEntity";
 constexpr char kMlineStyle[] = "AcDbMlineStyle";
-constexpr char kRasterImage[] = "AcDbRasterImage";
-constexpr char kWipeout[] = "AcDbWipeout";
-constexpr char kRasterImageDef[] = "AcDbRasterImageDef";
-constexpr char kTable[] = "AcDbTable";
-constexpr char kTableStyle[] = "AcDbTableStyle";
 constexpr char kDictionary[] = "AcDbDictionary";
 constexpr char kXrecord[] = "AcDbXrecord";
 constexpr char kLayout[] = "AcDbLayout";
@@ -171,16 +154,11 @@ constexpr DxfClassLoader kClassLoaders[] = {
     {"TOLERANCE", R::kEntity, make<kFcf>, S::kDimensionStyle},
     {"SHAPE", R::kEntity, make<kShape>},
     {"ACAD_PROXY_ENTITY", R::kEntity, make<kProxyEntity>},
-    {"IMAGE", R::kEntity, make_raster<kRasterImage>},
-    {"WIPEOUT", R::kEntity, make_raster<kWipeout>},
-    {"ACAD_TABLE", R::kEntity, make_table<kTable>},
     {"DICTIONARY", R::kObject, make<kDictionary>},
     {"XRECORD", R::kObject, make<kXrecord>},
     {"LAYOUT", R::kObject, make<kLayout>},
     {"PLOTSETTINGS", R::kObject, make<kPlotSettings>},
     {"MLINESTYLE", R::kObject, make<kMlineStyle>},
-    {"IMAGEDEF", R::kObject, make_raster<kRasterImageDef>},
-    {"TABLESTYLE", R::kObject, make_table<kTableStyle>},
 };
 
 constexpr DxfTableLoader kTableLoaders[] = {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cad/db/database.h"
+#include "cad/db/dxf_class_service.h"
 #include "cad/db/entities/entity.h"
 #include "cad/db/entities/proxy_entity.h"
 #include "cad/db/objects/dictionary.h"
@@ -332,12 +333,18 @@ const DxfClassLoader* DrawingReader::loader_of(std::string_view type) {
   return loader;
 }
 
-// A record of a class the reader has no loader for: an add-on module's
-// class (named in CLASSES, or known to the class dictionary by its DXF
-// name) when one is loaded and constructible, else nothing.
+// A record of a class the reader has no loader for: the class an optional
+// module registers for the type with the DXF class service (the module
+// demand-loaded for it), or an add-on module's class (named in CLASSES, or
+// known to the class dictionary by its DXF name) when one is loaded and
+// constructible, else nothing.
 AcDbObject* DrawingReader::make_custom(std::string_view type, bool entity) {
   AcDbObject* object = nullptr;
-  auto named = m_customClasses.find(type);
+  m_nameKey.assign(type);
+  if (demandLoadDxfClass(m_nameKey.c_str())) {
+    if (const char* className = dxfClassName(m_nameKey.c_str())) object = create_object_of_class(className);
+  }
+  auto named = object == nullptr ? m_customClasses.find(type) : m_customClasses.end();
   if (named != m_customClasses.end()) object = create_object_of_class(named->second.c_str());
   if (object == nullptr) {
     if (!m_classesByDxfName) build_class_index();

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "cad/db/dxf_class_service.h"
 #include "cad/db/dxf_filer.h"
 #include "cad/rx/dynamic_linker.h"
 #include "cad/rx/host_profile.h"
@@ -421,6 +422,19 @@ Acad::ErrorStatus AcDbWipeout::dxfInFields(AcDbDxfFiler* filer) {
 
 // --- The entry point ---------------------------------------------------------
 
+namespace {
+struct DxfClass {
+  const char* dxfName;
+  const char* className;
+  standin::DxfRecordKind kind;
+};
+constexpr DxfClass kDxfClasses[] = {
+    {"IMAGE", "AcDbRasterImage", standin::DxfRecordKind::kEntity},
+    {"WIPEOUT", "AcDbWipeout", standin::DxfRecordKind::kEntity},
+    {"IMAGEDEF", "AcDbRasterImageDef", standin::DxfRecordKind::kObject},
+};
+}  // namespace
+
 extern "C" STANDIN_ISM_EXPORT unsigned long acrxGetApiVersion() {
   // The host's own module is always of the host's release.
   return standin::hostApiVersion();
@@ -435,10 +449,13 @@ extern "C" STANDIN_ISM_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode m
         AcDbWipeout::rxInit();
         AcDbRasterImageDef::rxInit();
         acrxBuildClassHierarchy();
+        // The record types drawings give for the classes.
+        for (const auto& [dxfName, className, kind] : kDxfClasses) standin::registerDxfClass(dxfName, className, kind);
         acrxUnlockApplication(appId);
         return AcRx::kRetOK;
       case AcRx::kUnloadAppMsg:
         if (s_liveObjects > 0) return AcRx::kRetError;
+        for (const auto& entry : kDxfClasses) standin::unregisterDxfClass(entry.dxfName);
         // Children before parents.
         for (AcRxClass* c :
              {AcDbWipeout::desc(), AcDbRasterImage::desc(), AcDbImage::desc(), AcDbRasterImageDef::desc()})

@@ -2,7 +2,7 @@
 // AcDbRasterImage, AcDbWipeout and AcDbRasterImageDef. The module is a
 // loadable object of its own ("AcIsmObj.dbx" beside the platform's
 // libraries); its classes exist only while it is loaded (see
-// standin::loadRasterImageModule in cad/db/optional_modules.h).
+// standin::loadRasterImageModule in cad/support/optional_modules.h).
 //
 // A module that does not link against it reaches the classes by name in the
 // class dictionary and calls their virtual members through the pointer it

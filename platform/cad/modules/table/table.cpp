@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "cad/db/dxf_class_service.h"
 #include "cad/db/dxf_filer.h"
 #include "cad/rx/dynamic_linker.h"
 #include "cad/rx/host_profile.h"
@@ -245,10 +246,15 @@ extern "C" STANDIN_TABLE_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode
         AcDbTableStyle::rxInit();
         AcDbTable::rxInit();
         acrxBuildClassHierarchy();
+        // The record types drawings give for the classes.
+        standin::registerDxfClass("ACAD_TABLE", "AcDbTable", standin::DxfRecordKind::kEntity);
+        standin::registerDxfClass("TABLESTYLE", "AcDbTableStyle", standin::DxfRecordKind::kObject);
         acrxUnlockApplication(appId);
         return AcRx::kRetOK;
       case AcRx::kUnloadAppMsg:
         if (s_liveObjects > 0) return AcRx::kRetError;
+        standin::unregisterDxfClass("ACAD_TABLE");
+        standin::unregisterDxfClass("TABLESTYLE");
         for (AcRxClass* c : {AcDbTable::desc(), AcDbTableStyle::desc()})
           if (c != nullptr) deleteAcRxClass(c);
         AcDbTable::gpDesc = AcDbTableStyle::gpDesc = nullptr;

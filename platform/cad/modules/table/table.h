@@ -2,7 +2,7 @@
 // reference that lays out cells) and AcDbTableStyle. They live in a module
 // of their own ("AcDbTable.dbx" beside the platform's libraries) that the
 // host loads only when it emulates release 16 (standin::loadTableModule in
-// cad/db/optional_modules.h); on a release-15 host the classes do not
+// cad/support/optional_modules.h); on a release-15 host the classes do not
 // exist.
 //
 // A module that does not link against it finds the classes by name and

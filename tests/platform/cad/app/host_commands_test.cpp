@@ -8,7 +8,7 @@
 
 #include "cad/app/view_coordinates.h"
 #include "cad/db/database.h"
-#include "cad/db/drawing_builder.h"
+#include "cad/support/drawing_builder.h"
 #include "cad/db/objects/object.h"
 #include "cad/ed/command_line.h"
 #include "cad/ed/command_processor.h"

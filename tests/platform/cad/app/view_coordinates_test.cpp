@@ -9,7 +9,7 @@
 
 #include "cad/app/document_manager.h"
 #include "cad/db/database.h"
-#include "cad/db/drawing_builder.h"
+#include "cad/support/drawing_builder.h"
 #include "cad/db/objects/object.h"
 #include "cad/db/tables/viewport_table.h"
 #include "platform/cad/app/host_test_support.h"

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "cad/db/drawing_builder.h"
+#include "cad/support/drawing_builder.h"
 #include "cad/db/ent_list.h"
 #include "cad/db/entities/minsert_block.h"
 

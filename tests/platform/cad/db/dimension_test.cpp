@@ -9,7 +9,7 @@
 #include <numbers>
 #include <string>
 
-#include "cad/db/drawing_builder.h"
+#include "cad/support/drawing_builder.h"
 #include "cad/db/ent_list.h"
 
 namespace {

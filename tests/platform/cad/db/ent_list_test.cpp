@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "cad/db/drawing_builder.h"
+#include "cad/support/drawing_builder.h"
 #include "cad/db/entities/entity.h"
 
 namespace {

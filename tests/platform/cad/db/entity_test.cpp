@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "cad/db/drawing_builder.h"
+#include "cad/support/drawing_builder.h"
 #include "cad/db/ent_list.h"
 
 namespace {

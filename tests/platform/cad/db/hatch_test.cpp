@@ -10,7 +10,7 @@
 #include <numbers>
 #include <vector>
 
-#include "cad/db/drawing_builder.h"
+#include "cad/support/drawing_builder.h"
 #include "cad/db/ent_list.h"
 #include "cad/ge/circ_arc2d.h"
 #include "cad/ge/ellip_arc2d.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cad/db/drawing_builder.h"
+#include "cad/support/drawing_builder.h"
 #include "cad/db/ent_list.h"
 #include "cad/db/entities/mesh_vertex.h"
 #include "cad/db/entities/poly_face_mesh.h"

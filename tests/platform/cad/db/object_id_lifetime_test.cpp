@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cad/db/database.h"
-#include "cad/db/drawing_builder.h"
+#include "cad/support/drawing_builder.h"
 #include "cad/db/ent_list.h"
 #include "cad/db/entities/entity.h"
 #include "cad/db/entities/line.h"

@@ -10,7 +10,7 @@
 #include <numbers>
 #include <vector>
 
-#include "cad/db/drawing_builder.h"
+#include "cad/support/drawing_builder.h"
 #include "cad/db/entities/arc.h"
 #include "cad/db/entities/circle.h"
 #include "cad/db/entities/ellipse.h"

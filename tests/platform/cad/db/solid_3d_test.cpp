@@ -9,7 +9,7 @@
 #include <memory>
 #include <numbers>
 
-#include "cad/db/drawing_builder.h"
+#include "cad/support/drawing_builder.h"
 #include "cad/db/entities/polyline.h"
 #include "cad/db/entities/region.h"
 

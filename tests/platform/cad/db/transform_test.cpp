@@ -7,7 +7,7 @@
 #include <memory>
 #include <numbers>
 
-#include "cad/db/drawing_builder.h"
+#include "cad/support/drawing_builder.h"
 #include "cad/db/entities/dimension.h"
 #include "cad/db/entities/hatch.h"
 #include "cad/db/entities/polyline_2d.h"

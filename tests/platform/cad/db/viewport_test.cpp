@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "cad/db/drawing_builder.h"
+#include "cad/support/drawing_builder.h"
 #include "cad/db/ent_list.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cad/db/drawing_builder.h"
+#include "cad/support/drawing_builder.h"
 #include "cad/db/entities/entity.h"
 #include "cad/db/objects/object.h"
 #include "cad/ed/prompts.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "cad/db/drawing_builder.h"
+#include "cad/support/drawing_builder.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "cad/base/ads_types.h"
 #include "cad/db/database.h"
-#include "cad/db/drawing_builder.h"
+#include "cad/support/drawing_builder.h"
 #include "cad/db/entities/block_reference.h"
 #include "cad/db/entities/dimension.h"
 #include "cad/db/entities/face.h"

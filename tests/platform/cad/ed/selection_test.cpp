@@ -14,7 +14,7 @@
 
 #include "cad/base/ads_types.h"
 #include "cad/db/database.h"
-#include "cad/db/drawing_builder.h"
+#include "cad/support/drawing_builder.h"
 #include "cad/db/entities/entity.h"
 #include "cad/db/objects/object.h"
 #include "cad/ed/system_variables.h"

@@ -8,10 +8,10 @@
 
 #include <string>
 
-#include "cad/db/drawing_builder.h"
+#include "cad/support/drawing_builder.h"
 #include "cad/db/ent_list.h"
 #include "cad/db/objects/dictionary.h"
-#include "cad/db/optional_modules.h"
+#include "cad/support/optional_modules.h"
 #include "cad/rx/rx_class.h"
 #include "cad/rx/rx_dictionary.h"
 #include "win32/module.h"

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "cad/db/drawing_builder.h"
-#include "cad/db/optional_modules.h"
+#include "cad/support/drawing_builder.h"
+#include "cad/support/optional_modules.h"
 #include "cad/rx/dynamic_linker.h"
 #include "cad/rx/host_profile.h"
 #include "cad/rx/rx_class.h"

@@ -1,7 +1,9 @@
-// The host's optional object modules: the raster-image module and, on a
-// release-16 host, the table module. Each is a loadable object beside the
-// platform's libraries, loaded through the dynamic linker (so its classes
-// register at kInitAppMsg and go at kUnloadAppMsg).
+// The host's optional object modules by name, for tests and benchmarks: the
+// raster-image module and, on a release-16 host, the table module. Each is
+// a loadable object beside the platform's libraries, loaded through the
+// dynamic linker (so its classes register at kInitAppMsg and go at
+// kUnloadAppMsg); drawings load them on demand through the DXF class
+// service (cad/db/dxf_class_service.h), which names none of them.
 #pragma once
 
 namespace standin {

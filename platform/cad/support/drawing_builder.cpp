@@ -1,7 +1,7 @@
 // standin::DrawingBuilder: every record and entity is made through the
 // host's own calls (tables opened for write, appendAcDbEntity, setters), so
 // a drawing built here is one a program could have built.
-#include "cad/db/drawing_builder.h"
+#include "cad/support/drawing_builder.h"
 
 #include <cmath>
 #include <cstdio>
@@ -28,7 +28,7 @@
 #include "cad/db/entities/text.h"
 #include "cad/db/entities/viewport.h"
 #include "cad/db/objects/dictionary.h"
-#include "cad/db/optional_modules.h"
+#include "cad/support/optional_modules.h"
 #include "cad/db/tables/block_table.h"
 #include "cad/db/tables/dim_style_table.h"
 #include "cad/db/tables/layer_table.h"

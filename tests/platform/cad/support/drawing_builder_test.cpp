@@ -1,6 +1,6 @@
 // The test drawing builder: records and entities land where a program
 // would put them, closed, with the properties asked for.
-#include "cad/db/drawing_builder.h"
+#include "cad/support/drawing_builder.h"
 
 #include <gtest/gtest.h>
 
