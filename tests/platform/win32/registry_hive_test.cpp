@@ -95,6 +95,7 @@ TEST_F(RegistryHiveTest, EveryTypeAndAwkwardNameSurvivesTheFile) {
       ASSERT_EQ(create(key.get(), name, sub), ERROR_SUCCESS);
     }
   }
+  ASSERT_EQ(RegFlushKey(HKEY_CURRENT_USER), ERROR_SUCCESS);
   const std::string text = read_text(UserFile());
   EXPECT_EQ(text.rfind(kHeader, 0), 0u);
   EXPECT_NE(text.find("\n[HKEY_CURRENT_USER\\Software\\Test]\n"), std::string::npos);
@@ -145,7 +146,12 @@ TEST_F(RegistryHiveTest, VolatileKeysStayOutOfTheFile) {
                             KEY_ALL_ACCESS, nullptr, scratch.out(), nullptr),
             ERROR_SUCCESS);
   ASSERT_EQ(set_dword(scratch.get(), "value", 1), ERROR_SUCCESS);
+  Key lasting;
+  ASSERT_EQ(create(HKEY_CURRENT_USER, "Software\\Lasting", lasting), ERROR_SUCCESS);
+  ASSERT_EQ(RegFlushKey(HKEY_CURRENT_USER), ERROR_SUCCESS);
+  EXPECT_NE(read_text(UserFile()).find("Lasting"), std::string::npos);
   EXPECT_EQ(read_text(UserFile()).find("Scratch"), std::string::npos);
+  EXPECT_EQ(read_text(UserFile() + ".log").find("Scratch"), std::string::npos);
   ASSERT_EQ(Reopen(), ERROR_SUCCESS);
   Key reopened;
   EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Scratch", 0, KEY_READ, reopened.out()),
@@ -154,7 +160,7 @@ TEST_F(RegistryHiveTest, VolatileKeysStayOutOfTheFile) {
 
 TEST_F(RegistryHiveTest, TheNextProcessReadsWhatOneWrote) {
   // The child writes and exits; it shares nothing with this process but the
-  // profile folder once this process loads the profile again.
+  // profile folder, which this process reads again at its next call.
   EXPECT_EXIT(
       {
         Key key;
@@ -169,7 +175,7 @@ TEST_F(RegistryHiveTest, TheNextProcessReadsWhatOneWrote) {
   Key before;
   EXPECT_EQ(
       RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Vendor\\Settings", 0, KEY_READ, before.out()),
-      ERROR_FILE_NOT_FOUND);
+      ERROR_SUCCESS);
 
   ASSERT_EQ(standin::SetRegistryProfile(m_profile.directory(), standin::RegistryUser::kStandard),
             ERROR_SUCCESS);
@@ -194,26 +200,40 @@ TEST_F(RegistryHiveTest, CrashBetweenTemporaryWriteAndRenameKeepsTheOldFile) {
   Key key;
   ASSERT_EQ(create(HKEY_CURRENT_USER, "Software\\Vendor", key), ERROR_SUCCESS);
   ASSERT_EQ(set_string(key.get(), "Setting", "old"), ERROR_SUCCESS);
+  ASSERT_EQ(RegFlushKey(key.get()), ERROR_SUCCESS);
   const std::string before = read_text(UserFile());
+  ASSERT_NE(before.find("\"Setting\"=\"old\""), std::string::npos) << before;
 
+  // The change is acknowledged (in the journal); writing the hive dies.
   EXPECT_EXIT(
       {
         standin::internal::set_replace_hook(crash_before_rename);
-        set_string(key.get(), "Setting", "new");
+        if (set_string(key.get(), "Setting", "new") != ERROR_SUCCESS) _exit(1);
+        RegFlushKey(key.get());
         _exit(0);
       },
       testing::ExitedWithCode(3), "");
 
   EXPECT_EQ(read_text(UserFile()), before);
+  const auto leftovers = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_profile.directory())) {
+      const std::string name = entry.path().filename().string();
+      if (name.find(".tmp-") != std::string::npos) names.push_back(name);
+    }
+    return names;
+  };
+  EXPECT_EQ(leftovers().size(), 1u);
   ASSERT_EQ(Reopen(), ERROR_SUCCESS);
+  EXPECT_TRUE(leftovers().empty());  // Opening the profile removed what the crash left.
   Key reopened;
   ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Vendor", 0, KEY_ALL_ACCESS, reopened.out()),
             ERROR_SUCCESS);
   DWORD type = 0;
   std::string data;
   ASSERT_EQ(query(reopened.get(), "Setting", &type, &data), ERROR_SUCCESS);
-  EXPECT_EQ(data, std::string("old", 4));
-  // The temporary file the crash left does not stand in the way.
+  EXPECT_EQ(data, std::string("new", 4));
+  EXPECT_NE(read_text(UserFile()).find("\"Setting\"=\"new\""), std::string::npos);
   EXPECT_EQ(set_string(reopened.get(), "Setting", "newer"), ERROR_SUCCESS);
   ASSERT_EQ(Reopen(), ERROR_SUCCESS);
   Key last;
@@ -231,7 +251,7 @@ struct CorruptHive {
 };
 
 constexpr CorruptHive kCorruptHives[] = {
-    {"empty file", "", 1, "the file is empty"},
+    {"blank lines only", "\n\n", 1, "the file holds only blank lines"},
     {"old format", "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software]\n", 1, "the first line must be"},
     {"bad dword",
      "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\A]\n"
