@@ -265,9 +265,13 @@ size_t RegKey::Depth() const {
 }
 
 void merge_tree(RegKey& live, RegKey& fresh) {
-  std::vector<std::pair<RegKey*, RegKey*>> pending = {{&live, &fresh}};
+  // The fresh keys still to pair up are owned here, as their parents let go.
+  std::vector<std::pair<RegKey*, std::shared_ptr<RegKey>>> pending;
+  std::shared_ptr<RegKey> freshRoot(&fresh, [](RegKey*) {});
+  pending.emplace_back(&live, std::move(freshRoot));
   while (!pending.empty()) {
-    auto [kept, incoming] = pending.back();
+    RegKey* kept = pending.back().first;
+    const std::shared_ptr<RegKey> incoming = std::move(pending.back().second);
     pending.pop_back();
     bool changed = false;
     if (!(kept->values == incoming->values)) {
@@ -300,7 +304,7 @@ void merge_tree(RegKey& live, RegKey& fresh) {
       } else {
         // A key this process made volatile is in the file all the same.
         old[i]->isVolatile = false;
-        pending.emplace_back(old[i].get(), now[j].get());
+        pending.emplace_back(old[i].get(), std::move(now[j]));
         kept->subkeys.Insert(std::move(old[i]));
         ++i;
         ++j;
