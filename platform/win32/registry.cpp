@@ -801,4 +801,14 @@ std::string RegistryProfileDirectory() { return Registry::instance().directory()
 
 std::vector<HiveStatus> RegistryHiveStatus() { return Registry::instance().Status(); }
 
+std::string RefusedHiveMessage(const HiveStatus& status) {
+  if (status.state == HiveState::kLoaded) return std::string();
+  const std::string why = status.state == HiveState::kCorrupt ? "it has an error: " + status.problem
+                                                              : "it cannot be read: " + status.problem;
+  return "the registry hive " + status.file + " was refused, " + why + ". " + status.root +
+         " is kept read-only and the file is left untouched, so settings changed now are not "
+         "saved. To recover, quit, mend the file at the line named or move it aside (for "
+         "example to " + status.file + ".bad), and start again: a missing hive starts empty.";
+}
+
 }  // namespace standin

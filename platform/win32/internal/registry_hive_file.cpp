@@ -300,9 +300,13 @@ bool HiveFile::Record(std::string_view change, std::string* error) {
 }
 
 bool HiveFile::Compact(Compaction when, std::string* error) {
-  if (m_disk.state != HiveState::kLoaded || !m_disk.journalValid || m_disk.records == 0) {
-    return true;
+  if (m_disk.state != HiveState::kLoaded) return true;
+  if (!m_disk.journalValid) {
+    // What a stale journal holds is in the hive already, or was overridden
+    // by a hand edit of it: it goes, so that nobody reads it as pending.
+    return when == Compaction::kWhenLarge || !m_disk.journal.exists || ResetJournal(error);
   }
+  if (m_disk.records == 0) return true;
   const std::uint64_t journalBytes = m_disk.journalEnd - m_disk.headerLength;
   if (when == Compaction::kWhenLarge &&
       journalBytes <= std::max<std::uint64_t>(kMinJournalBytes, m_disk.identity.size)) {

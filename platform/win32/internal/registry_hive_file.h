@@ -48,9 +48,10 @@ class HiveFile {
   enum class Compaction { kWhenLarge, kNow };
   // Writes the tree into the hive file and empties the journal, when the
   // journal holds changes (and, with kWhenLarge, has grown past the size of
-  // the hive). Failure: the files are as they were (every change still in
-  // the journal) and `error` says why. Never writes a hive that is not
-  // kLoaded.
+  // the hive); with kNow a journal that follows another version of the hive
+  // is emptied too. Failure: the files are as they were (every change still
+  // in the journal) and `error` says why. Never writes a hive that is not
+  // kLoaded, nor its journal.
   [[nodiscard]] bool Compact(Compaction when, std::string* error);
 
   const std::string& rootName() const { return m_rootName; }

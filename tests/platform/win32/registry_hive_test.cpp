@@ -293,6 +293,15 @@ TEST_F(RegistryHiveTest, CorruptHiveIsReportedLoadedReadOnlyAndNeverRewritten) {
     EXPECT_EQ(status[0].state, standin::HiveState::kCorrupt);
     EXPECT_NE(status[0].problem.find(where + row.problem), std::string::npos) << status[0].problem;
     EXPECT_EQ(status[1].state, standin::HiveState::kLoaded);
+    // What the host tells its user at start.
+    const std::string message = standin::RefusedHiveMessage(status[0]);
+    for (const std::string& part :
+         {"the registry hive " + UserFile() + " was refused", where + row.problem,
+          std::string("HKEY_CURRENT_USER is kept read-only and the file is left untouched"),
+          "move it aside (for example to " + UserFile() + ".bad)"}) {
+      EXPECT_NE(message.find(part), std::string::npos) << part << "\n" << message;
+    }
+    EXPECT_EQ(standin::RefusedHiveMessage(status[1]), "");
 
     Key key;
     EXPECT_EQ(create(HKEY_CURRENT_USER, "Software\\New", key), ERROR_ACCESS_DENIED);
@@ -322,6 +331,9 @@ TEST_F(RegistryHiveTest, UnreadableHiveIsNeitherLoadedNorWritten) {
   EXPECT_EQ(Reopen(), ERROR_REGISTRY_CORRUPT);
   EXPECT_NE(testing::internal::GetCapturedStderr().find(UserFile()), std::string::npos);
   EXPECT_EQ(standin::RegistryHiveStatus()[0].state, standin::HiveState::kUnreadable);
+  EXPECT_NE(standin::RefusedHiveMessage(standin::RegistryHiveStatus()[0])
+                .find("the registry hive " + UserFile() + " was refused, it cannot be read"),
+            std::string::npos);
   Key key;
   EXPECT_EQ(create(HKEY_CURRENT_USER, "Software\\New", key), ERROR_ACCESS_DENIED);
   EXPECT_TRUE(std::filesystem::is_directory(UserFile()));
@@ -356,6 +368,74 @@ TEST_F(RegistryHiveTest, ChangeThatCannotBeWrittenIsUndone) {
   Key missing;
   EXPECT_EQ(RegOpenKeyExA(key.get(), "New", 0, KEY_READ, missing.out()), ERROR_FILE_NOT_FOUND);
   std::filesystem::remove_all(UserFile());
+}
+
+TEST_F(RegistryHiveTest, EmptyFileIsAnEmptyHive) {
+  write_text(UserFile(), "");
+  ASSERT_EQ(Reopen(), ERROR_SUCCESS);
+  EXPECT_EQ(standin::RegistryHiveStatus()[0].state, standin::HiveState::kLoaded);
+  Key key;
+  ASSERT_EQ(create(HKEY_CURRENT_USER, "Software\\Vendor", key), ERROR_SUCCESS);
+  ASSERT_EQ(set_dword(key.get(), "value", 1), ERROR_SUCCESS);
+  ASSERT_EQ(RegFlushKey(key.get()), ERROR_SUCCESS);
+  EXPECT_EQ(read_text(UserFile()).rfind(kHeader, 0), 0u);
+  ASSERT_EQ(Reopen(), ERROR_SUCCESS);
+  Key reopened;
+  EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Vendor", 0, KEY_READ, reopened.out()),
+            ERROR_SUCCESS);
+}
+
+struct LimitCase {
+  const char* name;
+  size_t depth;       // Levels of the key below the root.
+  size_t nameLength;  // Of each name on its path.
+  const char* problem;  // Null when the hive loads.
+};
+
+constexpr LimitCase kLimits[] = {
+    {"512 levels", 512, 1, nullptr},
+    {"513 levels", 513, 1, "a key nested deeper than 512 levels"},
+    {"30000 levels on one line of 60 KB", 30000, 1, "a key nested deeper than 512 levels"},
+    {"name of 255 characters", 2, 255, nullptr},
+    {"name of 256 characters", 2, 256, "a key name longer than 255 characters"},
+};
+
+TEST_F(RegistryHiveTest, KeysDeeperOrLongerThanTheLimitsRefuseTheHive) {
+  for (const LimitCase& row : kLimits) {
+    SCOPED_TRACE(row.name);
+    std::string path;
+    for (size_t i = 0; i < row.depth; ++i) path += (i == 0 ? "" : "\\") + std::string(row.nameLength, 'k');
+    const std::string text =
+        std::string(kHeader) + "\n[HKEY_CURRENT_USER\\" + path + "]\n\"v\"=dword:00000001\n";
+    write_text(UserFile(), text);
+    testing::internal::CaptureStderr();
+    const LSTATUS loaded = Reopen();
+    const std::string printed = testing::internal::GetCapturedStderr();
+    Key key;
+    if (row.problem == nullptr) {
+      ASSERT_EQ(loaded, ERROR_SUCCESS) << printed;
+      ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_ALL_ACCESS, key.out()),
+                ERROR_SUCCESS);
+      // The deepest key is written and read back whole.
+      ASSERT_EQ(set_dword(key.get(), "w", 2), ERROR_SUCCESS);
+      ASSERT_EQ(RegFlushKey(key.get()), ERROR_SUCCESS);
+      ASSERT_EQ(Reopen(), ERROR_SUCCESS);
+      Key reopened;
+      ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, reopened.out()),
+                ERROR_SUCCESS);
+      DWORD type = 0;
+      std::string data;
+      EXPECT_EQ(query(reopened.get(), "w", &type, &data), ERROR_SUCCESS);
+      continue;
+    }
+    EXPECT_EQ(loaded, ERROR_REGISTRY_CORRUPT);
+    const std::string where = UserFile() + ":3: " + row.problem;
+    EXPECT_NE(printed.find(where), std::string::npos) << printed.substr(0, 300);
+    EXPECT_NE(standin::RegistryHiveStatus()[0].problem.find(where), std::string::npos);
+    EXPECT_EQ(create(HKEY_CURRENT_USER, "Software\\New", key), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegFlushKey(HKEY_CURRENT_USER), ERROR_SUCCESS);
+    EXPECT_EQ(read_text(UserFile()), text);
+  }
 }
 
 TEST_F(RegistryHiveTest, ReadsUtf16FilesWithCommentsAndContinuedLines) {
