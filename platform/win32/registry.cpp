@@ -415,12 +415,13 @@ LSTATUS resolve_for_change(HKEY handle, ACCESS_MASK needed, OpenKey* out) {
   return Registry::instance().IsWritable(out->hive) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
 }
 
-// Locks the profile for a change to `key` (unless the key is volatile, which
-// no file holds) and checks, with what other processes did taken in, that the
+// Locks the profile for a change to `key` that a file holds (a volatile key
+// needs no lock) and checks, with what other processes did taken in, that the
 // key is still there and its hive may change.
-LSTATUS begin_change(const OpenKey& open, const RegKey& key, ChangeScope* scope) {
+enum class Lasting { kNo, kYes };
+LSTATUS begin_change(const OpenKey& open, const RegKey& key, Lasting lasting, ChangeScope* scope) {
   Registry& registry = Registry::instance();
-  if (key.isVolatile) return ERROR_SUCCESS;
+  if (lasting == Lasting::kNo) return ERROR_SUCCESS;
   if (LSTATUS status = registry.BeginChange(open.hive, ProfileLock::Folder::kCreate, scope);
       status != ERROR_SUCCESS) {
     return status;
@@ -428,6 +429,8 @@ LSTATUS begin_change(const OpenKey& open, const RegKey& key, ChangeScope* scope)
   if (key.isDeleted) return ERROR_KEY_DELETED;
   return registry.IsWritable(open.hive) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
 }
+
+Lasting lasting_if(bool lasting) { return lasting ? Lasting::kYes : Lasting::kNo; }
 
 const char* root_name(const OpenKey& open) { return root_name_of(open.hive); }
 
@@ -489,7 +492,8 @@ LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass,
       if (current->isVolatile && !makeVolatile) return ERROR_CHILD_MUST_BE_VOLATILE;
       if (base.key->Depth() + names.size() > kMaxKeyDepth) return ERROR_INVALID_PARAMETER;
       if (!makeVolatile) {
-        if (LSTATUS status = begin_change(base, *base.key, &scope); status != ERROR_SUCCESS) {
+        if (LSTATUS status = begin_change(base, *base.key, Lasting::kYes, &scope);
+            status != ERROR_SUCCESS) {
           return status;
         }
         // Another process may have made some of the keys meanwhile.
@@ -608,7 +612,8 @@ LSTATUS RegSetValueExA(HKEY key, LPCSTR name, DWORD reserved, DWORD type, const 
     std::u16string wideName = value_name(name);
     if (has_control_character(wideName)) return ERROR_INVALID_PARAMETER;
     ChangeScope scope;
-    if (LSTATUS status = begin_change(open, *open.key, &scope); status != ERROR_SUCCESS) {
+    if (LSTATUS status = begin_change(open, *open.key, lasting_if(!open.key->isVolatile), &scope);
+        status != ERROR_SUCCESS) {
       return status;
     }
     const FILETIME beforeTime = open.key->lastWrite;
@@ -640,7 +645,8 @@ LSTATUS RegDeleteValueA(HKEY key, LPCSTR name) {
     const std::u16string wideName = value_name(name);
     if (open.key->values.Find(wideName) == nullptr) return ERROR_FILE_NOT_FOUND;
     ChangeScope scope;
-    if (LSTATUS status = begin_change(open, *open.key, &scope); status != ERROR_SUCCESS) {
+    if (LSTATUS status = begin_change(open, *open.key, lasting_if(!open.key->isVolatile), &scope);
+        status != ERROR_SUCCESS) {
       return status;
     }
     const FILETIME beforeTime = open.key->lastWrite;
@@ -672,7 +678,8 @@ LSTATUS RegDeleteKeyA(HKEY key, LPCSTR subKey) {
       return ERROR_ACCESS_DENIED;
     }
     ChangeScope scope;
-    if (LSTATUS status = begin_change(base, *target, &scope); status != ERROR_SUCCESS) {
+    if (LSTATUS status = begin_change(base, *target, lasting_if(!target->isVolatile), &scope);
+        status != ERROR_SUCCESS) {
       return status == ERROR_KEY_DELETED ? ERROR_FILE_NOT_FOUND : status;
     }
     // Another process may have given it subkeys meanwhile.

@@ -18,12 +18,16 @@ std::u16string folded_name(std::u16string_view name) {
 // ----- Values ----------------------------------------------------------------
 
 const RegValue* ValueList::Find(std::u16string_view name) const {
+  return const_cast<ValueList*>(this)->FindMutable(name);
+}
+
+RegValue* ValueList::FindMutable(std::u16string_view name) {
   if (m_index) {
     const auto named = m_index->byName.find(folded_name(name));
     if (named == m_index->byName.end()) return nullptr;
     return &m_index->byOrder.find(named->second)->second;
   }
-  for (const RegValue& value : m_small) {
+  for (RegValue& value : m_small) {
     if (compare_names(value.name, name) == 0) return &value;
   }
   return nullptr;
@@ -35,7 +39,7 @@ const RegValue& ValueList::at(size_t position) const {
 }
 
 std::optional<RegValue> ValueList::Set(std::u16string name, DWORD type, std::vector<BYTE> data) {
-  RegValue* existing = const_cast<RegValue*>(Find(name));
+  RegValue* existing = FindMutable(name);
   if (existing != nullptr) {
     RegValue old{existing->name, existing->type, std::move(existing->data)};
     existing->type = type;

@@ -6,7 +6,6 @@
 #include <ext/pb_ds/tree_policy.hpp>
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -79,6 +78,7 @@ class ValueList {
     OrderedIndex<std::uint64_t, RegValue> byOrder;
     std::map<std::u16string, std::uint64_t> byName;  // Folded name to order.
   };
+  RegValue* FindMutable(std::u16string_view name);
   void BuildIndex();
 
   std::vector<RegValue> m_small;  // Used until the index exists.

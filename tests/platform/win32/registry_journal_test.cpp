@@ -34,7 +34,8 @@ TEST(RegistryJournalText, RecordsAndHeadersReadBackOnlyWhole) {
   const std::string record = format_journal_record(kChange);
   std::string_view change;
   size_t length = 0;
-  ASSERT_TRUE(parse_journal_record(record + "; change 3", &change, &length));
+  const std::string followed = record + "; change 3";  // The next record cut short.
+  ASSERT_TRUE(parse_journal_record(followed, &change, &length));
   EXPECT_EQ(change, kChange);
   EXPECT_EQ(length, record.size());
   for (size_t cut = 0; cut < record.size(); ++cut) {
