@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "win32/registry.h"
+#include "win32/internal/registry_profile.h"
 #include "win32/internal/registry_text.h"
 
 namespace standin::internal {
@@ -469,26 +470,6 @@ void format_tree(std::string& out, const RegKey& root, std::string_view rootName
   }
 }
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : m_fd(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (m_fd >= 0) ::close(m_fd);
-  }
-  int get() const { return m_fd; }
-  // Closes now, reporting whether the close succeeded.
-  bool Close() {
-    const int fd = m_fd;
-    m_fd = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int m_fd;
-};
-
 std::string system_error(const char* what, const std::string& path) {
   return std::string(what) + " " + path + ": " + std::strerror(errno);
 }
@@ -538,28 +519,6 @@ std::string format_removed_value(const RegKey& key, std::string_view rootName,
 
 std::string format_removed_key(const RegKey& key, std::string_view rootName) {
   return "[-" + key_path(key, rootName) + "]\n";
-}
-
-FileReadResult read_file(const std::string& path, std::string* contents, std::string* error) {
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) {
-    if (errno == ENOENT) return FileReadResult::kMissing;
-    *error = system_error("cannot open", path);
-    return FileReadResult::kFailed;
-  }
-  contents->clear();
-  char buffer[8192];
-  while (true) {
-    const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      *error = system_error("cannot read", path);
-      return FileReadResult::kFailed;
-    }
-    contents->append(buffer, static_cast<size_t>(got));
-  }
-  return FileReadResult::kRead;
 }
 
 bool replace_file_atomically(const std::string& path, std::string_view contents,

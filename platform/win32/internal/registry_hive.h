@@ -47,10 +47,6 @@ std::string format_removed_value(const RegKey& key, std::string_view rootName,
                                  std::u16string_view name);
 std::string format_removed_key(const RegKey& key, std::string_view rootName);
 
-enum class FileReadResult { kRead, kMissing, kFailed };
-// Reads a whole file; on kFailed `error` says why.
-FileReadResult read_file(const std::string& path, std::string* contents, std::string* error);
-
 // Replaces `path` with `contents`: writes a temporary file beside it, syncs
 // it, renames it over `path` and syncs the folder, creating the folder when
 // needed. On failure returns false with `error` set; the old file is intact

@@ -16,21 +16,6 @@ namespace standin::internal {
 
 namespace {
 
-// Owns a file descriptor.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : m_fd(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (m_fd >= 0) ::close(m_fd);
-  }
-  int get() const { return m_fd; }
-
- private:
-  int m_fd;
-};
-
 std::string system_error(const char* what, const std::string& path) {
   return std::string(what) + " " + path + ": " + std::strerror(errno);
 }
@@ -59,7 +44,7 @@ enum class TailResult { kRead, kMissing, kFailed };
 // The bytes of `path` from `offset` on, with the stamp of what was read.
 TailResult read_tail(const std::string& path, std::uint64_t offset, std::string* bytes,
                      FileStamp* stamp, std::string* error) {
-  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) {
     if (errno == ENOENT) {
       *stamp = FileStamp{};
@@ -254,7 +239,7 @@ bool HiveFile::CatchUp(std::string* error) {
 }
 
 bool HiveFile::Record(std::string_view change, std::string* error) {
-  Descriptor fd(::open(m_journalFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+  FileDescriptor fd(::open(m_journalFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
   if (fd.get() < 0) {
     *error = system_error("cannot open", m_journalFile);
     return false;
@@ -323,7 +308,7 @@ bool HiveFile::Compact(Compaction when, std::string* error) {
 }
 
 bool HiveFile::ResetJournal(std::string* error) {
-  Descriptor fd(::open(m_journalFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+  FileDescriptor fd(::open(m_journalFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
   const std::string header = format_journal_header(file_name_of(m_file), m_disk.identity);
   if (fd.get() < 0 || ::ftruncate(fd.get(), 0) != 0 || !write_all_at(fd.get(), header, 0) ||
       ::fdatasync(fd.get()) != 0) {

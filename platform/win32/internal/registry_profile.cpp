@@ -55,6 +55,16 @@ ProfileLock ProfileLock::Acquire(const std::string& directory, Mode mode, Folder
   return lock;
 }
 
+FileDescriptor::~FileDescriptor() {
+  if (m_fd >= 0) ::close(m_fd);
+}
+
+bool FileDescriptor::Close() {
+  const int fd = m_fd;
+  m_fd = -1;
+  return ::close(fd) == 0;
+}
+
 void remove_stale_temporaries(const std::string& directory) {
   // replace_file_atomically names them `<file>.tmp-` and six characters.
   constexpr std::string_view kMarker = ".reg.tmp-";

@@ -38,6 +38,22 @@ class ProfileLock {
   int m_fd = -1;
 };
 
+// Owns a file descriptor.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : m_fd(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor();
+  int get() const { return m_fd; }
+  // Closes now, reporting whether the close succeeded (a write may fail
+  // only there).
+  bool Close();
+
+ private:
+  int m_fd;
+};
+
 // Removes the temporary files (`<hive>.reg.tmp-XXXXXX`) that processes
 // killed while writing a hive left in `directory`. Only processes holding
 // the lock exclusively write them, so the caller must hold it so.
