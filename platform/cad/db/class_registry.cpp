@@ -98,6 +98,8 @@ constexpr ClassEntry kHostClasses[] = {
     {"AcDb2LineAngularDimension", "AcDbDimension", "DIMENSION", make<AcDb2LineAngularDimension>},
     {"AcDb3PointAngularDimension", "AcDbDimension", "DIMENSION", make<AcDb3PointAngularDimension>},
     {"AcDbOrdinateDimension", "AcDbDimension", "DIMENSION", make<AcDbOrdinateDimension>},
+    {"AcDbArcDimension", "AcDbDimension", "ARC_DIMENSION", make<AcDbArcDimension>},
+    {"AcDbRadialDimensionLarge", "AcDbDimension", "LARGE_RADIAL_DIMENSION", make<AcDbRadialDimensionLarge>},
     {"AcDbHatch", "AcDbEntity", "HATCH", make<AcDbHatch>},
     {"AcDbRegion", "AcDbEntity", "REGION", make<AcDbRegion>},
     {"AcDb3dSolid", "AcDbEntity", "3DSOLID", make<AcDb3dSolid>},

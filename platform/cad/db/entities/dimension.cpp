@@ -19,6 +19,8 @@ ACRX_DXF_DEFINE_MEMBERS(AcDbDiametricDimension, AcDbDimension, "DIMENSION", "")
 ACRX_DXF_DEFINE_MEMBERS(AcDb2LineAngularDimension, AcDbDimension, "DIMENSION", "")
 ACRX_DXF_DEFINE_MEMBERS(AcDb3PointAngularDimension, AcDbDimension, "DIMENSION", "")
 ACRX_DXF_DEFINE_MEMBERS(AcDbOrdinateDimension, AcDbDimension, "DIMENSION", "")
+ACRX_DXF_DEFINE_MEMBERS(AcDbArcDimension, AcDbDimension, "ARC_DIMENSION", "")
+ACRX_DXF_DEFINE_MEMBERS(AcDbRadialDimensionLarge, AcDbDimension, "LARGE_RADIAL_DIMENSION", "")
 
 using namespace standin::internal;
 
@@ -532,4 +534,89 @@ Acad::ErrorStatus AcDbOrdinateDimension::transformBy(const AcGeMatrix3d& xform) 
   linear.setTranslation(AcGeVector3d());
   if (!linear.isEqualTo(AcGeMatrix3d::scaling(standin::internal::uniform_scale(xform)))) return Acad::eNotImplementedYet;
   return AcDbDimension::transformBy(xform);
+}
+
+// Arc length.
+AcDbArcDimension::AcDbArcDimension() = default;
+AcDbArcDimension::~AcDbArcDimension() = default;
+Acad::ErrorStatus AcDbArcDimension::measurement(double& value) const {
+  const AcGeVector3d from = m_xLine1 - m_center, to = m_xLine2 - m_center;
+  if (from.isZeroLength() || to.isZeroLength()) return Acad::eDegenerateGeometry;
+  double angle = from.angleTo(to, normal());
+  if (angle <= 0.0) angle += 6.283185307179586;
+  value = from.length() * angle;
+  return Acad::eOk;
+}
+void AcDbArcDimension::definingPoints(std::vector<AcGePoint3d>& points) const {
+  points = {m_arcPoint, m_xLine1, m_xLine2, m_center};
+}
+Acad::ErrorStatus AcDbArcDimension::dxfOutFields(AcDbDxfFiler* filer) const {
+  AcDbDimension::dxfOutFields(filer);
+  filer->writeSubclassMarker("AcDbArcDimension");
+  filer->writePoint3d(13, m_xLine1);
+  filer->writePoint3d(14, m_xLine2);
+  filer->writePoint3d(15, m_center);
+  filer->writeInt16(70, m_partial ? 1 : 0);
+  filer->writeDouble(40, m_startParam);
+  filer->writeDouble(41, m_endParam);
+  filer->writeInt16(71, m_hasLeader ? 1 : 0);
+  filer->writePoint3d(16, m_leader1);
+  return filer->writePoint3d(17, m_leader2);
+}
+Acad::ErrorStatus AcDbArcDimension::dxfInFields(AcDbDxfFiler* filer) {
+  if (Acad::ErrorStatus es = AcDbDimension::dxfInFields(filer); es != Acad::eOk) return es;
+  if (filer->atEOF()) return Acad::eOk;
+  return read_points(filer, "AcDbArcDimension", [&](const resbuf& rb) {
+    switch (rb.restype) {
+      case 13: m_xLine1 = point_of(rb); break;
+      case 14: m_xLine2 = point_of(rb); break;
+      case 15: m_center = point_of(rb); break;
+      case 16: m_leader1 = point_of(rb); break;
+      case 17: m_leader2 = point_of(rb); break;
+      case 40: m_startParam = rb.resval.rreal; break;
+      case 41: m_endParam = rb.resval.rreal; break;
+      case 70: m_partial = rb.resval.rint != 0; break;
+      case 71: m_hasLeader = rb.resval.rint != 0; break;
+      default: break;
+    }
+  });
+}
+void AcDbArcDimension::transformPoints(const AcGeMatrix3d& xform, const AcGeVector3d&, const AcGeVector3d&) {
+  move(xform, {&m_arcPoint, &m_xLine1, &m_xLine2, &m_center, &m_leader1, &m_leader2});
+}
+
+// Jogged radius.
+AcDbRadialDimensionLarge::AcDbRadialDimensionLarge() = default;
+AcDbRadialDimensionLarge::~AcDbRadialDimensionLarge() = default;
+Acad::ErrorStatus AcDbRadialDimensionLarge::measurement(double& value) const {
+  value = m_center.distanceTo(m_chord);
+  return Acad::eOk;
+}
+void AcDbRadialDimensionLarge::definingPoints(std::vector<AcGePoint3d>& points) const {
+  points = {m_center, m_chord, m_overrideCenter, m_jogPoint};
+}
+Acad::ErrorStatus AcDbRadialDimensionLarge::dxfOutFields(AcDbDxfFiler* filer) const {
+  AcDbDimension::dxfOutFields(filer);
+  filer->writeSubclassMarker("AcDbRadialDimensionLarge");
+  filer->writePoint3d(13, m_chord);
+  filer->writePoint3d(14, m_overrideCenter);
+  filer->writePoint3d(15, m_jogPoint);
+  return filer->writeDouble(40, m_jogAngle);
+}
+Acad::ErrorStatus AcDbRadialDimensionLarge::dxfInFields(AcDbDxfFiler* filer) {
+  if (Acad::ErrorStatus es = AcDbDimension::dxfInFields(filer); es != Acad::eOk) return es;
+  if (filer->atEOF()) return Acad::eOk;
+  return read_points(filer, "AcDbRadialDimensionLarge", [&](const resbuf& rb) {
+    switch (rb.restype) {
+      case 13: m_chord = point_of(rb); break;
+      case 14: m_overrideCenter = point_of(rb); break;
+      case 15: m_jogPoint = point_of(rb); break;
+      // Radians in the file, as the class's own angle is written.
+      case 40: m_jogAngle = rb.resval.rreal; break;
+      default: break;
+    }
+  });
+}
+void AcDbRadialDimensionLarge::transformPoints(const AcGeMatrix3d& xform, const AcGeVector3d&, const AcGeVector3d&) {
+  move(xform, {&m_center, &m_chord, &m_overrideCenter, &m_jogPoint});
 }

@@ -337,3 +337,77 @@ class AcDbOrdinateDimension : public AcDbDimension {
   bool m_useXAxis = true;
   AcGePoint3d m_origin, m_defining, m_leaderEnd;
 };
+
+// ARC_DIMENSION (host release 16.2 on): the length of an arc, between the
+// extension lines through its ends.
+class AcDbArcDimension : public AcDbDimension {
+ public:
+  ACRX_DECLARE_MEMBERS(AcDbArcDimension);
+  AcDbArcDimension();
+  ~AcDbArcDimension() override;
+
+  AcGePoint3d centerPoint() const { return m_center; }
+  AcGePoint3d xLine1Point() const { return m_xLine1; }
+  AcGePoint3d xLine2Point() const { return m_xLine2; }
+  // A point on the dimension line's arc (DXF 10).
+  AcGePoint3d arcPoint() const { return m_arcPoint; }
+  bool isPartial() const { return m_partial; }
+  bool hasLeader() const { return m_hasLeader; }
+
+  // The length of the arc counterclockwise (about the normal) from the
+  // first extension line's point to the second's, on the circle through
+  // the first around the centre.
+  Acad::ErrorStatus measurement(double& value) const override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+  // The class's own level may be missing (a writer that gives the common
+  // dimension groups only).
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+
+ protected:
+  int dimensionType() const override { return 8; }
+  void definingPoints(std::vector<AcGePoint3d>& points) const override;
+  AcGePoint3d dxfDefinitionPoint() const override { return m_arcPoint; }
+  void setDxfDefinitionPoint(const AcGePoint3d& point) override { m_arcPoint = point; }
+  void transformPoints(const AcGeMatrix3d& xform, const AcGeVector3d& oldNormal,
+                       const AcGeVector3d& newNormal) override;
+
+ private:
+  AcGePoint3d m_arcPoint, m_xLine1, m_xLine2, m_center, m_leader1, m_leader2;
+  double m_startParam = 0.0, m_endParam = 0.0;
+  bool m_partial = false;
+  bool m_hasLeader = false;
+};
+
+// LARGE_RADIAL_DIMENSION (host release 16.2 on): a jogged radius, its
+// dimension line drawn from an override centre.
+class AcDbRadialDimensionLarge : public AcDbDimension {
+ public:
+  ACRX_DECLARE_MEMBERS(AcDbRadialDimensionLarge);
+  AcDbRadialDimensionLarge();
+  ~AcDbRadialDimensionLarge() override;
+
+  AcGePoint3d center() const { return m_center; }
+  AcGePoint3d chordPoint() const { return m_chord; }
+  AcGePoint3d overrideCenter() const { return m_overrideCenter; }
+  AcGePoint3d jogPoint() const { return m_jogPoint; }
+  // Radians.
+  double jogAngle() const { return m_jogAngle; }
+
+  // The radius: from the centre to the chord point.
+  Acad::ErrorStatus measurement(double& value) const override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+  // The class's own level may be missing, as for AcDbArcDimension.
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+
+ protected:
+  int dimensionType() const override { return 9; }
+  void definingPoints(std::vector<AcGePoint3d>& points) const override;
+  AcGePoint3d dxfDefinitionPoint() const override { return m_center; }
+  void setDxfDefinitionPoint(const AcGePoint3d& point) override { m_center = point; }
+  void transformPoints(const AcGeMatrix3d& xform, const AcGeVector3d& oldNormal,
+                       const AcGeVector3d& newNormal) override;
+
+ private:
+  AcGePoint3d m_center, m_chord, m_overrideCenter, m_jogPoint;
+  double m_jogAngle = 0.7853981633974483;
+};

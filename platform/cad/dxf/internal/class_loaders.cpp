@@ -92,6 +92,8 @@ constexpr char kViewport[] = "AcDbViewport";
 constexpr char kHatch[] = "AcDbHatch";
 constexpr char kRegion[] = "AcDbRegion";
 constexpr char k3dSolid[] = "AcDb3dSolid";
+constexpr char kArcDimension[] = "AcDbArcDimension";
+constexpr char kRadialDimensionLarge[] = "AcDbRadialDimensionLarge";
 constexpr char kLeader[] = "AcDbLeader";
 constexpr char kMline[] = "AcDbMline";
 constexpr char kFcf[] = "AcDbFcf";
@@ -149,6 +151,8 @@ constexpr DxfClassLoader kClassLoaders[] = {
     {"TRACE", R::kEntity, make<kTrace>},
     {"XLINE", R::kEntity, make<kXline>},
     {"RAY", R::kEntity, make<kRay>},
+    {"ARC_DIMENSION", R::kEntity, make<kArcDimension>, S::kDimensionStyle},
+    {"LARGE_RADIAL_DIMENSION", R::kEntity, make<kRadialDimensionLarge>, S::kDimensionStyle},
     {"LEADER", R::kEntity, make<kLeader>, S::kDimensionStyle},
     {"MLINE", R::kEntity, make<kMline>},
     {"TOLERANCE", R::kEntity, make<kFcf>, S::kDimensionStyle},

@@ -168,8 +168,9 @@ DrawingReader::NamedRecord DrawingReader::named_record(int code, bool entity, bo
   if (entity && code == 8) return NamedRecord::kLayer;
   if ((entity || layer) && code == 6) return NamedRecord::kLinetype;
   if (entity && code == 7) return NamedRecord::kTextStyle;
-  if (code == 3 && (type == "DIMENSION" || type == "LEADER" || type == "TOLERANCE")) return NamedRecord::kDimStyle;
-  if (code == 2 && (type == "INSERT" || type == "DIMENSION")) return NamedRecord::kBlock;
+  const bool dimension = type == "DIMENSION" || type == "ARC_DIMENSION" || type == "LARGE_RADIAL_DIMENSION";
+  if (code == 3 && (dimension || type == "LEADER" || type == "TOLERANCE")) return NamedRecord::kDimStyle;
+  if (code == 2 && (type == "INSERT" || dimension)) return NamedRecord::kBlock;
   return NamedRecord::kNone;
 }
 

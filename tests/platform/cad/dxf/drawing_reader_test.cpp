@@ -612,10 +612,10 @@ TEST(DxfR2018Drawing, ReadsWhatTheStandInHasClassesFor) {
   const std::vector<AcDbObjectId> model = entities_of(db->modelSpaceId());
   std::vector<std::string> names = class_names(model);
   // The table exists only where the host has the table module (release
-  // 16); ARC_DIMENSION has no class in these releases and is kept as a
-  // proxy.
+  // 16); ARC_DIMENSION (release 16.2 on) without its own level still
+  // reads.
   names.erase(std::remove(names.begin(), names.end(), "AcDbTable"), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"AcDbRegion", "AcDb3dSolid", "AcDbMText", "AcDbProxyEntity", "AcDbLine"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"AcDbRegion", "AcDb3dSolid", "AcDbMText", "AcDbArcDimension", "AcDbLine"}));
   Opened<AcDbMText> mtext(id_of_handle(*db, 0x103));
   ASSERT_TRUE(mtext);
   EXPECT_EQ(take(mtext->contents()), "Two columns");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cad/db/entities/dimension.h"
 #include "cad/db/entities/fcf.h"
 #include "cad/db/entities/leader.h"
 #include "cad/db/entities/mline.h"
@@ -63,7 +64,8 @@ DxfFileInfo* Release16Entities::s_info = nullptr;
 TEST_F(Release16Entities, EveryEntityHasItsClassAndTheInvalidOneIsLeftOut) {
   EXPECT_EQ(class_names(entities_of(s_db->modelSpaceId())),
             (std::vector<std::string>{"AcDbLeader", "AcDbLeader", "AcDbMline", "AcDbWipeout", "AcDbWipeout",
-                                      "AcDbFcf", "AcDbShape", "AcDbProxyEntity"}));
+                                      "AcDbFcf", "AcDbShape", "AcDbProxyEntity", "AcDbArcDimension",
+                                      "AcDbRadialDimensionLarge"}));
   EXPECT_EQ(s_info->skippedRecords, 0u);
   ASSERT_EQ(s_info->skippedEntities.size(), 1u);
   EXPECT_EQ(s_info->skippedEntities[0].type, "LEADER");
@@ -163,6 +165,23 @@ TEST_F(Release16Entities, ToleranceShapeAndProxy) {
   EXPECT_STREQ(proxy->originalDxfName(), "MLEADER");
   EXPECT_EQ(take(proxy->layer()), "Notes");
   EXPECT_EQ(proxy->colorIndex(), 1);
+}
+
+TEST_F(Release16Entities, DimensionsOfRelease16Point2) {
+  Opened<AcDbArcDimension> arc(handle(0x109));
+  ASSERT_TRUE(arc);
+  expect_point(arc->centerPoint(), 0, 50);
+  double length = 0.0;
+  ASSERT_EQ(arc->measurement(length), Acad::eOk);
+  EXPECT_NEAR(length, 10.0 * M_PI / 2, 1e-9);
+  Opened<AcDbRadialDimensionLarge> jogged(handle(0x10A));
+  ASSERT_TRUE(jogged);
+  double radius = 0.0;
+  ASSERT_EQ(jogged->measurement(radius), Acad::eOk);
+  EXPECT_NEAR(radius, 5.0, 1e-9);
+  expect_point(jogged->overrideCenter(), 60, 60);
+  EXPECT_NEAR(jogged->jogAngle(), M_PI / 4, 1e-12);
+  EXPECT_EQ(record_name(jogged->dimensionStyle()), "Standard");
 }
 
 TEST_F(Release16Entities, APickOnWhatEachShowsFindsIt) {
