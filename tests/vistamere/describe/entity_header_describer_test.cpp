@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cad/db/dxf_filer.h"
+#include "cad/db/entities/proxy_entity.h"
 #include "cad/db/objects/xrecord.h"
 #include "cad/db/tables/linetype_table.h"
 #include "describe/describe_object.h"
@@ -287,6 +288,18 @@ TEST_F(TextNotes, AnEntryOfAnotherClassIsNoNote) {
   ASSERT_NE(TextNote::Class(), nullptr);  // the note class exists
   AcDbXrecord* record = new AcDbXrecord();
   EXPECT_EQ(NoteLines(record), "");
+}
+
+// An entity of a class the host has no code for: the header is all there
+// is to say.
+TEST_F(EntityHeader, AProxyEntityIsDescribedByItsHeader) {
+  auto* proxy = new AcDbProxyEntity();
+  proxy->standinSetOriginalNames("MLEADER", "AcDbMLeader");
+  const AcDbObjectId id = builder().add(proxy);
+  ASSERT_FALSE(id.isNull());
+  EXPECT_EQ(Describe(id),
+            "ACAD_PROXY_ENTITY\nLayer: 0, Linetype: ByLayer, Color: ByLayer (White)\n"
+            "Lineweight: ByLayer,  Plot Style: ByColor");
 }
 
 }  // namespace
