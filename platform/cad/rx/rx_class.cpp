@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
+#include "cad/rx/dynamic_linker.h"
 #include "cad/rx/internal/system_registry.h"
 #include "cad/rx/rx_dictionary.h"
 
@@ -110,6 +112,54 @@ std::string module_file_of(const void* address) {
 }
 
 }  // namespace
+
+namespace standin::internal {
+
+namespace {
+
+// Deletes the classes a module leaves registered when its code goes: their
+// pseudo-constructors would point into unmapped code. The reactors are
+// told, as for any deletion.
+class LeftoverClassSweeper final : public AcRxDLinkerReactor {
+ public:
+  void rxAppUnloaded(const ACHAR* moduleName) override {
+    if (moduleName == nullptr || *moduleName == '\0') return;
+    AcRxDictionary* classes = class_dictionary();
+    if (classes == nullptr) return;
+    std::vector<AcRxClass*> leftovers;
+    std::unique_ptr<AcRxDictionaryIterator> it(classes->newIterator());
+    for (; !it->done(); it->next()) {
+      auto* c = dynamic_cast<AcRxClass*>(it->object());
+      if (c != nullptr && c->standinModuleFile() == moduleName) leftovers.push_back(c);
+    }
+    // Children before their parents, so that none is left with a parent
+    // being deleted.
+    for (bool progress = true; progress && !leftovers.empty();) {
+      progress = false;
+      for (auto c = leftovers.begin(); c != leftovers.end();) {
+        const bool hasChild = std::any_of(leftovers.begin(), leftovers.end(),
+                                          [&](AcRxClass* other) { return other != *c && other->myParent() == *c; });
+        if (hasChild) {
+          ++c;
+          continue;
+        }
+        std::fprintf(stderr, "Class %s outlived its module %s: deleted\n", (*c)->name(), moduleName);
+        deleteAcRxClass(*c);
+        c = leftovers.erase(c);
+        progress = true;
+      }
+    }
+  }
+};
+
+}  // namespace
+
+AcRxDLinkerReactor* leftover_class_sweeper() {
+  static auto* s_sweeper = new LeftoverClassSweeper();
+  return s_sweeper;
+}
+
+}  // namespace standin::internal
 
 void acrxAddClassReactor(AcRxClassReactor* reactor) {
   if (reactor == nullptr) return;

@@ -104,7 +104,8 @@ AcRxClass* newAcRxClass(const ACHAR* className, const ACHAR* parentClassName, in
                         AcRxPseudoConstructor pseudoConstructor = nullptr,
                         const ACHAR* dxfName = nullptr, const ACHAR* appName = nullptr);
 // Tells the class reactors, removes the class from the class dictionary (if
-// it is the entry under its name) and deletes it. Classes derived from it lose their parent until it is
+// it is the entry under its name) and deletes it. (Classes a module leaves
+// registered are deleted so when the dynamic linker has unmapped it.) Classes derived from it lose their parent until it is
 // registered again and acrxBuildClassHierarchy runs. The protocol objects
 // registered on it are not deleted: their owners keep them.
 void deleteAcRxClass(AcRxClass* classObj);

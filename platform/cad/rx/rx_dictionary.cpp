@@ -130,6 +130,7 @@ SystemRegistry& system_registry() {
     register_runtime_classes();
     s_registry->linker = new AcRxDynamicLinker();
     s_registry->registry->atPut(ACRX_DYNAMIC_LINKER, s_registry->linker);
+    s_registry->linker->addReactor(leftover_class_sweeper());
   }
   return *s_registry;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 class AcRxDictionary;
+class AcRxDLinkerReactor;
 class AcRxDynamicLinker;
 
 namespace standin::internal {
@@ -18,5 +19,8 @@ struct SystemRegistry {
 // long as the process.
 SystemRegistry& system_registry();
 AcRxDictionary* class_dictionary();
+// The dynamic-linker reactor that deletes the classes a module leaves
+// registered once its code is unmapped (added when the linker is made).
+AcRxDLinkerReactor* leftover_class_sweeper();
 
 }  // namespace standin::internal

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "cad/rx/abort.h"
@@ -136,6 +137,23 @@ TEST(RxClass, RecordsTheFileWhoseCodeRegisteredAClass) {
   AcRxClass* mine = scope.add("TestMine", "AcRxObject");
   EXPECT_NE(mine->standinModuleFile().find("platform_cad_rx_tests"), std::string::npos)
       << mine->standinModuleFile();
+}
+
+TEST(RxClass, ClassesAModuleLeavesBehindGoWithItsCode) {
+  setenv("LINKER_MODULE_CLASS", "leave", 1);
+  ASSERT_TRUE(acrxLoadModule(LINKER_MODULE_PATH, false));
+  unsetenv("LINKER_MODULE_CLASS");
+  AcRxClass* left = AcRxClass::cast(acrxClassDictionary->at("TestLeftBehind"));
+  ASSERT_NE(left, nullptr);
+  EXPECT_NE(left->standinModuleFile().find("rx_linker_module"), std::string::npos) << left->standinModuleFile();
+  RecordingClassReactor reactor;
+  acrxAddClassReactor(&reactor);
+  ASSERT_TRUE(acrxUnloadModule(LINKER_MODULE_PATH));
+  acrxRemoveClassReactor(&reactor);
+  EXPECT_EQ(acrxClassDictionary->at("TestLeftBehind"), nullptr);
+  EXPECT_EQ(acrxClassDictionary->at("TestLeftBehindChild"), nullptr);
+  // Told while each was whole, the child first.
+  EXPECT_EQ(reactor.seen, (std::vector<std::string>{"deleting TestLeftBehindChild", "deleting TestLeftBehind"}));
 }
 
 TEST(RxClass, GetXFallsBackToTheNearestAncestor) {
