@@ -2,14 +2,14 @@
 # each reading its own switches, so that one can act on the other.
 foreach(copy IN ITEMS "" "_b")
   string(TOUPPER "${copy}" prefix)
-  set(target rx_linker_module${copy})
-  add_library(${target} MODULE ${CMAKE_CURRENT_LIST_DIR}/fixtures/linker_module.cpp)
-  target_link_libraries(${target} PRIVATE platform_cad_rx)
-  target_compile_definitions(${target} PRIVATE LINKER_MODULE_PREFIX="LINKER_MODULE${prefix}_")
-  loadable_module_options(${target})
-  set_target_properties(${target} PROPERTIES SUFFIX ".arx"
+  set(fixture rx_linker_module${copy})
+  add_library(${fixture} MODULE ${CMAKE_CURRENT_LIST_DIR}/fixtures/linker_module.cpp)
+  target_link_libraries(${fixture} PRIVATE platform_cad_rx)
+  target_compile_definitions(${fixture} PRIVATE LINKER_MODULE_PREFIX="LINKER_MODULE${prefix}_")
+  loadable_module_options(${fixture})
+  set_target_properties(${fixture} PROPERTIES SUFFIX ".arx"
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/test_modules)
-  add_dependencies(${AREA_TEST_TARGET} ${target})
+  add_dependencies(${AREA_TEST_TARGET} ${fixture})
 endforeach()
 # The fixture reports to the test program's exported LinkerModuleRecord.
 set_target_properties(${AREA_TEST_TARGET} PROPERTIES ENABLE_EXPORTS ON)
