@@ -130,6 +130,8 @@ int get_number(const ACHAR* prompt, Value* result, Parse parse, const char* notA
 
 int acedInitGet(int val, const ACHAR* kwl) {
   state().pending = InitGet{val, kwl != nullptr ? kwl : ""};
+  // acedGetInput belongs right after its getter.
+  state().input.reset();
   return RTNORM;
 }
 
