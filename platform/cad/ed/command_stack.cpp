@@ -9,7 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
-#include <utility>
+#include <tuple>
 
 #include "cad/rx/dynamic_linker.h"
 #include "cad/rx/rx_class.h"
@@ -33,10 +33,12 @@ std::string module_file_of(AcRxFunctionPtr function) {
   return realpath(info.dli_fname, resolved) != nullptr ? std::string(resolved) : std::string(info.dli_fname);
 }
 
-// Commands registered through the stack, by the file of their function:
-// (group, global name) pairs.
-std::map<std::string, std::set<std::pair<std::string, std::string>>>& commands_by_module() {
-  static auto* s = new std::map<std::string, std::set<std::pair<std::string, std::string>>>();
+// A command registered through the stack: group, global name, function.
+using Registration = std::tuple<std::string, std::string, AcRxFunctionPtr>;
+
+// The registrations by the file of their function.
+std::map<std::string, std::set<Registration>>& commands_by_module() {
+  static auto* s = new std::map<std::string, std::set<Registration>>();
   return *s;
 }
 
@@ -50,11 +52,12 @@ class UnloadedModuleCommands : public AcRxDLinkerReactor {
     if (it == byModule.end()) return;
     const auto left = std::move(it->second);
     byModule.erase(it);
-    for (const auto& [group, globalName] : left) {
+    for (const auto& [group, globalName, function] : left) {
       AcEdCommand* command = standin::internal::find_group_command(group.c_str(), globalName.c_str());
       // Only the module's own: the name may have been registered again by
-      // someone else since.
-      if (command != nullptr && module_file_of(command->functionAddr()) == moduleName)
+      // someone else since. (The module is unmapped by now: its file can no
+      // longer be asked for.)
+      if (command != nullptr && command->functionAddr() == function)
         standin::removeCommand(group.c_str(), globalName.c_str());
     }
   }
@@ -92,7 +95,7 @@ Acad::ErrorStatus AcEdCommandStack::addCommand(const ACHAR* cmdGroupName, const 
   definition.resourceHandle = hResourceHandle;
   if (!standin::addCommand(std::move(definition))) return Acad::eInvalidInput;
   const std::string file = module_file_of(functionAddr);
-  if (!file.empty()) commands_by_module()[file].emplace(cmdGroupName, cmdGlobalName);
+  if (!file.empty()) commands_by_module()[file].emplace(cmdGroupName, cmdGlobalName, functionAddr);
   if (cmdPtrRet != nullptr) *cmdPtrRet = standin::internal::find_group_command(cmdGroupName, cmdGlobalName);
   return Acad::eOk;
 }
