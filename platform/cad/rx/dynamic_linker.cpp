@@ -151,6 +151,7 @@ AcRx::AppRetCode AcRxDynamicLinker::callEntry(unsigned long long serial, AcRx::A
   if (module == nullptr || module->entry == nullptr) return AcRx::kRetError;
   const AcRxEntryPointFn entry = module->entry;
   ++module->running;
+  m_running.push_back(module->path);
   AcRx::AppRetCode result = AcRx::kRetError;
   try {
     result = entry(msg, pkt);
@@ -158,6 +159,7 @@ AcRx::AppRetCode AcRxDynamicLinker::callEntry(unsigned long long serial, AcRx::A
     // The module's failure stays with it; the host goes on.
     result = AcRx::kRetError;
   }
+  m_running.pop_back();
   if (Module* again = findBySerial(serial)) --again->running;
   return result;
 }
@@ -335,6 +337,16 @@ bool AcRxDynamicLinker::sendMessage(void* appId, AcRx::AppMsgCode msg, void* pkt
   const Module* module = findByAppId(appId);
   if (module == nullptr || module->state == State::kUnloading) return false;
   return callEntry(module->serial, msg, pkt) == AcRx::kRetOK;
+}
+
+const ACHAR* AcRxDynamicLinker::standinRunningModule() const {
+  return m_running.empty() ? nullptr : m_running.back().c_str();
+}
+
+AcRx::AppRetCode AcRxDynamicLinker::standinSendMessage(const ACHAR* fileName, AcRx::AppMsgCode msg, void* pkt) {
+  const Module* module = find(fileName);
+  if (module == nullptr || module->handle == nullptr || module->state == State::kUnloading) return AcRx::kRetError;
+  return callEntry(module->serial, msg, pkt);
 }
 
 void AcRxDynamicLinker::unloadAllOnExit() {

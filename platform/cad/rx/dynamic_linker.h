@@ -100,6 +100,16 @@ class AcRxDynamicLinker : public AcRxObject {
   void addReactor(AcRxDLinkerReactor* reactor);
   void removeReactor(AcRxDLinkerReactor* reactor);
 
+  // Platform internal: the file name of the module whose entry point runs
+  // now (the innermost, when one module's handler leads into another's),
+  // nullptr when none runs. The LISP functions a module defines while it
+  // handles a message are that module's.
+  const ACHAR* standinRunningModule() const;
+  // Platform internal: sends msg with pkt to one loaded module's entry
+  // point (the host's kInvkSubrMsg). kRetError, nothing sent, when no
+  // module of that name is loaded or it is being unloaded.
+  AcRx::AppRetCode standinSendMessage(const ACHAR* fileName, AcRx::AppMsgCode msg, void* pkt);
+
 
  private:
   struct Module;
@@ -116,6 +126,9 @@ class AcRxDynamicLinker : public AcRxObject {
 
   std::vector<Module*> m_modules;
   std::vector<AcRxDLinkerReactor*> m_reactors;
+  // The modules whose entry points run, innermost last (names copied: a
+  // record may go while its entry point runs).
+  std::vector<std::string> m_running;
   unsigned long long m_nextSerial = 1;
 };
 

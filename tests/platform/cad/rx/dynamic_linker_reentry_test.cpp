@@ -48,10 +48,18 @@ const char* MessageName(int message) {
   }
 }
 
+// The module whose entry point runs, as the linker says, at each record.
+std::vector<std::string>& Running() {
+  static std::vector<std::string> running;
+  return running;
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) void LinkerModuleRecord(const char* module, int message,
                                                                          void*, int result) {
+  const ACHAR* running = acrxDynamicLinker->standinRunningModule();
+  Running().push_back(running != nullptr ? Short(running) : "none");
   std::string entry = std::string(std::string(module) == "LINKER_MODULE_B_" ? "B " : "A ") + MessageName(message);
   if (result >= 0) entry += result ? " -> 1" : " -> 0";
   Log().push_back(entry);
@@ -266,6 +274,21 @@ TEST_F(DynamicLinkerReentry, DocumentMessagesSkipModulesUnloadedMeanwhile) {
   EXPECT_EQ(Log(), (std::vector<std::string>{"A loadDwg -> 0"}));
   EXPECT_TRUE(Loaded(kA));
   EXPECT_FALSE(acrxDynamicLinker->sendMessage(nullptr, AcRx::kLoadDwgMsg, &document));
+}
+
+TEST_F(DynamicLinkerReentry, TheModuleWhoseEntryPointRunsIsKnown) {
+  Set("LINKER_MODULE_ON_INIT", std::string("load ") + kB);
+  Running().clear();
+  ASSERT_TRUE(acrxLoadModule(kA, false));
+  // B starts inside A's start: B runs, then A again.
+  EXPECT_EQ(Running(), (std::vector<std::string>{"B", "A"}));
+  EXPECT_EQ(acrxDynamicLinker->standinRunningModule(), nullptr);
+
+  Log().clear();
+  int packet = 0;
+  EXPECT_EQ(acrxDynamicLinker->standinSendMessage("rx_linker_module_b.arx", AcRx::kLoadDwgMsg, &packet), AcRx::kRetOK);
+  EXPECT_EQ(Log(), (std::vector<std::string>{"B loadDwg"}));
+  EXPECT_EQ(acrxDynamicLinker->standinSendMessage("nosuch.arx", AcRx::kLoadDwgMsg, &packet), AcRx::kRetError);
 }
 
 TEST_F(DynamicLinkerReentry, ModulesAreFoundByTheirFileNameToo) {
