@@ -562,6 +562,8 @@ int removeCommandGroup(const char* group) {
 
 bool hasCommand(const char* typedName) { return typedName != nullptr && find_command(typedName) != nullptr; }
 
+std::size_t commandCount() { return processor().commands.size(); }
+
 bool runCommand(const char* typedName) {
   if (typedName == nullptr) return false;
   const TableCommand* command = find_command(typedName);

@@ -19,8 +19,12 @@
 // word. Both go to the AutoLISP evaluator. A transparent command (its name
 // typed with "'" at a prompt inside another command) runs there, with its
 // prompts shown after ">>", and the prompt it interrupted is issued again.
+//
+// Status: AutoLISP typed at a prompt inside a command is not evaluated; it
+// is the answer's text, as any other.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -136,6 +140,9 @@ bool removeCommand(const char* group, const char* globalName);
 int removeCommandGroup(const char* group);
 // Whether a command of that name (as typed, with its prefixes) exists.
 bool hasCommand(const char* typedName);
+// How many commands the table holds, the host's own included (for tests
+// that check a module leaves none behind).
+std::size_t commandCount();
 
 // Runs the command named as typed at the command prompt ("_zoom", "-pan",
 // "'_-Vistamere"): the editor reactors hear commandWillStart, then

@@ -71,6 +71,7 @@ TEST_F(CommandStack, IsTheHostsRegisteredCommandsObject) {
 }
 
 TEST_F(CommandStack, AddsRefusesLooksUpAndRemovesByGroupAndName) {
+  const std::size_t before = commandCount();
   AcEdCommand* command = nullptr;
   int ui = 0;
   const auto handle = reinterpret_cast<HINSTANCE>(0x1234);
@@ -130,8 +131,10 @@ TEST_F(CommandStack, AddsRefusesLooksUpAndRemovesByGroupAndName) {
   EXPECT_EQ(acedRegCmds->removeCmd(nullptr, "Peek"), Acad::eKeyNotFound);
   Add("Options", nullptr, 0, Options);  // the local name is the global one
   EXPECT_STREQ(acedRegCmds->lookupLocalCmd("options")->localName(), "Options");
+  EXPECT_EQ(commandCount(), before + 2);
   EXPECT_EQ(acedRegCmds->removeGroup(kGroup), Acad::eOk);
   EXPECT_EQ(acedRegCmds->removeGroup(kGroup), Acad::eKeyNotFound);
+  EXPECT_EQ(commandCount(), before);
   EXPECT_EQ(acedRegCmds->lookupGlobalCmd("Peek"), nullptr);
   EXPECT_FALSE(hasCommand("peek"));
 }
