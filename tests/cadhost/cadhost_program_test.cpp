@@ -398,6 +398,25 @@ TEST_F(CadhostProgram, RegPrintsWhatRegimportStoredAndABadFileChangesNothing) {
                             "; no key HKEY_CURRENT_USER\\Software\\Quorvane\\Nothing\n");
 }
 
+TEST_F(CadhostProgram, ARefusedHiveIsNamedAtStartWithItsLineAndTheWayOut) {
+  std::filesystem::create_directories(m_folder + "/profile");
+  const std::string hive = m_folder + "/profile/HKEY_CURRENT_USER.reg";
+  const std::string text =
+      "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\A]\n"
+      "\"bad\"=dword:xyz\n";
+  Write("profile/HKEY_CURRENT_USER.reg", text);
+  const std::string good = Write("good.reg", kSettings);
+  const Result result = RunScript("#regimport " + good + "\n");
+  EXPECT_NE(result.err.find("cadhost: the registry hive " + hive + " was refused, it has an error: " +
+                            hive + ":4: bad dword data \"dword:xyz\". HKEY_CURRENT_USER is kept "
+                            "read-only and the file is left untouched"),
+            std::string::npos)
+      << result.err;
+  EXPECT_NE(result.err.find("move it aside (for example to " + hive + ".bad)"), std::string::npos);
+  EXPECT_LT(result.err.find("was refused"), result.err.find("regimport"));  // Said first.
+  EXPECT_EQ(ReadFile(hive), text);
+}
+
 TEST_F(CadhostProgram, InspectPrintsNothingButItsLinesAndFailsQuietlyOnStandardOutput) {
   Result result = Run({"--inspect", "/nonexistent/plan.dxf"});
   EXPECT_EQ(result.status, 1);

@@ -60,6 +60,12 @@ int main(int argc, char** argv) {
   standin::SetUiLanguage(options.language);
   if (!options.profileDirectory.empty())
     standin::SetRegistryProfile(options.profileDirectory.c_str(), standin::RegistryUser::kStandard);
+  // A hive the registry refused stays read-only for the whole session: the
+  // user hears of it, and how to recover, before anything else.
+  for (const standin::HiveStatus& hive : standin::RegistryHiveStatus()) {
+    if (hive.state != standin::HiveState::kLoaded)
+      std::fprintf(stderr, "cadhost: %s\n", standin::RefusedHiveMessage(hive).c_str());
+  }
   if (!standin::startHost(options.profile)) {
     std::fprintf(stderr, "cadhost: the host could not start\n");
     return 1;
