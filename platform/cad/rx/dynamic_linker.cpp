@@ -96,7 +96,7 @@ bool AcRxDynamicLinker::loadModule(const ACHAR* fileName, bool printIt, bool) {
 
   auto* module = new Module{path, handle, entry};
   m_modules.push_back(module);
-  if (entry(AcRx::kInitAppMsg, module) == AcRx::kRetError) {
+  if (dispatch(module, AcRx::kInitAppMsg, module) == AcRx::kRetError) {
     m_modules.erase(std::find(m_modules.begin(), m_modules.end(), module));
     delete module;
     return fail("the module refused to initialise", handle);
@@ -114,7 +114,7 @@ bool AcRxDynamicLinker::unloadModule(const ACHAR* fileName, bool printIt, bool) 
   }
   const std::string name = module->path;
   notify(&AcRxDLinkerReactor::rxAppWillBeUnloaded, name.c_str());
-  if (module->entry(AcRx::kUnloadAppMsg, module) == AcRx::kRetError) {
+  if (dispatch(module, AcRx::kUnloadAppMsg, module) == AcRx::kRetError) {
     notify(&AcRxDLinkerReactor::rxAppUnloadAborted, name.c_str());
     return false;
   }
@@ -162,7 +162,7 @@ void AcRxDynamicLinker::sendMessageToAll(AcRx::AppMsgCode msg, void* pkt) {
   const std::vector<Module*> snapshot = m_modules;
   for (Module* m : snapshot) {
     if (std::find(m_modules.begin(), m_modules.end(), m) == m_modules.end()) continue;
-    m->entry(msg, pkt);
+    dispatch(m, msg, pkt);
   }
 }
 
@@ -176,7 +176,7 @@ void AcRxDynamicLinker::unloadAllOnExit() {
     if (std::find(m_modules.begin(), m_modules.end(), module) == m_modules.end()) continue;
     const std::string name = module->path;
     notify(&AcRxDLinkerReactor::rxAppWillBeUnloaded, name.c_str());
-    if (module->entry(AcRx::kUnloadAppMsg, module) == AcRx::kRetError) {
+    if (dispatch(module, AcRx::kUnloadAppMsg, module) == AcRx::kRetError) {
       notify(&AcRxDLinkerReactor::rxAppUnloadAborted, name.c_str());
       continue;
     }
@@ -186,6 +186,25 @@ void AcRxDynamicLinker::unloadAllOnExit() {
     FreeLibrary(handle);
     notify(&AcRxDLinkerReactor::rxAppUnloaded, name.c_str());
   }
+}
+
+AcRx::AppRetCode AcRxDynamicLinker::dispatch(Module* module, AcRx::AppMsgCode msg, void* pkt) {
+  // The name is copied: the module's record may go while its entry point runs.
+  struct Running {
+    std::vector<std::string>& names;
+    ~Running() { names.pop_back(); }
+  } running{m_running};
+  m_running.push_back(module->path);
+  return module->entry(msg, pkt);
+}
+
+const ACHAR* AcRxDynamicLinker::standinRunningModule() const {
+  return m_running.empty() ? nullptr : m_running.back().c_str();
+}
+
+AcRx::AppRetCode AcRxDynamicLinker::standinSendMessage(const ACHAR* fileName, AcRx::AppMsgCode msg, void* pkt) {
+  Module* module = find(fileName);
+  return module != nullptr ? dispatch(module, msg, pkt) : AcRx::kRetError;
 }
 
 void AcRxDynamicLinker::addReactor(AcRxDLinkerReactor* reactor) {

@@ -73,8 +73,21 @@ class AcRxDynamicLinker : public AcRxObject {
   void addReactor(AcRxDLinkerReactor* reactor);
   void removeReactor(AcRxDLinkerReactor* reactor);
 
+  // Platform internal: the file name of the module whose entry point runs
+  // now (the innermost, when one module's handler leads into another's),
+  // nullptr when none runs. The LISP functions a module defines while it
+  // handles a message are that module's.
+  const ACHAR* standinRunningModule() const;
+  // Platform internal: sends msg with pkt to one loaded module's entry
+  // point (the host's kInvkSubrMsg). kRetError, nothing sent, when no
+  // module of that name is loaded.
+  AcRx::AppRetCode standinSendMessage(const ACHAR* fileName, AcRx::AppMsgCode msg, void* pkt);
+
  private:
   struct Module;
+  // Every entry-point call goes through here, so that the running module
+  // is known while it runs.
+  AcRx::AppRetCode dispatch(Module* module, AcRx::AppMsgCode msg, void* pkt);
   Module* find(const ACHAR* fileName) const;
   Module* findByAppId(void* appId) const;
   template <typename Callback>
@@ -82,6 +95,7 @@ class AcRxDynamicLinker : public AcRxObject {
 
   std::vector<Module*> m_modules;
   std::vector<AcRxDLinkerReactor*> m_reactors;
+  std::vector<std::string> m_running;  // innermost last
 };
 
 #define acrxDynamicLinker AcRxDynamicLinker::cast(acrxSysRegistry()->at(ACRX_DYNAMIC_LINKER))
