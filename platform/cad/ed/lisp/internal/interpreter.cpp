@@ -129,11 +129,9 @@ Result Interpreter::apply(const Value& function, Arguments args) {
       if (builtin.maxArgs >= 0 && static_cast<int>(args.size()) > builtin.maxArgs) return too_many_arguments();
       return builtin.function(*this, args);
     }
-    case ValueKind::kUserFunction: {
-      DepthScope depth(m_depth);
-      if (m_depth > m_limits.maxDepth) return stack_limit_error();
+    case ValueKind::kUserFunction:
+      // Its body's forms count as they are evaluated.
       return call_user(function.function(), args);
-    }
     case ValueKind::kExternal:
       return call_external_function(*this, function.externalName(), args);
     default:
