@@ -53,7 +53,7 @@ bool evaluate(Interpreter& lisp, const std::string& text) {
 
 namespace standin {
 
-bool evaluateLispInput(const std::string& text) noexcept {
+bool evaluateLispInput(const std::string& text) {
   using internal::notify_editor_reactors;
   bool ok = false;
   try {

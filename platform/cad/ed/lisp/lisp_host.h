@@ -29,8 +29,9 @@ namespace standin {
 // end, a misplaced dot) evaluates nothing. Editor reactors hear
 // lispWillStart, then lispEnded or (after an error) lispCancelled, and the
 // host is not quiescent meanwhile.
-// Returns true when everything was evaluated without an error.
-bool evaluateLispInput(const std::string& text) noexcept;
+// Returns true when everything was evaluated without an error. Nothing is
+// thrown: running out of memory is an error like the others.
+bool evaluateLispInput(const std::string& text);
 
 // How many lists text leaves open, so that a command line can ask for more
 // with "(_>" before it evaluates; -1 while a string is open. 0 for text
