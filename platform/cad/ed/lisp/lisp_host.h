@@ -9,10 +9,17 @@
 // resetLispSession); external functions are the current document's
 // (lisp/external_functions.h).
 //
-// Status: the functions of the reader, evaluation (progn, setq, quote, if,
-// cond, while, repeat, foreach, defun, lambda, and, or, apply, mapcar),
-// numbers, lists, strings, printing, getvar, setvar, rtos, angtos, command,
-// arxload and arxunload. A name outside them is "no function definition".
+// Status: the reader (integers, reals, strings with escapes, symbols, T,
+// nil, quote, lists, dotted pairs, both kinds of comment); the forms quote,
+// setq, if, cond, while, repeat, foreach, progn, and, or, defun (locals
+// after "/"), lambda; apply and mapcar; arithmetic (+ - * / rem 1+ 1- abs
+// min max fix float), comparisons (= /= < > <= >=), predicates (eq equal
+// not null atom listp numberp zerop minusp type); list, cons, car, cdr and
+// their compositions, nth, length, append, reverse, assoc, member, last;
+// strcat, strlen, substr, strcase, itoa, atoi, atof; princ, prin1, print;
+// getvar, setvar, rtos, angtos, command, arxload, arxunload; PI. Any other
+// name is "no function definition". Nesting deeper than 1000 evaluations
+// is an error, as is input over a megabyte.
 #pragma once
 
 #include <string>
