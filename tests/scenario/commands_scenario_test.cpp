@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cad/ed/host_commands.h"
+#include "win32/locale.h"
 #include "scenario/module_scenario.h"
 
 namespace hover_test {
@@ -92,6 +93,27 @@ TEST_P(Commands, GlobalAndTransparentNamesReachTheSameCommands) {
     EXPECT_THAT(text, Not(HasSubstr("Unknown command")));
     EXPECT_TRUE(session().PopupShown());
   }
+}
+
+TEST_P(Commands, AChineseHostTakesPeeksChineseLocalName) {
+  struct LanguageScope {
+    LANGID saved = standin::UiLanguage();
+    ~LanguageScope() { standin::SetUiLanguage(saved); }
+  } language;
+  standin::SetUiLanguage(2052);
+  Load();
+  session().RestOn(kOnLine);
+  // "\xcb\xd9\xc0\xc0" is the local name in code page 936; the global name
+  // needs its "_", as every global name does in a localised host.
+  EXPECT_THAT(Type("\xcb\xd9\xc0\xc0\n"), Not(HasSubstr("Unknown command")));
+  EXPECT_TRUE(session().PopupShown());
+  Type("VistamereStart\n");
+  EXPECT_THAT(Type("_Peek\n"), Not(HasSubstr("Unknown command")));
+  EXPECT_TRUE(session().PopupShown());
+  EXPECT_THAT(Type("Peek\n"), HasSubstr("Unknown command \"PEEK\""));
+  // Vistamere keeps one name for both.
+  EXPECT_THAT(Type("-Vistamere\n\x1b"), Not(HasSubstr("Unknown command")));
+  EXPECT_THAT(Type("_-Vistamere\n\x1b"), Not(HasSubstr("Unknown command")));
 }
 
 TEST_P(Commands, VistamereStartChangesNothing) {
