@@ -8,6 +8,8 @@
 #include "cad/app/host_document.h"
 #include "cad/rx/rx_class.h"
 #include "cad/rx/rx_dictionary.h"
+#include "framework/afx.h"
+#include "win32/module.h"
 #include "scenario/module_scenario.h"
 
 namespace hover_test {
@@ -19,6 +21,14 @@ using ::testing::Not;
 constexpr const char* kCommandNames[] = {"VistamereStart", "Peek", "-Vistamere", "Vistamere",
                                          "_VistamereStart", "_Peek", "_-Vistamere", "_Vistamere"};
 
+// The framework's resource chain: how many libraries the module has in it.
+std::size_t LibrariesOf(HMODULE module) {
+  std::size_t count = 0;
+  for (const CDynLinkLibrary* library : AfxGetAppModuleState()->m_libraryList)
+    if (library->m_hModule == module) ++count;
+  return count;
+}
+
 bool HasProtocolClass() {
   AcRxDictionary* classes = acrxClassDictionary;
   return classes != nullptr && classes->at("VistamerePX") != nullptr;
@@ -26,6 +36,11 @@ bool HasProtocolClass() {
 
 class ModuleLifecycle : public ModuleScenario {
  protected:
+  void SetUp() override {
+    ModuleScenario::SetUp();
+    m_chainLength = AfxGetAppModuleState()->m_libraryList.size();
+  }
+
   // What a user can see of the module being there: commands, the service,
   // the protocol class, and a popup that describes the line once.
   void ExpectPresent() {
@@ -35,6 +50,8 @@ class ModuleLifecycle : public ModuleScenario {
     }
     EXPECT_TRUE(acrxServiceIsRegistered("Quorvane.Vistamere"));
     EXPECT_TRUE(HasProtocolClass());
+    // Attached to the framework once, so that its resources are found.
+    EXPECT_EQ(LibrariesOf(GetModuleHandleA(GetParam().path)), 1u);
     session().RestOn(kOnLine);
     Type("Peek\n");
     ASSERT_TRUE(session().PopupShown());
@@ -49,6 +66,7 @@ class ModuleLifecycle : public ModuleScenario {
     }
     EXPECT_FALSE(acrxServiceIsRegistered("Quorvane.Vistamere"));
     EXPECT_FALSE(HasProtocolClass());
+    EXPECT_EQ(AfxGetAppModuleState()->m_libraryList.size(), m_chainLength);
     EXPECT_EQ(session().Popup(), nullptr);
     EXPECT_THAT(Type("Peek\n"), HasSubstr("Unknown command \"PEEK\""));
     // The function went with the module; the host says so and goes on.
@@ -56,6 +74,9 @@ class ModuleLifecycle : public ModuleScenario {
     EXPECT_THAT(text, HasSubstr("; error: no function definition: VISTAMERE"));
     EXPECT_EQ(LastSettingsList(text), std::nullopt);
   }
+
+ private:
+  std::size_t m_chainLength = 0;
 };
 
 INSTANTIATE_TEST_SUITE_P(BothBuilds, ModuleLifecycle, ::testing::ValuesIn(kBothBuilds), CaseName);

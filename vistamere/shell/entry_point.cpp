@@ -18,9 +18,6 @@ struct Framework {
   bool mdiAware = true;
   AFX_EXTENSION_MODULE extension = {FALSE, nullptr, nullptr};
   bool attached = false;
-  // The resource handle current at attach, and the module's own.
-  HINSTANCE hostResource = nullptr;
-  HINSTANCE ownResource = nullptr;
 };
 
 Framework s_framework;
@@ -29,8 +26,6 @@ BOOL AttachProcess(HINSTANCE instance) {
   s_framework.instance = instance;
   // A second attach changes nothing: one library in the resource chain.
   if (!s_framework.attached && AfxInitExtensionModule(s_framework.extension, instance)) {
-    s_framework.hostResource = AfxGetResourceHandle();
-    s_framework.ownResource = instance;
     new CDynLinkLibrary(s_framework.extension);  // the chain owns it
     s_framework.attached = true;
   }
