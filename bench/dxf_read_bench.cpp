@@ -1,6 +1,6 @@
 // Reading speed of the DXF reader on a large generated drawing (R2000 form,
-// over a million entities of the common kinds), and the memory a simple
-// entity (a line) takes in the database once read.
+// over a million entities of the common kinds, in ASCII and in binary DXF),
+// and the memory a simple entity (a line) takes in the database once read.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -200,6 +200,23 @@ void BM_ReadMixedDrawing(benchmark::State& state) {
 double fewest(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
 double most(const std::vector<double>& values) { return *std::max_element(values.begin(), values.end()); }
 BENCHMARK(BM_ReadMixedDrawing)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", fewest)
+    ->ComputeStatistics("max", most);
+
+// The same drawing in binary DXF, read through its ASCII form.
+void BM_ReadMixedDrawingBinary(benchmark::State& state) {
+  static const std::string drawing = bench::binary_twin(mixed_drawing());
+  bench::read_each_iteration(state, drawing, "mixed_binary.dxf");
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(drawing.size()));
+  state.counters["entities"] = benchmark::Counter(static_cast<double>(kEntities) * state.iterations(),
+                                                  benchmark::Counter::kIsRate);
+  state.counters["MB"] = static_cast<double>(drawing.size()) / 1e6;
+}
+BENCHMARK(BM_ReadMixedDrawingBinary)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(5)

@@ -2,12 +2,13 @@
 // profile's hive files.
 #include "win32/registry.h"
 
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,6 +16,8 @@
 
 #include "win32/internal/guard.h"
 #include "win32/internal/registry_hive.h"
+#include "win32/internal/registry_hive_file.h"
+#include "win32/internal/registry_profile.h"
 #include "win32/internal/registry_store.h"
 #include "win32/internal/registry_text.h"
 #include "win32/last_error.h"
@@ -27,25 +30,12 @@ enum class HiveId { kCurrentUser = 0, kLocalMachine = 1 };
 constexpr ACCESS_MASK kWriteRights =
     KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_CREATE_LINK | DELETE | WRITE_DAC | WRITE_OWNER;
 
-struct Hive {
-  const char* rootName;
-  std::string file;
-  std::shared_ptr<RegKey> root;
-  HiveState state = HiveState::kLoaded;
-  std::string problem;
-};
-
 // What a handle refers to.
 struct OpenKey {
   std::shared_ptr<RegKey> key;
   HiveId hive = HiveId::kCurrentUser;
   ACCESS_MASK access = 0;
 };
-
-// Keys every hive has; they are never deleted. HKEY_CLASSES_ROOT is the
-// machine's Software\Classes.
-constexpr const char16_t* kCurrentUserBase[] = {u"Software"};
-constexpr const char16_t* kLocalMachineBase[] = {u"Software", u"Software\\Classes"};
 
 std::u16string_view component(std::u16string_view path, size_t* start) {
   const size_t end = path.find(u'\\', *start);
@@ -66,10 +56,21 @@ LSTATUS split_path(LPCSTR subKey, std::vector<std::u16string>* names) {
   while (start <= path.size()) {
     std::u16string_view part = component(path, &start);
     if (part.empty()) return ERROR_BAD_PATHNAME;
-    if (has_control_character(part)) return ERROR_INVALID_PARAMETER;
+    if (has_control_character(part) || part.size() > kMaxKeyNameLength) {
+      return ERROR_INVALID_PARAMETER;
+    }
     names->emplace_back(part);
   }
   return ERROR_SUCCESS;
+}
+
+// The key at `names` below `key`, or null.
+std::shared_ptr<RegKey> walk(std::shared_ptr<RegKey> key, const std::vector<std::u16string>& names) {
+  for (const auto& name : names) {
+    key = key->subkeys.FindShared(name);
+    if (key == nullptr) return nullptr;
+  }
+  return key;
 }
 
 std::u16string value_name(LPCSTR name) {
@@ -109,7 +110,33 @@ DWORD ansi_length(std::u16string_view name) {
   return static_cast<DWORD>(key_text_to_ansi(name).size());
 }
 
+// A folder of its own for this process, removed when the process (not a
+// child forked from it) exits: tests ask for one so that none shares hives
+// with another by accident.
+std::string private_profile_directory() {
+  static std::string s_directory;
+  static pid_t s_owner = 0;
+  if (!s_directory.empty()) return s_directory;
+  const char* temporary = std::getenv("TMPDIR");
+  std::string pattern = std::string(temporary != nullptr && *temporary == '/' ? temporary : "/tmp") +
+                        "/vistamere-profile-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) return std::string();
+  s_directory = pattern;
+  s_owner = ::getpid();
+  std::atexit([] {
+    if (::getpid() != s_owner) return;
+    std::error_code ec;
+    std::filesystem::remove_all(s_directory, ec);
+  });
+  return s_directory;
+}
+
 std::string default_profile_directory() {
+  if (const char* isPrivate = std::getenv("VISTAMERE_PRIVATE_PROFILE");
+      isPrivate != nullptr && *isPrivate != '\0' && std::string_view(isPrivate) != "0") {
+    std::string directory = private_profile_directory();
+    if (!directory.empty()) return directory;
+  }
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg == '/') {
     return std::string(xdg) + "/vistamere-cadhost/profile";
   }
@@ -117,26 +144,23 @@ std::string default_profile_directory() {
   return std::string(home != nullptr ? home : ".") + "/.local/share/vistamere-cadhost/profile";
 }
 
-FILETIME file_time_of(const std::string& path) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return current_file_time();
-  constexpr std::uint64_t kUnixEpochAsFileTime = 116444736000000000ULL;
-  const std::uint64_t value = static_cast<std::uint64_t>(info.st_mtim.tv_sec) * 10000000ULL +
-                              static_cast<std::uint64_t>(info.st_mtim.tv_nsec) / 100 +
-                              kUnixEpochAsFileTime;
-  return FILETIME{static_cast<DWORD>(value), static_cast<DWORD>(value >> 32)};
+const char* root_name_of(HiveId id) {
+  return id == HiveId::kCurrentUser ? "HKEY_CURRENT_USER" : "HKEY_LOCAL_MACHINE";
 }
 
-void set_write_times(RegKey& key, FILETIME time) {
-  key.lastWrite = time;
-  for (const auto& child : key.subkeys) set_write_times(*child, time);
-}
+// Holds the profile's lock for the length of one change.
+struct ChangeScope {
+  ProfileLock lock;
+};
 
 class Registry {
  public:
+  // Never destroyed, as the window, module and hook tables: a module or a
+  // window torn down during the process's exit may still use the registry,
+  // and every change is in the profile before its call returns.
   static Registry& instance() {
-    static Registry registry;
-    return registry;
+    static Registry* s_registry = new Registry();
+    return *s_registry;
   }
 
   LSTATUS SetProfile(const std::string& directory, RegistryUser user) {
@@ -144,9 +168,25 @@ class Registry {
     m_directory = directory;
     m_user = user;
     m_loaded = true;
-    const bool userLoaded = Load(m_hives[0], "HKEY_CURRENT_USER", kCurrentUserBase);
-    const bool machineLoaded = Load(m_hives[1], "HKEY_LOCAL_MACHINE", kLocalMachineBase);
-    return userLoaded && machineLoaded ? ERROR_SUCCESS : ERROR_REGISTRY_CORRUPT;
+    std::string error;
+    // No other process changes the files while they are read; one that died
+    // writing a hive left its temporary file, which goes now.
+    ProfileLock lock = ProfileLock::Acquire(directory, ProfileLock::Mode::kExclusive,
+                                            ProfileLock::Folder::kMustExist, &error);
+    if (lock.isHeld()) remove_stale_temporaries(directory);
+    bool whole = true;
+    for (HiveId id : {HiveId::kCurrentUser, HiveId::kLocalMachine}) {
+      HiveFile& h = hive(id);
+      h.Load(directory + "/" + h.rootName() + ".reg");
+      if (h.state() != HiveState::kLoaded) {
+        whole = false;
+        ReportRefused(h);
+      } else if (lock.isHeld() && IsWritable(id) && !h.Compact(HiveFile::Compaction::kNow, &error)) {
+        std::fprintf(stderr, "registry: %s; its changes stay in %s\n", error.c_str(),
+                     h.journalFile().c_str());
+      }
+    }
+    return whole ? ERROR_SUCCESS : ERROR_REGISTRY_CORRUPT;
   }
 
   void EnsureLoaded() {
@@ -161,29 +201,97 @@ class Registry {
   std::vector<HiveStatus> Status() {
     EnsureLoaded();
     std::vector<HiveStatus> status;
-    for (const Hive& hive : m_hives) {
-      status.push_back(HiveStatus{hive.rootName, hive.file, hive.state, hive.problem});
+    for (HiveId id : {HiveId::kCurrentUser, HiveId::kLocalMachine}) {
+      Refresh(id);
+      const HiveFile& h = hive(id);
+      status.push_back(HiveStatus{h.rootName(), h.file(), h.state(), h.problem()});
     }
     return status;
   }
 
-  Hive& hive(HiveId id) { return m_hives[static_cast<int>(id)]; }
+  HiveFile& hive(HiveId id) { return m_hives[static_cast<int>(id)]; }
 
   bool IsWritable(HiveId id) {
-    if (hive(id).state != HiveState::kLoaded) return false;
+    if (hive(id).state() != HiveState::kLoaded) return false;
     return id == HiveId::kCurrentUser || m_user == RegistryUser::kAdministrator;
   }
 
-  // The key a handle refers to. ERROR_INVALID_HANDLE for an unknown handle,
-  // ERROR_KEY_DELETED for one whose key is gone.
+  // Takes in what other processes changed since this one last looked. A
+  // hive that cannot be read just now is served as it was.
+  void Refresh(HiveId id) {
+    HiveFile& h = hive(id);
+    if (!h.ChangedOnDisk()) return;
+    std::string error;
+    ProfileLock lock = ProfileLock::Acquire(m_directory, ProfileLock::Mode::kShared,
+                                            ProfileLock::Folder::kMustExist, &error);
+    (void)CatchUp(h, &error);
+  }
+
+  // Locks the profile for a lasting change to hive `id` and takes in what
+  // other processes changed first. ERROR_REGISTRY_IO_FAILED when the profile
+  // cannot be locked or the hive read. The caller checks again that its key
+  // is still there and the hive writable.
+  LSTATUS BeginChange(HiveId id, ProfileLock::Folder folder, ChangeScope* scope) {
+    std::string error;
+    scope->lock = ProfileLock::Acquire(m_directory, ProfileLock::Mode::kExclusive, folder, &error);
+    if (!scope->lock.isHeld()) {
+      std::fprintf(stderr, "registry: %s: the change is undone\n", error.c_str());
+      return ERROR_REGISTRY_IO_FAILED;
+    }
+    if (!CatchUp(hive(id), &error)) {
+      std::fprintf(stderr, "registry: %s: the change is undone\n", error.c_str());
+      return ERROR_REGISTRY_IO_FAILED;
+    }
+    return ERROR_SUCCESS;
+  }
+
+  // Makes a change already made in the tree of hive `id` last: on failure the
+  // caller undoes it.
+  LSTATUS Commit(HiveId id, const std::string& change) {
+    HiveFile& h = hive(id);
+    std::string error;
+    if (!h.Record(change, &error)) {
+      std::fprintf(stderr, "registry: %s: the change is undone\n", error.c_str());
+      return ERROR_REGISTRY_IO_FAILED;
+    }
+    // The change lasts already; a hive that cannot be written now keeps it
+    // in the journal.
+    if (!h.Compact(HiveFile::Compaction::kWhenLarge, &error)) {
+      std::fprintf(stderr, "registry: %s; its changes stay in %s\n", error.c_str(),
+                   h.journalFile().c_str());
+    }
+    return ERROR_SUCCESS;
+  }
+
+  // Writes hive `id` whole, journal and all.
+  LSTATUS Flush(HiveId id) {
+    if (!IsWritable(id) || !std::filesystem::exists(m_directory)) return ERROR_SUCCESS;
+    ChangeScope scope;
+    if (LSTATUS status = BeginChange(id, ProfileLock::Folder::kMustExist, &scope);
+        status != ERROR_SUCCESS) {
+      return status;
+    }
+    std::string error;
+    if (!IsWritable(id)) return ERROR_SUCCESS;
+    if (!hive(id).Compact(HiveFile::Compaction::kNow, &error)) {
+      std::fprintf(stderr, "registry: %s\n", error.c_str());
+      return ERROR_REGISTRY_IO_FAILED;
+    }
+    return ERROR_SUCCESS;
+  }
+
+  // The key a handle refers to, up to date with the profile on disk.
+  // ERROR_INVALID_HANDLE for an unknown handle, ERROR_KEY_DELETED for one
+  // whose key is gone.
   LSTATUS Resolve(HKEY handle, OpenKey* out) {
     EnsureLoaded();
     if (handle == HKEY_CURRENT_USER || handle == HKEY_LOCAL_MACHINE ||
         handle == HKEY_CLASSES_ROOT) {
       const HiveId id = handle == HKEY_CURRENT_USER ? HiveId::kCurrentUser : HiveId::kLocalMachine;
-      std::shared_ptr<RegKey> key = hive(id).root;
+      Refresh(id);
+      std::shared_ptr<RegKey> key = hive(id).root();
       if (handle == HKEY_CLASSES_ROOT) {
-        key = Find(key, {u"Software", u"Classes"});
+        key = walk(key, {u"Software", u"Classes"});
         if (key == nullptr) return ERROR_INVALID_HANDLE;
       }
       *out = OpenKey{std::move(key), id,
@@ -192,6 +300,7 @@ class Registry {
     }
     const auto it = m_handles.find(reinterpret_cast<ULONG_PTR>(handle));
     if (it == m_handles.end()) return ERROR_INVALID_HANDLE;
+    Refresh(it->second.hive);
     if (it->second.key->isDeleted) return ERROR_KEY_DELETED;
     *out = it->second;
     return ERROR_SUCCESS;
@@ -213,84 +322,45 @@ class Registry {
                                                                      : ERROR_INVALID_HANDLE;
   }
 
-  // Writes the hive of a changed key to its file. A volatile key changes
-  // nothing there.
-  LSTATUS Persist(HiveId id, const RegKey& changed) {
-    if (changed.isVolatile) return ERROR_SUCCESS;
-    Hive& h = hive(id);
-    std::string error;
-    if (replace_file_atomically(h.file, format_hive(*h.root, h.rootName), &error)) {
-      return ERROR_SUCCESS;
-    }
-    std::fprintf(stderr, "registry: %s: the change is undone\n", error.c_str());
-    return ERROR_REGISTRY_IO_FAILED;
-  }
-
-  static std::shared_ptr<RegKey> Find(std::shared_ptr<RegKey> key,
-                                      std::initializer_list<std::u16string_view> names) {
-    for (std::u16string_view name : names) {
-      const size_t position = key->SubkeyPosition(name);
-      if (position >= key->subkeys.size() ||
-          compare_names(key->subkeys[position]->name, name) != 0) {
-        return nullptr;
-      }
-      key = key->subkeys[position];
-    }
-    return key;
-  }
-
  private:
-  template <size_t N>
-  bool Load(Hive& hive, const char* rootName, const char16_t* const (&base)[N]) {
-    hive.rootName = rootName;
-    hive.file = m_directory + "/" + rootName + ".reg";
-    hive.root = std::make_shared<RegKey>();
-    hive.state = HiveState::kLoaded;
-    hive.problem.clear();
+  Registry()
+      : m_hives{HiveFile("HKEY_CURRENT_USER", {{u"Software"}}),
+                HiveFile("HKEY_LOCAL_MACHINE", {{u"Software"}, {u"Software", u"Classes"}})} {
+    // What is still only in a journal goes into its hive, so that a user
+    // reading the hive file after the host finds every setting there.
+    std::atexit([] { instance().CompactAtExit(); });
+  }
 
-    std::string contents;
+  void CompactAtExit() {
+    if (!m_loaded || !std::filesystem::exists(m_directory)) return;
     std::string error;
-    switch (read_file(hive.file, &contents, &error)) {
-      case FileReadResult::kMissing:
-        break;
-      case FileReadResult::kFailed:
-        hive.state = HiveState::kUnreadable;
-        hive.problem = error;
-        break;
-      case FileReadResult::kRead: {
-        HiveError parseError;
-        if (!parse_hive(contents, rootName, *hive.root, &parseError)) {
-          hive.state = HiveState::kCorrupt;
-          hive.problem =
-              hive.file + ":" + std::to_string(parseError.line) + ": " + parseError.problem;
-        }
-        set_write_times(*hive.root, file_time_of(hive.file));
-        break;
-      }
+    ProfileLock lock = ProfileLock::Acquire(m_directory, ProfileLock::Mode::kExclusive,
+                                            ProfileLock::Folder::kMustExist, &error);
+    if (!lock.isHeld()) return;
+    for (HiveId id : {HiveId::kCurrentUser, HiveId::kLocalMachine}) {
+      HiveFile& h = hive(id);
+      if (!IsWritable(id) || !CatchUp(h, &error)) continue;
+      if (IsWritable(id)) (void)h.Compact(HiveFile::Compaction::kNow, &error);
     }
-    if (hive.state != HiveState::kLoaded) {
-      std::fprintf(stderr, "registry: %s; %s stays read-only and its file is not written\n",
-                   hive.problem.c_str(), rootName);
-    }
-    hive.root->isPermanent = true;
-    for (const char16_t* path : base) {
-      RegKey* key = hive.root.get();
-      std::u16string_view rest(path);
-      size_t start = 0;
-      while (start <= rest.size()) {
-        const std::u16string_view name = component(rest, &start);
-        RegKey* next = key->FindSubkey(name);
-        key = next != nullptr ? next : key->AddSubkey(std::u16string(name));
-      }
-      key->isPermanent = true;
-    }
-    return hive.state == HiveState::kLoaded;
+  }
+
+  // HiveFile::CatchUp, saying so when the files turn out damaged.
+  bool CatchUp(HiveFile& h, std::string* error) {
+    const HiveState before = h.state();
+    if (!h.CatchUp(error)) return false;
+    if (before == HiveState::kLoaded && h.state() != HiveState::kLoaded) ReportRefused(h);
+    return true;
+  }
+
+  static void ReportRefused(const HiveFile& h) {
+    std::fprintf(stderr, "registry: %s; %s stays read-only and its file is not written\n",
+                 h.problem().c_str(), h.rootName().c_str());
   }
 
   std::string m_directory;
   RegistryUser m_user = RegistryUser::kStandard;
   bool m_loaded = false;
-  Hive m_hives[2];
+  HiveFile m_hives[2];
   std::map<ULONG_PTR, OpenKey> m_handles;
   ULONG_PTR m_nextHandle = 0x1000;
 };
@@ -320,14 +390,8 @@ LSTATUS open_key(HKEY parent, LPCSTR subKey, REGSAM desired, PHKEY result) {
   if (LSTATUS status = registry.Resolve(parent, &base); status != ERROR_SUCCESS) return status;
   std::vector<std::u16string> names;
   if (LSTATUS status = split_path(subKey, &names); status != ERROR_SUCCESS) return status;
-  std::shared_ptr<RegKey> key = base.key;
-  for (const auto& name : names) {
-    const size_t position = key->SubkeyPosition(name);
-    if (position >= key->subkeys.size() || compare_names(key->subkeys[position]->name, name) != 0) {
-      return ERROR_FILE_NOT_FOUND;
-    }
-    key = key->subkeys[position];
-  }
+  std::shared_ptr<RegKey> key = walk(base.key, names);
+  if (key == nullptr) return ERROR_FILE_NOT_FOUND;
   ACCESS_MASK granted = 0;
   if (LSTATUS status = grant_access(desired, registry.IsWritable(base.hive), &granted);
       status != ERROR_SUCCESS) {
@@ -350,6 +414,25 @@ LSTATUS resolve_for_change(HKEY handle, ACCESS_MASK needed, OpenKey* out) {
   if (LSTATUS status = resolve_for(handle, needed, out); status != ERROR_SUCCESS) return status;
   return Registry::instance().IsWritable(out->hive) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
 }
+
+// Locks the profile for a change to `key` that a file holds (a volatile key
+// needs no lock) and checks, with what other processes did taken in, that the
+// key is still there and its hive may change.
+enum class Lasting { kNo, kYes };
+LSTATUS begin_change(const OpenKey& open, const RegKey& key, Lasting lasting, ChangeScope* scope) {
+  Registry& registry = Registry::instance();
+  if (lasting == Lasting::kNo) return ERROR_SUCCESS;
+  if (LSTATUS status = registry.BeginChange(open.hive, ProfileLock::Folder::kCreate, scope);
+      status != ERROR_SUCCESS) {
+    return status;
+  }
+  if (key.isDeleted) return ERROR_KEY_DELETED;
+  return registry.IsWritable(open.hive) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+}
+
+Lasting lasting_if(bool lasting) { return lasting ? Lasting::kYes : Lasting::kNo; }
+
+const char* root_name(const OpenKey& open) { return root_name_of(open.hive); }
 
 // Writes a name and its terminator into an A caller's buffer of `capacity`
 // bytes; false (nothing written) when it does not fit.
@@ -392,16 +475,33 @@ LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass,
 
     std::shared_ptr<RegKey> current = base.key;
     size_t depth = 0;
-    for (; depth < names.size(); ++depth) {
-      std::shared_ptr<RegKey> next = Registry::Find(current, {names[depth]});
-      if (next == nullptr) break;
-      current = std::move(next);
-    }
-    const bool creates = depth < names.size();
+    auto find_existing = [&] {
+      current = base.key;
+      for (depth = 0; depth < names.size(); ++depth) {
+        std::shared_ptr<RegKey> next = current->subkeys.FindShared(names[depth]);
+        if (next == nullptr) break;
+        current = std::move(next);
+      }
+    };
+    find_existing();
+    bool creates = depth < names.size();
+    ChangeScope scope;
     if (creates) {
       if (!writable || (depth == 0 && !(base.access & KEY_CREATE_SUB_KEY)))
         return ERROR_ACCESS_DENIED;
       if (current->isVolatile && !makeVolatile) return ERROR_CHILD_MUST_BE_VOLATILE;
+      if (base.key->Depth() + names.size() > kMaxKeyDepth) return ERROR_INVALID_PARAMETER;
+      if (!makeVolatile) {
+        if (LSTATUS status = begin_change(base, *base.key, Lasting::kYes, &scope);
+            status != ERROR_SUCCESS) {
+          return status;
+        }
+        // Another process may have made some of the keys meanwhile.
+        find_existing();
+        creates = depth < names.size();
+      }
+    }
+    if (creates) {
       RegKey* parent = current.get();
       RegKey* topCreated = nullptr;
       for (size_t i = depth; i < names.size(); ++i) {
@@ -410,13 +510,16 @@ LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass,
         if (topCreated == nullptr) topCreated = child;
         parent = child;
       }
-      if (LSTATUS status = registry.Persist(base.hive, *topCreated); status != ERROR_SUCCESS) {
-        topCreated->parent->RemoveSubkey(topCreated);
-        return status;
+      if (!makeVolatile) {
+        if (LSTATUS status = registry.Commit(base.hive, format_created_key(*parent, root_name(base)));
+            status != ERROR_SUCCESS) {
+          topCreated->parent->RemoveSubkey(topCreated);
+          return status;
+        }
       }
-      current = Registry::Find(current, {names[depth]});
-      for (size_t i = depth + 1; i < names.size(); ++i)
-        current = Registry::Find(current, {names[i]});
+      current = walk(current, std::vector<std::u16string>(names.begin() +
+                                                              static_cast<std::ptrdiff_t>(depth),
+                                                          names.end()));
     }
     *result = registry.AddHandle(OpenKey{std::move(current), base.hive, granted});
     if (disposition != nullptr)
@@ -469,7 +572,10 @@ LSTATUS RegCloseKey(HKEY key) {
 LSTATUS RegFlushKey(HKEY key) {
   return guarded(LSTATUS{ERROR_OUTOFMEMORY}, [&]() -> LSTATUS {
     OpenKey open;
-    return Registry::instance().Resolve(key, &open);
+    if (LSTATUS status = Registry::instance().Resolve(key, &open); status != ERROR_SUCCESS) {
+      return status;
+    }
+    return Registry::instance().Flush(open.hive);
   });
 }
 
@@ -481,7 +587,7 @@ LSTATUS RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, 
     if (LSTATUS status = resolve_for(key, KEY_QUERY_VALUE, &open); status != ERROR_SUCCESS) {
       return status;
     }
-    const RegValue* value = open.key->FindValue(value_name(name));
+    const RegValue* value = open.key->values.Find(value_name(name));
     if (value == nullptr) return ERROR_FILE_NOT_FOUND;
     const std::vector<BYTE> bytes = data_for_caller(*value);
     if (type != nullptr) *type = value->type;
@@ -505,12 +611,24 @@ LSTATUS RegSetValueExA(HKEY key, LPCSTR name, DWORD reserved, DWORD type, const 
     }
     std::u16string wideName = value_name(name);
     if (has_control_character(wideName)) return ERROR_INVALID_PARAMETER;
-    const std::vector<RegValue> before = open.key->values;
-    const FILETIME beforeTime = open.key->lastWrite;
-    open.key->SetValue(std::move(wideName), type, data_from_caller(type, data, size));
-    if (LSTATUS status = Registry::instance().Persist(open.hive, *open.key);
+    ChangeScope scope;
+    if (LSTATUS status = begin_change(open, *open.key, lasting_if(!open.key->isVolatile), &scope);
         status != ERROR_SUCCESS) {
-      open.key->values = before;
+      return status;
+    }
+    const FILETIME beforeTime = open.key->lastWrite;
+    const std::u16string lookup = wideName;
+    std::optional<RegValue> replaced =
+        open.key->SetValue(std::move(wideName), type, data_from_caller(type, data, size));
+    if (open.key->isVolatile) return ERROR_SUCCESS;
+    const std::string change =
+        format_set_value(*open.key, root_name(open), *open.key->values.Find(lookup));
+    if (LSTATUS status = Registry::instance().Commit(open.hive, change); status != ERROR_SUCCESS) {
+      if (replaced) {
+        open.key->values.Set(std::move(replaced->name), replaced->type, std::move(replaced->data));
+      } else {
+        open.key->values.Remove(lookup);
+      }
       open.key->lastWrite = beforeTime;
       return status;
     }
@@ -524,12 +642,21 @@ LSTATUS RegDeleteValueA(HKEY key, LPCSTR name) {
     if (LSTATUS status = resolve_for_change(key, KEY_SET_VALUE, &open); status != ERROR_SUCCESS) {
       return status;
     }
-    const std::vector<RegValue> before = open.key->values;
-    const FILETIME beforeTime = open.key->lastWrite;
-    if (!open.key->RemoveValue(value_name(name))) return ERROR_FILE_NOT_FOUND;
-    if (LSTATUS status = Registry::instance().Persist(open.hive, *open.key);
+    const std::u16string wideName = value_name(name);
+    if (open.key->values.Find(wideName) == nullptr) return ERROR_FILE_NOT_FOUND;
+    ChangeScope scope;
+    if (LSTATUS status = begin_change(open, *open.key, lasting_if(!open.key->isVolatile), &scope);
         status != ERROR_SUCCESS) {
-      open.key->values = before;
+      return status;
+    }
+    const FILETIME beforeTime = open.key->lastWrite;
+    std::optional<ValueList::Removed> removed = open.key->RemoveValue(wideName);
+    if (!removed) return ERROR_FILE_NOT_FOUND;  // Another process removed it first.
+    if (open.key->isVolatile) return ERROR_SUCCESS;
+    if (LSTATUS status = Registry::instance().Commit(
+            open.hive, format_removed_value(*open.key, root_name(open), wideName));
+        status != ERROR_SUCCESS) {
+      open.key->values.Restore(std::move(*removed));
       open.key->lastWrite = beforeTime;
       return status;
     }
@@ -545,18 +672,24 @@ LSTATUS RegDeleteKeyA(HKEY key, LPCSTR subKey) {
     if (LSTATUS status = registry.Resolve(key, &base); status != ERROR_SUCCESS) return status;
     std::vector<std::u16string> names;
     if (LSTATUS status = split_path(subKey, &names); status != ERROR_SUCCESS) return status;
-    std::shared_ptr<RegKey> target = base.key;
-    for (const auto& name : names) {
-      target = Registry::Find(target, {name});
-      if (target == nullptr) return ERROR_FILE_NOT_FOUND;
-    }
+    std::shared_ptr<RegKey> target = walk(base.key, names);
+    if (target == nullptr) return ERROR_FILE_NOT_FOUND;
     if (!registry.IsWritable(base.hive) || target->isPermanent || !target->subkeys.empty()) {
       return ERROR_ACCESS_DENIED;
     }
+    ChangeScope scope;
+    if (LSTATUS status = begin_change(base, *target, lasting_if(!target->isVolatile), &scope);
+        status != ERROR_SUCCESS) {
+      return status == ERROR_KEY_DELETED ? ERROR_FILE_NOT_FOUND : status;
+    }
+    // Another process may have given it subkeys meanwhile.
+    if (!target->subkeys.empty()) return ERROR_ACCESS_DENIED;
+    const std::string change = format_removed_key(*target, root_name(base));
     RegKey* parent = target->parent;
     const FILETIME beforeTime = parent->lastWrite;
     std::shared_ptr<RegKey> removed = parent->RemoveSubkey(target.get());
-    if (LSTATUS status = registry.Persist(base.hive, *removed); status != ERROR_SUCCESS) {
+    if (removed->isVolatile) return ERROR_SUCCESS;
+    if (LSTATUS status = registry.Commit(base.hive, change); status != ERROR_SUCCESS) {
       parent->RestoreSubkey(std::move(removed));
       parent->lastWrite = beforeTime;
       return status;
@@ -575,7 +708,7 @@ LSTATUS RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWO
       return status;
     }
     if (index >= open.key->subkeys.size()) return ERROR_NO_MORE_ITEMS;
-    const RegKey& child = *open.key->subkeys[index];
+    const RegKey& child = *open.key->subkeys.at(index);
     const std::string ansiName = key_text_to_ansi(child.name);
     if (ansiName.size() + 1 > *nameSize) return ERROR_MORE_DATA;
     if (keyClass != nullptr && (classSize == nullptr || *classSize < 1)) return ERROR_MORE_DATA;
@@ -607,7 +740,7 @@ LSTATUS RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWO
       return status;
     }
     if (index >= open.key->values.size()) return ERROR_NO_MORE_ITEMS;
-    const RegValue& value = open.key->values[index];
+    const RegValue& value = open.key->values.at(index);
     const std::string ansiName = key_text_to_ansi(value.name);
     if (ansiName.size() + 1 > *nameSize) return ERROR_MORE_DATA;
     const std::vector<BYTE> bytes = data_for_caller(value);
@@ -640,14 +773,15 @@ LSTATUS RegQueryInfoKeyA(HKEY key, LPSTR keyClass, LPDWORD classSize, LPDWORD re
     if (keyClass != nullptr && *classSize < 1) return ERROR_MORE_DATA;
     const RegKey& k = *open.key;
     DWORD longestSubkey = 0;
-    for (const auto& child : k.subkeys)
+    k.subkeys.ForEach([&](const std::shared_ptr<RegKey>& child) {
       longestSubkey = std::max(longestSubkey, ansi_length(child->name));
+    });
     DWORD longestName = 0;
     DWORD longestData = 0;
-    for (const RegValue& value : k.values) {
+    k.values.ForEach([&](const RegValue& value) {
       longestName = std::max(longestName, ansi_length(value.name));
       longestData = std::max(longestData, static_cast<DWORD>(data_for_caller(value).size()));
-    }
+    });
     if (keyClass != nullptr) keyClass[0] = '\0';
     if (classSize != nullptr) *classSize = 0;
     if (subKeys != nullptr) *subKeys = static_cast<DWORD>(k.subkeys.size());
@@ -673,5 +807,15 @@ LSTATUS SetRegistryProfile(const std::string& directory, RegistryUser user) {
 std::string RegistryProfileDirectory() { return Registry::instance().directory(); }
 
 std::vector<HiveStatus> RegistryHiveStatus() { return Registry::instance().Status(); }
+
+std::string RefusedHiveMessage(const HiveStatus& status) {
+  if (status.state == HiveState::kLoaded) return std::string();
+  const std::string why = status.state == HiveState::kCorrupt ? "it has an error: " + status.problem
+                                                              : "it cannot be read: " + status.problem;
+  return "the registry hive " + status.file + " was refused, " + why + ". " + status.root +
+         " is kept read-only and the file is left untouched, so settings changed now are not "
+         "saved. To recover, quit, mend the file at the line named or move it aside (for "
+         "example to " + status.file + ".bad), and start again: a missing hive starts empty.";
+}
 
 }  // namespace standin

@@ -11,11 +11,18 @@
 //     RegCloseKey(key);
 //   }
 //
-// Every change is in the hive file before the call returns. Hives are `.reg`
-// text files ("Windows Registry Editor Version 5.00", UTF-8) in the profile
-// folder: HKEY_CURRENT_USER.reg and HKEY_LOCAL_MACHINE.reg. HKEY_CLASSES_ROOT
-// is the machine's Software\Classes. A standard user may read but not change
-// HKEY_LOCAL_MACHINE.
+// Hives are `.reg` text files ("Windows Registry Editor Version 5.00", UTF-8)
+// in the profile folder: HKEY_CURRENT_USER.reg and HKEY_LOCAL_MACHINE.reg.
+// HKEY_CLASSES_ROOT is the machine's Software\Classes. A standard user may
+// read but not change HKEY_LOCAL_MACHINE.
+//
+// Every change lasts before its call returns: it is appended to the hive's
+// journal (`<hive>.reg.log`, hive text too) and synced, which costs about the
+// size of the change. The journal is written into the hive file, which is
+// replaced whole and atomically, when it has grown to the size of the hive,
+// at RegFlushKey, when the profile is opened and when the process exits.
+// Processes sharing a profile share its registry: each takes in the changes
+// of the others at its next call, under a lock on the profile folder.
 //
 // Names of keys and values are compared without regard to case and keep the
 // case they were created with. Text crosses these A functions in the ANSI
@@ -27,6 +34,10 @@
 // HKEY_CURRENT_CONFIG and the W functions are not provided; class buffers
 // always receive an empty string. Names containing control characters are
 // refused (ERROR_INVALID_PARAMETER) because the hive file could not hold them.
+// As on Win32 a key name holds at most 255 characters and a key lies at most
+// 512 levels below its hive's root; longer names and deeper keys are refused
+// with ERROR_INVALID_PARAMETER (the limit of 32 new levels in one call is not
+// kept).
 #pragma once
 
 #include <string>
@@ -130,7 +141,9 @@ LSTATUS RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM desired, PH
 LSTATUS RegOpenKeyA(HKEY key, LPCSTR subKey, PHKEY result);
 // Closes a handle; closing a predefined key does nothing and succeeds.
 LSTATUS RegCloseKey(HKEY key);
-// Succeeds at once for an open handle: changes are written when made.
+// Writes the key's hive file whole, with every change of its journal (the
+// changes lasted already). ERROR_REGISTRY_IO_FAILED when the file cannot be
+// written; a hive the user may not change is left alone and succeeds.
 LSTATUS RegFlushKey(HKEY key);
 
 // Reads value `name` (null or "" for the default value); needs
@@ -203,17 +216,25 @@ struct HiveStatus {
 };
 
 // Loads the registry of the profile in `directory` (created on the first
-// change) for `user`, closing every handle of the previous profile. A hive
-// file with an error is reported on stderr, loaded read-only as far as it
-// could be read and never written. Returns ERROR_SUCCESS, or
-// ERROR_REGISTRY_CORRUPT when a hive could not be loaded whole (the profile is
-// in use all the same). Until this is called the first registry call loads
-// the default profile: $XDG_DATA_HOME/vistamere-cadhost/profile (or
-// ~/.local/share/...) for a standard user.
+// change) for `user`, closing every handle of the previous profile, and
+// removes the temporary files of processes that died writing a hive there.
+// A hive file (or journal) with an error is reported on stderr, loaded
+// read-only as far as it could be read and never written; an empty file is an
+// empty hive. Returns ERROR_SUCCESS, or ERROR_REGISTRY_CORRUPT when a hive
+// could not be loaded whole (the profile is in use all the same). Until this
+// is called the first registry call loads the default profile:
+// $XDG_DATA_HOME/vistamere-cadhost/profile (or ~/.local/share/...) for a
+// standard user, or, when the environment has VISTAMERE_PRIVATE_PROFILE=1 (as
+// the tests do), a new folder in $TMPDIR that goes when the process exits.
 LSTATUS SetRegistryProfile(const std::string& directory, RegistryUser user);
 // The folder of the profile in use (loading the default one if none is).
 std::string RegistryProfileDirectory();
 // The state of both hives of the profile in use, current user first.
 std::vector<HiveStatus> RegistryHiveStatus();
+// What to tell the user of a hive that was not loaded whole (one paragraph,
+// no final line break): which file was refused and why, that the hive stays
+// read-only and the file untouched, and how to recover. Empty for a loaded
+// hive.
+std::string RefusedHiveMessage(const HiveStatus& status);
 
 }  // namespace standin

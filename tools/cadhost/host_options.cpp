@@ -7,12 +7,14 @@ namespace cadhost {
 
 const char* const kUsage =
     "usage: cadhost [options] [drawing.dxf ...]\n"
+    "       cadhost [--profile DIR] [--arxload FILE] --inspect drawing.dxf\n"
     "  --version 2000|2000i|2002|2004|2005|2006   host release to emulate (default 2006)\n"
     "  --lt                 emulate the LT product\n"
     "  --language 1033|2052 user-interface language (default 1033)\n"
     "  --profile DIR        the host profile folder (registry hives)\n"
     "  --arxload FILE       load a module after the drawings are open (repeatable)\n"
     "  --script FILE        run a host script (see README)\n"
+    "  --inspect FILE       describe every top-level entity of the drawing, one JSON line each\n"
     "  --help               this text\n";
 
 namespace {
@@ -81,12 +83,20 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
       const char* v = value("a script file");
       if (v == nullptr) return false;
       options.script = v;
+    } else if (arg == "--inspect") {
+      const char* v = value("a drawing file");
+      if (v == nullptr) return false;
+      options.inspect = v;
     } else if (!arg.empty() && arg[0] == '-') {
       error = "unknown option " + arg;
       return false;
     } else {
       options.drawings.push_back(arg);
     }
+  }
+  if (!options.inspect.empty() && (!options.drawings.empty() || !options.script.empty())) {
+    error = "--inspect takes its one drawing, and no other drawing or script";
+    return false;
   }
   return true;
 }

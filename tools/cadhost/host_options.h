@@ -15,6 +15,8 @@ struct HostOptions {
   std::vector<std::string> modules;
   std::vector<std::string> drawings;
   std::string script;
+  // The drawing --inspect describes; empty for the interactive host.
+  std::string inspect;
   bool showHelp = false;
 };
 

@@ -1,68 +1,295 @@
-// Host scripts.
+// Host scripts: reading the steps of a script and checking their arguments.
 #include "host_script.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 
 namespace cadhost {
 
 namespace {
 
-std::string Trim(const std::string& text) {
+constexpr long kMaxWaitMs = 86400000L;
+constexpr long kMaxRepeat = 10000;
+constexpr long kMaxNotches = 1000;
+constexpr long kMaxPixel = 1000000;
+
+std::string_view Trim(std::string_view text) {
   const auto begin = text.find_first_not_of(" \t\r");
-  if (begin == std::string::npos) return "";
+  if (begin == std::string_view::npos) return {};
   const auto end = text.find_last_not_of(" \t\r");
   return text.substr(begin, end - begin + 1);
 }
 
+std::vector<std::string> Words(std::string_view text) {
+  std::vector<std::string> words;
+  std::istringstream in{std::string(text)};
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+bool ParseInteger(const std::string& word, long min, long max, long& value) {
+  if (word.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  const long parsed = std::strtol(word.c_str(), &end, 10);
+  if (*end != '\0' || errno != 0 || parsed < min || parsed > max) return false;
+  value = parsed;
+  return true;
+}
+
+bool ParseReal(const std::string& word, double& value) {
+  if (word.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  const double parsed = std::strtod(word.c_str(), &end);
+  if (*end != '\0' || errno != 0 || !std::isfinite(parsed)) return false;
+  value = parsed;
+  return true;
+}
+
+struct KeyName {
+  const char* name;
+  UINT vk;
+};
+
+constexpr KeyName kKeyNames[] = {
+    {"CTRL", VK_CONTROL}, {"CONTROL", VK_CONTROL}, {"SHIFT", VK_SHIFT},    {"ALT", VK_MENU},
+    {"ESC", VK_ESCAPE},   {"ESCAPE", VK_ESCAPE},   {"ENTER", VK_RETURN},   {"RETURN", VK_RETURN},
+    {"TAB", VK_TAB},      {"SPACE", VK_SPACE},     {"BACKSPACE", VK_BACK}, {"DELETE", VK_DELETE},
+    {"LEFT", VK_LEFT},    {"RIGHT", VK_RIGHT},     {"UP", VK_UP},          {"DOWN", VK_DOWN},
+};
+
+bool ParseButton(const std::string& word, standin::MouseButton& button) {
+  const std::string name = Upper(word);
+  if (name == "LEFT") {
+    button = standin::MouseButton::kLeft;
+  } else if (name == "RIGHT") {
+    button = standin::MouseButton::kRight;
+  } else if (name == "MIDDLE") {
+    button = standin::MouseButton::kMiddle;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Reads one step's arguments; false with `problem` for the user.
+class StepParser {
+ public:
+  StepParser(std::string_view directive, std::string_view argument, ScriptStep& step)
+      : m_directive(directive), m_argument(argument), m_words(Words(argument)), m_step(step) {}
+
+  bool Parse(std::string& problem) {
+    const std::string_view d = m_directive;
+    if (d == "#open") return File(StepKind::kOpen, "a drawing file", problem);
+    if (d == "#arxload") return File(StepKind::kArxload, "a module file", problem);
+    if (d == "#arxunload") return File(StepKind::kArxunload, "a module file", problem);
+    if (d == "#regimport") return File(StepKind::kRegImport, "a .reg file", problem);
+    if (d == "#reg") return File(StepKind::kReg, "a registry key", problem);
+    if (d == "#wait") return Count(StepKind::kWait, 0, kMaxWaitMs, "milliseconds", problem);
+    if (d == "#wheel") return Wheel(problem);
+    if (d == "#move") return Move(problem);
+    if (d == "#at") return WorldPoints(StepKind::kAt, 2, "a world point X Y", problem);
+    if (d == "#zoom") return Zoom(problem);
+    if (d == "#down") return Key(StepKind::kDown, problem);
+    if (d == "#up") return Key(StepKind::kUp, problem);
+    if (d == "#key") return Key(StepKind::kKey, problem);
+    if (d == "#repeat") return Repeat(problem);
+    if (d == "#click") return Button(StepKind::kClick, problem);
+    if (d == "#dblclick") return Button(StepKind::kDoubleClick, problem);
+    if (d == "#popup") return Bare(StepKind::kPopup, problem);
+    if (d == "#screen") return Bare(StepKind::kScreen, problem);
+    problem = "unknown step " + std::string(m_directive);
+    return false;
+  }
+
+ private:
+  std::string Found() const { return "found \"" + std::string(m_argument) + "\""; }
+
+  bool Expected(const std::string& what, std::string& problem) const {
+    problem = "expected " + what + " after " + std::string(m_directive) + ", " + Found();
+    return false;
+  }
+
+  bool File(StepKind kind, const char* what, std::string& problem) {
+    if (m_argument.empty()) return Expected(what, problem);
+    m_step.kind = kind;
+    m_step.text = std::string(m_argument);
+    return true;
+  }
+
+  bool Bare(StepKind kind, std::string& problem) {
+    if (!m_words.empty()) {
+      problem = std::string(m_directive) + " takes nothing, " + Found();
+      return false;
+    }
+    m_step.kind = kind;
+    return true;
+  }
+
+  bool Count(StepKind kind, long min, long max, const char* what, std::string& problem) {
+    long value = 0;
+    if (m_words.size() != 1 || !ParseInteger(m_words[0], min, max, value))
+      return Expected(
+          std::string(what) + " (" + std::to_string(min) + " to " + std::to_string(max) + ")",
+          problem);
+    m_step.kind = kind;
+    m_step.pixel[0] = static_cast<int>(value);
+    return true;
+  }
+
+  bool Wheel(std::string& problem) {
+    long notches = 0;
+    if (m_words.size() != 1 || !ParseInteger(m_words[0], -kMaxNotches, kMaxNotches, notches) ||
+        notches == 0)
+      return Expected("a number of notches (not 0; negative towards the user)", problem);
+    m_step.kind = StepKind::kWheel;
+    m_step.pixel[0] = static_cast<int>(notches);
+    return true;
+  }
+
+  bool Move(std::string& problem) {
+    long x = 0, y = 0;
+    if (m_words.size() != 2 || !ParseInteger(m_words[0], -kMaxPixel, kMaxPixel, x) ||
+        !ParseInteger(m_words[1], -kMaxPixel, kMaxPixel, y))
+      return Expected("a screen pixel X Y", problem);
+    m_step.kind = StepKind::kMove;
+    m_step.pixel[0] = static_cast<int>(x);
+    m_step.pixel[1] = static_cast<int>(y);
+    return true;
+  }
+
+  bool WorldPoints(StepKind kind, std::size_t count, const char* what, std::string& problem,
+                   std::size_t first = 0) {
+    if (m_words.size() != first + count) return Expected(what, problem);
+    for (std::size_t i = 0; i < count; ++i)
+      if (!ParseReal(m_words[first + i], m_step.world[i])) return Expected(what, problem);
+    m_step.kind = kind;
+    return true;
+  }
+
+  bool Zoom(std::string& problem) {
+    const std::string mode = m_words.empty() ? "" : Upper(m_words[0]);
+    if (mode == "EXTENTS" && m_words.size() == 1) {
+      m_step.kind = StepKind::kZoomExtents;
+      return true;
+    }
+    if (mode == "WINDOW") {
+      if (!WorldPoints(StepKind::kZoomWindow, 4, "window X1 Y1 X2 Y2", problem, 1)) return false;
+      if (m_step.world[0] == m_step.world[2] || m_step.world[1] == m_step.world[3]) {
+        problem = "#zoom window needs two corners that differ in X and in Y, " + Found();
+        return false;
+      }
+      return true;
+    }
+    return Expected("extents or window X1 Y1 X2 Y2", problem);
+  }
+
+  bool Key(StepKind kind, std::string& problem) {
+    if (m_words.size() != 1 || (m_step.virtualKey = VirtualKeyFromName(m_words[0])) == 0)
+      return Expected("a key (CTRL, SHIFT, ALT, ESC, ENTER, F1, a letter, a digit, ...)", problem);
+    m_step.kind = kind;
+    m_step.text = Upper(m_words[0]);
+    return true;
+  }
+
+  bool Repeat(std::string& problem) {
+    long count = 0;
+    if (m_words.size() != 2 || (m_step.virtualKey = VirtualKeyFromName(m_words[0])) == 0 ||
+        !ParseInteger(m_words[1], 1, kMaxRepeat, count))
+      return Expected("a key and a count (1 to " + std::to_string(kMaxRepeat) + ")", problem);
+    m_step.kind = StepKind::kRepeat;
+    m_step.text = Upper(m_words[0]);
+    m_step.pixel[0] = static_cast<int>(count);
+    return true;
+  }
+
+  bool Button(StepKind kind, std::string& problem) {
+    if (m_words.size() > 1 || (m_words.size() == 1 && !ParseButton(m_words[0], m_step.button)))
+      return Expected("left, right or middle (or nothing, for left)", problem);
+    m_step.kind = kind;
+    return true;
+  }
+
+  std::string_view m_directive;
+  std::string_view m_argument;
+  std::vector<std::string> m_words;
+  ScriptStep& m_step;
+};
+
 }  // namespace
 
-bool RunHostScript(const std::string& path, const ScriptActions& actions, std::string& error) {
-  std::ifstream in(path);
+UINT VirtualKeyFromName(std::string_view name) {
+  const std::string key = Upper(name);
+  if (key.size() == 1 && ((key[0] >= 'A' && key[0] <= 'Z') || (key[0] >= '0' && key[0] <= '9')))
+    return static_cast<UINT>(key[0]);
+  for (const KeyName& entry : kKeyNames)
+    if (key == entry.name) return entry.vk;
+  if (key.size() >= 2 && key[0] == 'F') {
+    long number = 0;
+    if (ParseInteger(key.substr(1), 1, 12, number) && key[1] != '+' && key[1] != '-')
+      return static_cast<UINT>(VK_F1 + number - 1);
+  }
+  return 0;
+}
+
+bool ParseHostScript(std::string_view text, const std::string& name, std::vector<ScriptStep>& steps,
+                     std::string& error) {
+  std::vector<ScriptStep> parsed;
+  unsigned number = 0;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    const std::string_view line = Trim(text.substr(start, end - start));
+    start = end + 1;
+    ++number;
+    if (line.empty() || line[0] == ';') continue;
+    ScriptStep step;
+    step.where = name + ":" + std::to_string(number) + ": ";
+    if (line[0] != '#') {
+      step.kind = StepKind::kType;
+      step.text = std::string(line);
+      parsed.push_back(std::move(step));
+      continue;
+    }
+    const std::size_t space = line.find_first_of(" \t");
+    const std::string_view directive = line.substr(0, space);
+    const std::string_view argument =
+        space == std::string_view::npos ? std::string_view{} : Trim(line.substr(space));
+    std::string problem;
+    if (!StepParser(directive, argument, step).Parse(problem)) {
+      error = step.where + problem;
+      return false;
+    }
+    parsed.push_back(std::move(step));
+  }
+  steps = std::move(parsed);
+  return true;
+}
+
+bool ReadHostScript(const std::string& path, std::vector<ScriptStep>& steps, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = path + ": cannot be read";
     return false;
   }
-  std::string line;
-  for (unsigned number = 1; std::getline(in, line); ++number) {
-    const std::string where = path + ":" + std::to_string(number) + ": ";
-    const std::string step = Trim(line);
-    if (step.empty() || step[0] == ';') continue;
-    if (step[0] != '#') {
-      actions.type(step);
-      continue;
-    }
-    const auto space = step.find(' ');
-    const std::string directive = step.substr(0, space);
-    const std::string argument = space == std::string::npos ? "" : Trim(step.substr(space));
-    if (directive == "#wait") {
-      char* end = nullptr;
-      errno = 0;
-      const unsigned long ms = std::strtoul(argument.c_str(), &end, 10);
-      if (argument.empty() || *end != '\0' || errno != 0 || ms > 86400000UL) {
-        error = where + "expected milliseconds after #wait, found \"" + argument + "\"";
-        return false;
-      }
-      actions.wait(static_cast<unsigned>(ms));
-    } else if (directive == "#open" || directive == "#arxload" || directive == "#arxunload") {
-      if (argument.empty()) {
-        error = where + "expected a file after " + directive;
-        return false;
-      }
-      const bool done = directive == "#open"      ? actions.open(argument)
-                        : directive == "#arxload" ? actions.arxload(argument)
-                                                  : actions.arxunload(argument);
-      if (!done) {
-        error = where + directive + " " + argument + " failed";
-        return false;
-      }
-    } else {
-      error = where + "unknown directive " + directive;
-      return false;
-    }
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) {
+    error = path + ": cannot be read";
+    return false;
   }
-  return true;
+  return ParseHostScript(text, path, steps, error);
 }
 
 }  // namespace cadhost

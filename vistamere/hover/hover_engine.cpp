@@ -272,11 +272,11 @@ void PreviousSetKeeper::NotifyPickfirstChange() {
   AcDbDatabase* db = services != nullptr ? services->workingDatabase() : nullptr;
   if (db != nullptr && acedGetVar(Name(kNameExtmin), &extmin) == RTNORM && extmin.restype == RT3DPOINT) {
     ResbufChain point(acutBuildList(RTDXF0, Name(kNamePoint), 60, 1, 10, extmin.resval.rpoint, 0));
-    const int pdmode = db->variables().pdmode();
-    const bool pdmodeChanged = pdmode != 0 && db->variables().setPdmode(0) == Acad::eOk;
+    const int pdmode = db->pdmode();
+    const bool pdmodeChanged = pdmode != 0 && db->setPdmode(0) == Acad::eOk;
     ads_name last = {0, 0};
     if (point != nullptr && acdbEntMake(point.get()) == RTNORM && acdbEntLast(last) == RTNORM) acdbEntDel(last);
-    if (pdmodeChanged) (void)db->variables().setPdmode(static_cast<Adesk::Int16>(pdmode));
+    if (pdmodeChanged) (void)db->setPdmode(static_cast<Adesk::Int16>(pdmode));
   }
   manager->unlockDocument(document);
 }

@@ -253,6 +253,8 @@ bool activateDocument(HostDocument* document) {
   return true;
 }
 
+void closeAllDocuments() { internal::close_all_documents(); }
+
 HostDocument* currentDocument() { return host_state().current; }
 
 std::vector<HostDocument*> documents() {

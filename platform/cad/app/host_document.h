@@ -88,6 +88,9 @@ HostDocument* openDocument(std::unique_ptr<AcDbDatabase> database, const char* n
 // becomes current, or no drawing is current. false for a document the host
 // does not hold.
 bool closeDocument(HostDocument* document);
+// Closes every document, newest first, each with its kUnloadDwgMsg, as the
+// host does on exit before it unloads the modules their objects may need.
+void closeAllDocuments();
 // Makes the document current: its frame goes on top, its database becomes
 // the current drawing, its view gets the focus and the caption names it.
 // false for a document the host does not hold.

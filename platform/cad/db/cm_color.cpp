@@ -164,6 +164,22 @@ Acad::ErrorStatus AcCmColor::setRGB(Adesk::UInt8 red, Adesk::UInt8 green, Adesk:
   return Acad::eOk;
 }
 
+void AcCmColor::standinSetDxfNames(const ACHAR* text) {
+  if (!isByColor() || text == nullptr) return;
+  const std::string names = text;
+  const std::size_t dollar = names.find('$');
+  if (dollar == std::string::npos) {
+    setNames(names.c_str());
+  } else {
+    setNames(names.substr(dollar + 1).c_str(), names.substr(0, dollar).c_str());
+  }
+}
+
+std::string AcCmColor::standinDxfNames() const {
+  if (!isByColor() || !hasColorName()) return std::string();
+  return hasBookName() ? std::string(bookName()) + "$" + colorName() : std::string(colorName());
+}
+
 Adesk::UInt8 AcCmColor::red() const {
   if (isByColor()) return m_red;
   return isByACI() ? static_cast<Adesk::UInt8>(AcCmEntityColor::lookUpRGB(m_index) >> 16) : 0;

@@ -95,6 +95,11 @@ class AcCmColor {
   const ACHAR* bookName() const { return m_extra != nullptr ? m_extra->bookName.c_str() : ""; }
   bool hasColorName() const { return m_extra != nullptr && !m_extra->colorName.empty(); }
   bool hasBookName() const { return m_extra != nullptr && !m_extra->bookName.empty(); }
+  // Platform internal: the names as DXF group 430 holds them, "BOOK$COLOR"
+  // or a colour name alone. Setting them does nothing unless the colour is
+  // a true colour (420 comes first); the text is "" without a colour name.
+  void standinSetDxfNames(const ACHAR* text);
+  std::string standinDxfNames() const;
 
   // The text the host shows for the colour: "ByLayer", "ByBlock", "None",
   // "Foreground", the palette names "red" .. "white" for 1..7, the index as

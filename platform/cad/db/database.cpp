@@ -395,3 +395,7 @@ bool acdbUcsMatrix(AcGeMatrix3d& mat, AcDbDatabase* db) {
 AcDbDatabase* acdbCurDwg() { return standin::internal::s_current; }
 
 void standin::setCurrentDatabase(AcDbDatabase* db) { standin::internal::s_current = db; }
+
+Adesk::Int16 AcDbDatabase::pdmode() const { return m_variables.pdmode(); }
+
+Acad::ErrorStatus AcDbDatabase::setPdmode(Adesk::Int16 mode) { return m_variables.setPdmode(mode); }

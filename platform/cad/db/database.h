@@ -148,6 +148,11 @@ class AcDbDatabase {
   DrawingVariables& variables() { return m_variables; }
   const DrawingVariables& variables() const { return m_variables; }
 
+  // The header variables the host's database exposes by name.
+  Adesk::Int16 pdmode() const;
+  // Failure: eOutOfRange for a mode the host does not draw, unchanged.
+  Acad::ErrorStatus setPdmode(Adesk::Int16 mode);
+
   // Every object id in handle order (tests and the drawing reader).
   std::vector<AcDbObjectId> objectIds() const;
   std::size_t numObjects() const;

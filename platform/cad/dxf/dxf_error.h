@@ -7,7 +7,8 @@
 namespace standin {
 
 // Where and why a DXF file was refused. `line` is the 1-based line of the
-// offending group (its group code line), 0 when the failure is not at a line
+// offending group (its group code line; in a binary file, the line the
+// group has in the file's ASCII form), 0 when the failure is not at a line
 // (the file cannot be opened, a reference that never resolves). `expected`
 // and `found` are short texts for the user; `found` is quoted from the file
 // with control and non-ASCII bytes escaped and long values cut.

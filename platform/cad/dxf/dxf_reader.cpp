@@ -2,6 +2,7 @@
 // with every failure turned into the error text and status in one place.
 #include "cad/dxf/dxf_reader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <new>
 
@@ -31,12 +32,43 @@ Acad::ErrorStatus read_bytes(std::string_view bytes, const char* name,
     report(error, name, result.failure);
     return result.status;
   }
+  for (DxfSkippedEntity& skipped : localInfo.skippedEntities) skipped.file = name != nullptr ? name : "";
   db = std::move(fresh);
   if (info != nullptr) *info = std::move(localInfo);
   return Acad::eOk;
 }
 
 }  // namespace
+
+std::string DxfSkippedEntity::message() const {
+  std::string text = file;
+  if (line != 0) text += ":" + std::to_string(line);
+  text += ": " + type + " skipped: expected " + expected + ", found " + found;
+  return text;
+}
+
+std::string countSkippedEntities(const std::vector<DxfSkippedEntity>& skipped) {
+  struct Count {
+    const DxfSkippedEntity* first;
+    std::size_t count;
+  };
+  std::vector<Count> counts;
+  for (const DxfSkippedEntity& entity : skipped) {
+    auto same = [&](const Count& c) { return c.first->type == entity.type && c.first->expected == entity.expected; };
+    auto found = std::find_if(counts.begin(), counts.end(), same);
+    if (found != counts.end()) {
+      ++found->count;
+    } else {
+      counts.push_back({&entity, 1});
+    }
+  }
+  std::string text;
+  for (const Count& c : counts) {
+    if (!text.empty()) text += ", ";
+    text += std::to_string(c.count) + " " + c.first->type + " (" + c.first->expected + ")";
+  }
+  return text;
+}
 
 Acad::ErrorStatus readDxfFile(const char* path, std::unique_ptr<AcDbDatabase>& db,
                               DxfReadError* error, const DxfReadOptions& options,

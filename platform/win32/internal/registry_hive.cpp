@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "win32/registry.h"
+#include "win32/internal/registry_profile.h"
 #include "win32/internal/registry_text.h"
 
 namespace standin::internal {
@@ -90,7 +91,9 @@ class HiveParser {
   HiveParser(std::string_view rootName, RegKey& root, HiveError* error)
       : m_rootName(rootName), m_root(root), m_error(error) {}
 
-  bool Parse(std::string_view text) {
+  // Reads `text` as lines after `firstLine` - 1 lines of the file, with or
+  // without the header line.
+  bool Parse(std::string_view text, bool needsHeader, int firstLine) {
     std::vector<std::string_view> lines;
     size_t start = 0;
     while (start <= text.size()) {
@@ -102,9 +105,9 @@ class HiveParser {
       lines.push_back(text.substr(start, end - start));
       start = end + 1;
     }
-    bool seenHeader = false;
+    bool seenHeader = !needsHeader;
     for (size_t i = 0; i < lines.size(); ++i) {
-      m_line = static_cast<int>(i + 1);
+      m_line = firstLine + static_cast<int>(i);
       std::string_view line = trim(lines[i]);
       if (line.empty()) continue;
       if (!seenHeader) {
@@ -133,8 +136,8 @@ class HiveParser {
       return Fail("a line that is neither a key nor a value: " + quote_text(line));
     }
     if (!seenHeader) {
-      m_line = 1;
-      return Fail("the file is empty; it must start with " + quote_text(kHeader));
+      m_line = firstLine;
+      return Fail("the file holds only blank lines; it must start with " + quote_text(kHeader));
     }
     return true;
   }
@@ -175,6 +178,14 @@ class HiveParser {
         if (has_control_character(name)) {
           return Fail("a control character in the key name " + quote_text(part));
         }
+        if (name.size() > kMaxKeyNameLength) {
+          return Fail("a key name longer than " + std::to_string(kMaxKeyNameLength) +
+                      " characters: " + quote_text(part));
+        }
+        if (names.size() == kMaxKeyDepth) {
+          return Fail("a key nested deeper than " + std::to_string(kMaxKeyDepth) +
+                      " levels: " + quote_text(path));
+        }
         names.push_back(std::move(name));
       }
       if (end == std::string_view::npos) break;
@@ -188,13 +199,16 @@ class HiveParser {
         key = key->FindSubkey(name);
         if (key == nullptr) break;
       }
-      if (key != nullptr) key->parent->RemoveSubkey(key);
+      if (key != nullptr && !key->isPermanent) key->parent->RemoveSubkey(key);
       m_current = nullptr;
       return true;
     }
     for (auto& name : names) {
       RegKey* next = key->FindSubkey(name);
       key = next != nullptr ? next : key->AddSubkey(std::move(name));
+      // Read over a live tree (a journal), a key named here is kept in the
+      // file, whatever this process made of it.
+      key->isVolatile = false;
     }
     m_current = key;
     return true;
@@ -413,34 +427,48 @@ void format_value(std::string& out, const RegValue& value) {
   out += '\n';
 }
 
-void format_key(std::string& out, const RegKey& key, const std::string& path) {
-  if (key.isVolatile) return;
-  out += "\n[" + path + "]\n";
-  for (const RegValue& value : key.values) format_value(out, value);
-  for (const auto& child : key.subkeys) {
-    format_key(out, *child, path + "\\" + wide_to_utf8(child->name));
+// The key's path from the hive's root, as a section names it.
+std::string key_path(const RegKey& key, std::string_view rootName) {
+  std::vector<const RegKey*> chain;
+  for (const RegKey* k = &key; k->parent != nullptr; k = k->parent) chain.push_back(k);
+  std::string path(rootName);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    path += '\\';
+    path += wide_to_utf8((*it)->name);
   }
+  return path;
 }
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : m_fd(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (m_fd >= 0) ::close(m_fd);
+// Depth first, in name order, with a stack of the keys being written.
+void format_tree(std::string& out, const RegKey& root, std::string_view rootName) {
+  struct Frame {
+    const RegKey* key;
+    size_t pathLength;  // Of the key's path at the end of `path`.
+    size_t nextChild = 0;
+  };
+  std::string path(rootName);
+  std::vector<Frame> stack;
+  auto enter = [&](const RegKey& key) {
+    out += "\n[" + path + "]\n";
+    key.values.ForEach([&](const RegValue& value) { format_value(out, value); });
+    stack.push_back(Frame{&key, path.size()});
+  };
+  if (root.isVolatile) return;
+  enter(root);
+  while (!stack.empty()) {
+    Frame& frame = stack.back();
+    path.resize(frame.pathLength);
+    if (frame.nextChild == frame.key->subkeys.size()) {
+      stack.pop_back();
+      continue;
+    }
+    const RegKey& child = *frame.key->subkeys.at(frame.nextChild++);
+    if (child.isVolatile) continue;
+    path += '\\';
+    path += wide_to_utf8(child.name);
+    enter(child);
   }
-  int get() const { return m_fd; }
-  // Closes now, reporting whether the close succeeded.
-  bool Close() {
-    const int fd = m_fd;
-    m_fd = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int m_fd;
-};
+}
 
 std::string system_error(const char* what, const std::string& path) {
   return std::string(what) + " " + path + ": " + std::strerror(errno);
@@ -449,39 +477,48 @@ std::string system_error(const char* what, const std::string& path) {
 }  // namespace
 
 bool parse_hive(std::string_view text, std::string_view rootName, RegKey& root, HiveError* error) {
+  // An empty file is what a crash or a tool truncating the file leaves: an
+  // empty hive, not a damaged one.
+  if (text.empty()) return true;
   std::string utf8;
   if (!decode_text(text, &utf8, error)) return false;
   HiveParser parser(rootName, root, error);
-  return parser.Parse(utf8);
+  return parser.Parse(utf8, /*needsHeader=*/true, 1);
+}
+
+bool parse_hive_changes(std::string_view text, std::string_view rootName, RegKey& root,
+                        int firstLine, HiveError* error) {
+  HiveParser parser(rootName, root, error);
+  return parser.Parse(text, /*needsHeader=*/false, firstLine);
 }
 
 std::string format_hive(const RegKey& root, std::string_view rootName) {
   std::string out(kHeader);
   out += '\n';
-  format_key(out, root, std::string(rootName));
+  format_tree(out, root, rootName);
   return out;
 }
 
-FileReadResult read_file(const std::string& path, std::string* contents, std::string* error) {
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) {
-    if (errno == ENOENT) return FileReadResult::kMissing;
-    *error = system_error("cannot open", path);
-    return FileReadResult::kFailed;
-  }
-  contents->clear();
-  char buffer[8192];
-  while (true) {
-    const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      *error = system_error("cannot read", path);
-      return FileReadResult::kFailed;
-    }
-    contents->append(buffer, static_cast<size_t>(got));
-  }
-  return FileReadResult::kRead;
+std::string format_created_key(const RegKey& key, std::string_view rootName) {
+  return "[" + key_path(key, rootName) + "]\n";
+}
+
+std::string format_set_value(const RegKey& key, std::string_view rootName, const RegValue& value) {
+  std::string out = format_created_key(key, rootName);
+  format_value(out, value);
+  return out;
+}
+
+std::string format_removed_value(const RegKey& key, std::string_view rootName,
+                                 std::u16string_view name) {
+  std::string out = format_created_key(key, rootName);
+  out += name.empty() ? std::string("@") : "\"" + escape(wide_to_utf8(name)) + "\"";
+  out += "=-\n";
+  return out;
+}
+
+std::string format_removed_key(const RegKey& key, std::string_view rootName) {
+  return "[-" + key_path(key, rootName) + "]\n";
 }
 
 bool replace_file_atomically(const std::string& path, std::string_view contents,

@@ -23,18 +23,29 @@ struct HiveError {
 
 // Reads hive text into `root` (the hive's root key), stopping at the first
 // error, with what came before it already in `root`. The file may name no
-// root but `rootName`. Sections "[-...]" and values "name"=- remove what they
-// name. Returns true when the whole text was read; otherwise fills `error`.
+// root but `rootName`, no key deeper than kMaxKeyDepth and no key name longer
+// than kMaxKeyNameLength. Sections "[-...]" and values "name"=- remove what
+// they name (never a permanent key). Empty text is an empty hive. Returns
+// true when the whole text was read; otherwise fills `error`.
 [[nodiscard]] bool parse_hive(std::string_view text, std::string_view rootName, RegKey& root,
                               HiveError* error);
+// As parse_hive for UTF-8 text without the header line, whose first line is
+// line `firstLine` of its file: the changes of a journal.
+[[nodiscard]] bool parse_hive_changes(std::string_view text, std::string_view rootName,
+                                      RegKey& root, int firstLine, HiveError* error);
 
 // The text of the hive: every key that is not volatile, in name order, each
 // with its values in creation order.
 std::string format_hive(const RegKey& root, std::string_view rootName);
 
-enum class FileReadResult { kRead, kMissing, kFailed };
-// Reads a whole file; on kFailed `error` says why.
-FileReadResult read_file(const std::string& path, std::string* contents, std::string* error);
+// Hive text that makes one change when read over the hive (the key must be
+// in its tree, not volatile): creating `key` with the keys above it, setting
+// `value` in it, removing its value `name`, removing `key` itself.
+std::string format_created_key(const RegKey& key, std::string_view rootName);
+std::string format_set_value(const RegKey& key, std::string_view rootName, const RegValue& value);
+std::string format_removed_value(const RegKey& key, std::string_view rootName,
+                                 std::u16string_view name);
+std::string format_removed_key(const RegKey& key, std::string_view rootName);
 
 // Replaces `path` with `contents`: writes a temporary file beside it, syncs
 // it, renames it over `path` and syncs the folder, creating the folder when

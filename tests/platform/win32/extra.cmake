@@ -26,3 +26,10 @@ target_link_libraries(${AREA_TEST_TARGET} PRIVATE rescomp_core)
 vistamere_embed_resources(${AREA_TEST_TARGET} win32_test_program)
 add_dependencies(${AREA_TEST_TARGET} rescomp)
 target_compile_definitions(${AREA_TEST_TARGET} PRIVATE RESCOMP_PATH="$<TARGET_FILE:rescomp>")
+
+# The second process of the registry tests, sharing a profile with them.
+add_executable(registry_writer ${CMAKE_CURRENT_LIST_DIR}/fixture/registry_writer.cpp)
+target_link_libraries(registry_writer PRIVATE platform_win32)
+add_dependencies(${AREA_TEST_TARGET} registry_writer)
+target_compile_definitions(${AREA_TEST_TARGET} PRIVATE
+  REGISTRY_WRITER_PATH="$<TARGET_FILE:registry_writer>")

@@ -44,6 +44,7 @@ TEST_F(ChineseRegistryTest, DoubleByteNamesSurviveTheFileWhole) {
               ERROR_SUCCESS);
     ASSERT_EQ(set_string(key.get(), kName, kName), ERROR_SUCCESS);
   }
+  ASSERT_EQ(RegFlushKey(HKEY_CURRENT_USER), ERROR_SUCCESS);
   EXPECT_NE(read_text(UserFile())
                 .find("[HKEY_CURRENT_USER\\Software\\乗设置\\Sub]\n\"乗设置\"=\"乗设置\"\n"),
             std::string::npos)

@@ -95,6 +95,7 @@ TEST_F(RegistryHiveTest, EveryTypeAndAwkwardNameSurvivesTheFile) {
       ASSERT_EQ(create(key.get(), name, sub), ERROR_SUCCESS);
     }
   }
+  ASSERT_EQ(RegFlushKey(HKEY_CURRENT_USER), ERROR_SUCCESS);
   const std::string text = read_text(UserFile());
   EXPECT_EQ(text.rfind(kHeader, 0), 0u);
   EXPECT_NE(text.find("\n[HKEY_CURRENT_USER\\Software\\Test]\n"), std::string::npos);
@@ -145,7 +146,12 @@ TEST_F(RegistryHiveTest, VolatileKeysStayOutOfTheFile) {
                             KEY_ALL_ACCESS, nullptr, scratch.out(), nullptr),
             ERROR_SUCCESS);
   ASSERT_EQ(set_dword(scratch.get(), "value", 1), ERROR_SUCCESS);
+  Key lasting;
+  ASSERT_EQ(create(HKEY_CURRENT_USER, "Software\\Lasting", lasting), ERROR_SUCCESS);
+  ASSERT_EQ(RegFlushKey(HKEY_CURRENT_USER), ERROR_SUCCESS);
+  EXPECT_NE(read_text(UserFile()).find("Lasting"), std::string::npos);
   EXPECT_EQ(read_text(UserFile()).find("Scratch"), std::string::npos);
+  EXPECT_EQ(read_text(UserFile() + ".log").find("Scratch"), std::string::npos);
   ASSERT_EQ(Reopen(), ERROR_SUCCESS);
   Key reopened;
   EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Scratch", 0, KEY_READ, reopened.out()),
@@ -154,7 +160,7 @@ TEST_F(RegistryHiveTest, VolatileKeysStayOutOfTheFile) {
 
 TEST_F(RegistryHiveTest, TheNextProcessReadsWhatOneWrote) {
   // The child writes and exits; it shares nothing with this process but the
-  // profile folder once this process loads the profile again.
+  // profile folder, which this process reads again at its next call.
   EXPECT_EXIT(
       {
         Key key;
@@ -169,7 +175,7 @@ TEST_F(RegistryHiveTest, TheNextProcessReadsWhatOneWrote) {
   Key before;
   EXPECT_EQ(
       RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Vendor\\Settings", 0, KEY_READ, before.out()),
-      ERROR_FILE_NOT_FOUND);
+      ERROR_SUCCESS);
 
   ASSERT_EQ(standin::SetRegistryProfile(m_profile.directory(), standin::RegistryUser::kStandard),
             ERROR_SUCCESS);
@@ -194,26 +200,40 @@ TEST_F(RegistryHiveTest, CrashBetweenTemporaryWriteAndRenameKeepsTheOldFile) {
   Key key;
   ASSERT_EQ(create(HKEY_CURRENT_USER, "Software\\Vendor", key), ERROR_SUCCESS);
   ASSERT_EQ(set_string(key.get(), "Setting", "old"), ERROR_SUCCESS);
+  ASSERT_EQ(RegFlushKey(key.get()), ERROR_SUCCESS);
   const std::string before = read_text(UserFile());
+  ASSERT_NE(before.find("\"Setting\"=\"old\""), std::string::npos) << before;
 
+  // The change is acknowledged (in the journal); writing the hive dies.
   EXPECT_EXIT(
       {
         standin::internal::set_replace_hook(crash_before_rename);
-        set_string(key.get(), "Setting", "new");
+        if (set_string(key.get(), "Setting", "new") != ERROR_SUCCESS) _exit(1);
+        RegFlushKey(key.get());
         _exit(0);
       },
       testing::ExitedWithCode(3), "");
 
   EXPECT_EQ(read_text(UserFile()), before);
+  const auto leftovers = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_profile.directory())) {
+      const std::string name = entry.path().filename().string();
+      if (name.find(".tmp-") != std::string::npos) names.push_back(name);
+    }
+    return names;
+  };
+  EXPECT_EQ(leftovers().size(), 1u);
   ASSERT_EQ(Reopen(), ERROR_SUCCESS);
+  EXPECT_TRUE(leftovers().empty());  // Opening the profile removed what the crash left.
   Key reopened;
   ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Vendor", 0, KEY_ALL_ACCESS, reopened.out()),
             ERROR_SUCCESS);
   DWORD type = 0;
   std::string data;
   ASSERT_EQ(query(reopened.get(), "Setting", &type, &data), ERROR_SUCCESS);
-  EXPECT_EQ(data, std::string("old", 4));
-  // The temporary file the crash left does not stand in the way.
+  EXPECT_EQ(data, std::string("new", 4));
+  EXPECT_NE(read_text(UserFile()).find("\"Setting\"=\"new\""), std::string::npos);
   EXPECT_EQ(set_string(reopened.get(), "Setting", "newer"), ERROR_SUCCESS);
   ASSERT_EQ(Reopen(), ERROR_SUCCESS);
   Key last;
@@ -231,7 +251,7 @@ struct CorruptHive {
 };
 
 constexpr CorruptHive kCorruptHives[] = {
-    {"empty file", "", 1, "the file is empty"},
+    {"blank lines only", "\n\n", 1, "the file holds only blank lines"},
     {"old format", "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software]\n", 1, "the first line must be"},
     {"bad dword",
      "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\A]\n"
@@ -273,6 +293,15 @@ TEST_F(RegistryHiveTest, CorruptHiveIsReportedLoadedReadOnlyAndNeverRewritten) {
     EXPECT_EQ(status[0].state, standin::HiveState::kCorrupt);
     EXPECT_NE(status[0].problem.find(where + row.problem), std::string::npos) << status[0].problem;
     EXPECT_EQ(status[1].state, standin::HiveState::kLoaded);
+    // What the host tells its user at start.
+    const std::string message = standin::RefusedHiveMessage(status[0]);
+    for (const std::string& part :
+         {"the registry hive " + UserFile() + " was refused", where + row.problem,
+          std::string("HKEY_CURRENT_USER is kept read-only and the file is left untouched"),
+          "move it aside (for example to " + UserFile() + ".bad)"}) {
+      EXPECT_NE(message.find(part), std::string::npos) << part << "\n" << message;
+    }
+    EXPECT_EQ(standin::RefusedHiveMessage(status[1]), "");
 
     Key key;
     EXPECT_EQ(create(HKEY_CURRENT_USER, "Software\\New", key), ERROR_ACCESS_DENIED);
@@ -302,6 +331,9 @@ TEST_F(RegistryHiveTest, UnreadableHiveIsNeitherLoadedNorWritten) {
   EXPECT_EQ(Reopen(), ERROR_REGISTRY_CORRUPT);
   EXPECT_NE(testing::internal::GetCapturedStderr().find(UserFile()), std::string::npos);
   EXPECT_EQ(standin::RegistryHiveStatus()[0].state, standin::HiveState::kUnreadable);
+  EXPECT_NE(standin::RefusedHiveMessage(standin::RegistryHiveStatus()[0])
+                .find("the registry hive " + UserFile() + " was refused, it cannot be read"),
+            std::string::npos);
   Key key;
   EXPECT_EQ(create(HKEY_CURRENT_USER, "Software\\New", key), ERROR_ACCESS_DENIED);
   EXPECT_TRUE(std::filesystem::is_directory(UserFile()));
@@ -336,6 +368,74 @@ TEST_F(RegistryHiveTest, ChangeThatCannotBeWrittenIsUndone) {
   Key missing;
   EXPECT_EQ(RegOpenKeyExA(key.get(), "New", 0, KEY_READ, missing.out()), ERROR_FILE_NOT_FOUND);
   std::filesystem::remove_all(UserFile());
+}
+
+TEST_F(RegistryHiveTest, EmptyFileIsAnEmptyHive) {
+  write_text(UserFile(), "");
+  ASSERT_EQ(Reopen(), ERROR_SUCCESS);
+  EXPECT_EQ(standin::RegistryHiveStatus()[0].state, standin::HiveState::kLoaded);
+  Key key;
+  ASSERT_EQ(create(HKEY_CURRENT_USER, "Software\\Vendor", key), ERROR_SUCCESS);
+  ASSERT_EQ(set_dword(key.get(), "value", 1), ERROR_SUCCESS);
+  ASSERT_EQ(RegFlushKey(key.get()), ERROR_SUCCESS);
+  EXPECT_EQ(read_text(UserFile()).rfind(kHeader, 0), 0u);
+  ASSERT_EQ(Reopen(), ERROR_SUCCESS);
+  Key reopened;
+  EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Vendor", 0, KEY_READ, reopened.out()),
+            ERROR_SUCCESS);
+}
+
+struct LimitCase {
+  const char* name;
+  size_t depth;       // Levels of the key below the root.
+  size_t nameLength;  // Of each name on its path.
+  const char* problem;  // Null when the hive loads.
+};
+
+constexpr LimitCase kLimits[] = {
+    {"512 levels", 512, 1, nullptr},
+    {"513 levels", 513, 1, "a key nested deeper than 512 levels"},
+    {"30000 levels on one line of 60 KB", 30000, 1, "a key nested deeper than 512 levels"},
+    {"name of 255 characters", 2, 255, nullptr},
+    {"name of 256 characters", 2, 256, "a key name longer than 255 characters"},
+};
+
+TEST_F(RegistryHiveTest, KeysDeeperOrLongerThanTheLimitsRefuseTheHive) {
+  for (const LimitCase& row : kLimits) {
+    SCOPED_TRACE(row.name);
+    std::string path;
+    for (size_t i = 0; i < row.depth; ++i) path += (i == 0 ? "" : "\\") + std::string(row.nameLength, 'k');
+    const std::string text =
+        std::string(kHeader) + "\n[HKEY_CURRENT_USER\\" + path + "]\n\"v\"=dword:00000001\n";
+    write_text(UserFile(), text);
+    testing::internal::CaptureStderr();
+    const LSTATUS loaded = Reopen();
+    const std::string printed = testing::internal::GetCapturedStderr();
+    Key key;
+    if (row.problem == nullptr) {
+      ASSERT_EQ(loaded, ERROR_SUCCESS) << printed;
+      ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_ALL_ACCESS, key.out()),
+                ERROR_SUCCESS);
+      // The deepest key is written and read back whole.
+      ASSERT_EQ(set_dword(key.get(), "w", 2), ERROR_SUCCESS);
+      ASSERT_EQ(RegFlushKey(key.get()), ERROR_SUCCESS);
+      ASSERT_EQ(Reopen(), ERROR_SUCCESS);
+      Key reopened;
+      ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, reopened.out()),
+                ERROR_SUCCESS);
+      DWORD type = 0;
+      std::string data;
+      EXPECT_EQ(query(reopened.get(), "w", &type, &data), ERROR_SUCCESS);
+      continue;
+    }
+    EXPECT_EQ(loaded, ERROR_REGISTRY_CORRUPT);
+    const std::string where = UserFile() + ":3: " + row.problem;
+    EXPECT_NE(printed.find(where), std::string::npos) << printed.substr(0, 300);
+    EXPECT_NE(standin::RegistryHiveStatus()[0].problem.find(where), std::string::npos);
+    EXPECT_EQ(create(HKEY_CURRENT_USER, "Software\\New", key), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegFlushKey(HKEY_CURRENT_USER), ERROR_SUCCESS);
+    EXPECT_EQ(read_text(UserFile()), text);
+  }
 }
 
 TEST_F(RegistryHiveTest, ReadsUtf16FilesWithCommentsAndContinuedLines) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -285,6 +287,128 @@ TEST_F(RegistryTest, EnumValuesInCreationOrderReportingTheDataSizeNeeded) {
   EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
   EXPECT_EQ(size, 4u);
   EXPECT_EQ(data[0], 7);
+}
+
+// The names enumerations give, in order.
+std::vector<std::string> enumerate(HKEY key, bool values) {
+  std::vector<std::string> names;
+  for (DWORD i = 0;; ++i) {
+    char name[64];
+    DWORD size = sizeof name;
+    const LSTATUS status =
+        values ? RegEnumValueA(key, i, name, &size, nullptr, nullptr, nullptr, nullptr)
+               : RegEnumKeyExA(key, i, name, &size, nullptr, nullptr, nullptr, nullptr);
+    if (status != ERROR_SUCCESS) break;
+    names.emplace_back(name, size);
+  }
+  return names;
+}
+
+std::string upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+TEST_F(RegistryTest, ManyValuesAndSubkeysKeepTheirOrderAndIgnoreCase) {
+  // Either side of the count where a key starts to index its names.
+  for (int count : {15, 16, 17, 400}) {
+    SCOPED_TRACE(count);
+    Key key;
+    ASSERT_EQ(create(m_key.get(), ("Many" + std::to_string(count)).c_str(), key), ERROR_SUCCESS);
+    std::vector<std::string> created;
+    for (int i = 0; i < count; ++i) created.push_back("Name" + std::to_string((i * 7919) % count));
+    for (const std::string& name : created) {
+      ASSERT_EQ(set_dword(key.get(), name.c_str(), 1), ERROR_SUCCESS);
+      Key sub;
+      ASSERT_EQ(create(key.get(), name.c_str(), sub), ERROR_SUCCESS);
+    }
+    // Every third goes, named in capitals; one of them comes back, last.
+    std::vector<std::string> values;
+    std::vector<std::string> subkeys;
+    for (size_t i = 0; i < created.size(); ++i) {
+      if (i % 3 != 1) {
+        values.push_back(created[i]);
+        subkeys.push_back(created[i]);
+        continue;
+      }
+      ASSERT_EQ(RegDeleteValueA(key.get(), upper(created[i]).c_str()), ERROR_SUCCESS);
+      ASSERT_EQ(RegDeleteKeyA(key.get(), upper(created[i]).c_str()), ERROR_SUCCESS);
+    }
+    ASSERT_EQ(set_dword(key.get(), created[1].c_str(), 2), ERROR_SUCCESS);
+    values.push_back(created[1]);
+    ASSERT_EQ(set_dword(key.get(), upper(created[0]).c_str(), 3), ERROR_SUCCESS);  // In place.
+    std::sort(subkeys.begin(), subkeys.end(),
+              [](const std::string& a, const std::string& b) { return upper(a) < upper(b); });
+
+    for (const char* when : {"as made", "read back from the file"}) {
+      SCOPED_TRACE(when);
+      EXPECT_EQ(enumerate(key.get(), true), values);
+      EXPECT_EQ(enumerate(key.get(), false), subkeys);
+      DWORD type = 0;
+      std::string data;
+      EXPECT_EQ(query(key.get(), "name0", &type, &data), ERROR_SUCCESS);
+      EXPECT_EQ(data, std::string("\x03\0\0\0", 4));
+      EXPECT_EQ(query(key.get(), created[4].c_str(), &type, &data), ERROR_FILE_NOT_FOUND);
+      // Loading the profile again closes every handle.
+      ASSERT_EQ(
+          standin::SetRegistryProfile(m_profile.directory(), standin::RegistryUser::kAdministrator),
+          ERROR_SUCCESS);
+      ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Test", 0, KEY_ALL_ACCESS, m_key.out()),
+                ERROR_SUCCESS);
+      ASSERT_EQ(RegOpenKeyExA(m_key.get(), ("Many" + std::to_string(count)).c_str(), 0,
+                              KEY_ALL_ACCESS, key.out()),
+                ERROR_SUCCESS);
+    }
+  }
+}
+
+struct LimitCase {
+  const char* name;
+  size_t levels;       // Made in one call below Software\Test (2 levels deep).
+  size_t nameLength;   // Of each of them.
+  LSTATUS expected;
+};
+
+constexpr LimitCase kLimits[] = {
+    {"down to 512 levels", 510, 1, ERROR_SUCCESS},
+    {"down to 513 levels", 511, 1, ERROR_INVALID_PARAMETER},
+    {"name of 255 characters", 1, 255, ERROR_SUCCESS},
+    {"name of 256 characters", 1, 256, ERROR_INVALID_PARAMETER},
+};
+
+TEST_F(RegistryTest, KeyNamesAndDepthStopAtTheRegistrysLimits) {
+  for (const LimitCase& row : kLimits) {
+    SCOPED_TRACE(row.name);
+    std::string path;
+    for (size_t i = 0; i < row.levels; ++i) {
+      path += (i == 0 ? "" : "\\") + std::string(row.nameLength, static_cast<char>('a' + i % 26));
+    }
+    HKEY key = kSentinelKey;
+    DWORD disposition = kSentinel;
+    EXPECT_EQ(RegCreateKeyExA(m_key.get(), path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                              KEY_ALL_ACCESS, nullptr, &key, &disposition),
+              row.expected);
+    HKEY opened = kSentinelKey;
+    EXPECT_EQ(RegOpenKeyExA(m_key.get(), path.c_str(), 0, KEY_READ, &opened),
+              row.expected == ERROR_SUCCESS ? ERROR_SUCCESS
+              : row.nameLength > 255        ? ERROR_INVALID_PARAMETER
+                                            : ERROR_FILE_NOT_FOUND);
+    if (row.expected != ERROR_SUCCESS) {
+      EXPECT_EQ(key, nullptr);
+      EXPECT_EQ(disposition, kSentinel);
+      continue;
+    }
+    RegCloseKey(opened);
+    if (row.levels > 1) {
+      // Nothing goes below the deepest key, even a step at a time.
+      HKEY deeper = kSentinelKey;
+      EXPECT_EQ(RegCreateKeyExA(key, "x", 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                                nullptr, &deeper, nullptr),
+                ERROR_INVALID_PARAMETER);
+      EXPECT_EQ(deeper, nullptr);
+    }
+    RegCloseKey(key);
+  }
 }
 
 TEST_F(RegistryTest, QueryInfoCountsAndLongestLengths) {

@@ -223,10 +223,7 @@ Acad::ErrorStatus AcDbEntity::dxfOutFields(AcDbDxfFiler* filer) const {
   }
   if (!m_color.isByLayer()) filer->writeInt16(62, static_cast<Adesk::Int16>(m_color.colorIndex()));
   if (m_color.isByColor()) filer->writeInt32(420, static_cast<Adesk::Int32>(m_color.rgb()));
-  if (m_color.isByColor() && m_color.hasColorName()) {
-    std::string bookName = m_color.hasBookName() ? std::string(m_color.bookName()) + "$" : std::string();
-    filer->writeString(430, bookName + m_color.colorName());
-  }
+  if (const std::string names = m_color.standinDxfNames(); !names.empty()) filer->writeString(430, names);
   if (m_lineWeight != AcDb::kLnWtByLayer) filer->writeInt16(370, m_lineWeight);
   if (linetypeScale() != 1.0) filer->writeDouble(48, linetypeScale());
   if (m_visibility == AcDb::kInvisible) filer->writeInt16(60, 1);
@@ -282,14 +279,7 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
                          static_cast<Adesk::UInt8>(rb.resval.rlong));
           break;
         case 430:
-          if (m_color.isByColor() && rb.resval.rstring != nullptr) {
-            const std::string text = rb.resval.rstring;
-            const std::size_t dollar = text.find('$');
-            if (dollar == std::string::npos)
-              m_color.setNames(text.c_str());
-            else
-              m_color.setNames(text.substr(dollar + 1).c_str(), text.substr(0, dollar).c_str());
-          }
+          m_color.standinSetDxfNames(rb.resval.rstring);
           break;
         case 370:
           if (!is_valid_lineweight(rb.resval.rint)) return Acad::eInvalidInput;

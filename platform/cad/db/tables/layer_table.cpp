@@ -1,6 +1,8 @@
 // AcDbLayerTable and AcDbLayerTableRecord.
 #include "cad/db/tables/layer_table.h"
 
+#include <string>
+
 #include "cad/db/database.h"
 #include "cad/db/dxf_filer.h"
 #include "cad/rx/rx_class.h"
@@ -76,6 +78,7 @@ Acad::ErrorStatus AcDbLayerTableRecord::dxfOutFields(AcDbDxfFiler* filer) const 
   const int index = m_color.colorIndex();
   filer->writeInt16(62, static_cast<Adesk::Int16>(m_off ? -index : index));
   if (m_color.isByColor()) filer->writeInt32(420, static_cast<Adesk::Int32>(m_color.rgb()));
+  if (const std::string names = m_color.standinDxfNames(); !names.empty()) filer->writeString(430, names);
   AcDbLinetypeTableRecord* linetype = nullptr;
   if (acdbOpenObject(linetype, m_linetype, AcDb::kForRead) == Acad::eOk) {
     const ACHAR* name = nullptr;
@@ -106,6 +109,9 @@ Acad::ErrorStatus AcDbLayerTableRecord::dxfInFields(AcDbDxfFiler* filer) {
       case 420:
         m_color.setRGB(static_cast<Adesk::UInt8>(rb.resval.rlong >> 16), static_cast<Adesk::UInt8>(rb.resval.rlong >> 8),
                        static_cast<Adesk::UInt8>(rb.resval.rlong));
+        break;
+      case 430:
+        m_color.standinSetDxfNames(rb.resval.rstring);
         break;
       case 6: {
         AcDbLinetypeTable* table = nullptr;

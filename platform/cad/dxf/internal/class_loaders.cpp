@@ -133,6 +133,7 @@ constexpr char kRegAppTable[] = "AcDbRegAppTable";
 constexpr char kRegAppTableRecord[] = "AcDbRegAppTableRecord";
 
 using R = DxfRecordRole;
+using S = DxfStyleGroup;
 constexpr DxfClassLoader kClassLoaders[] = {
     {"POINT", R::kEntity, make<kPoint>},
     {"LINE", R::kEntity, make<kLine>},
@@ -144,12 +145,12 @@ constexpr DxfClassLoader kClassLoaders[] = {
     {"POLYLINE", R::kPolyline, make_polyline},
     {"VERTEX", R::kVertex, make_vertex},
     {"SEQEND", R::kSequenceEnd, make_none},
-    {"TEXT", R::kEntity, make<kText>},
-    {"MTEXT", R::kEntity, make<kMText>},
-    {"ATTDEF", R::kEntity, make<kAttributeDefinition>},
+    {"TEXT", R::kEntity, make<kText>, S::kTextStyle},
+    {"MTEXT", R::kEntity, make<kMText>, S::kTextStyle},
+    {"ATTDEF", R::kEntity, make<kAttributeDefinition>, S::kTextStyle},
     {"INSERT", R::kInsert, make_insert},
-    {"ATTRIB", R::kAttribute, make<kAttribute>},
-    {"DIMENSION", R::kEntity, make_dimension},
+    {"ATTRIB", R::kAttribute, make<kAttribute>, S::kTextStyle},
+    {"DIMENSION", R::kEntity, make_dimension, S::kDimensionStyle},
     {"VIEWPORT", R::kEntity, make<kViewport>},
     {"HATCH", R::kEntity, make<kHatch>},
     {"REGION", R::kEntity, make<kRegion>},

@@ -61,6 +61,14 @@ struct DxfLoadContext {
   DxfClassCache* classes = nullptr;
 };
 
+// The group that names a record's style, which the DXF format defaults to
+// the drawing's STANDARD record when a record leaves it out.
+enum class DxfStyleGroup : std::uint8_t {
+  kNone,
+  kTextStyle = 7,       // TEXT, MTEXT, ATTDEF, ATTRIB
+  kDimensionStyle = 3,  // DIMENSION
+};
+
 struct DxfClassLoader {
   std::string_view dxfName;
   DxfRecordRole role;
@@ -68,6 +76,7 @@ struct DxfClassLoader {
   // the stand-in has no class for this form of the record (it is skipped
   // then, as proxy data). May load the optional module the class lives in.
   AcDbObject* (*make)(const DxfRecord& record, const DxfLoadContext& context);
+  DxfStyleGroup styleGroup = DxfStyleGroup::kNone;
 };
 
 // The loader of a record type ("LINE"); nullptr for a type the reader does

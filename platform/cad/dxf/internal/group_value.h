@@ -11,11 +11,13 @@
 
 namespace standin::internal {
 
+// The value types of the DXF reference's table of group codes, range by
+// range. "Long" (450-459) is a 32-bit integer, as RTLONG is.
 enum class DxfValueKind {
-  kString,   // 0-9, 100-102, 300-309, 410-419, 430-439, 470-479, 999, 1000-1003
+  kString,   // 0-9, 100-102, 300-309, 410-419, 430-439, 470-479, 999, 1000-1003, 1006-1009
   kReal,     // 10-59, 110-149, 210-239, 460-469, 1010-1059
   kInt16,    // 60-79, 170-179, 270-289, 370-389, 400-409, 1060-1070
-  kInt32,    // 90-99, 420-429, 440-459, 1071
+  kInt32,    // 90-99, 420-429, 440-449, 450-459, 1071
   kInt64,    // 160-169
   kBool,     // 290-299
   kHandle,   // 5, 105, 320-369, 390-399, 480-481, 1005
@@ -44,7 +46,9 @@ constexpr DxfValueKind value_kind_by_range(int code) {
   if (code >= 390 && code <= 399) return DxfValueKind::kHandle;
   if (code >= 400 && code <= 409) return DxfValueKind::kInt16;
   if (code >= 410 && code <= 419) return DxfValueKind::kString;
-  if (code >= 420 && code <= 459) return DxfValueKind::kInt32;
+  if (code >= 420 && code <= 429) return DxfValueKind::kInt32;
+  if (code >= 430 && code <= 439) return DxfValueKind::kString;
+  if (code >= 440 && code <= 459) return DxfValueKind::kInt32;
   if (code >= 460 && code <= 469) return DxfValueKind::kReal;
   if (code >= 470 && code <= 479) return DxfValueKind::kString;
   if (code >= 480 && code <= 481) return DxfValueKind::kHandle;

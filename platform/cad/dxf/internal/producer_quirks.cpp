@@ -121,7 +121,73 @@ void swap_ellipse_axes(std::vector<DxfItem>& items) {
   if (end != nullptr) end->rb.resval.rreal = endParam;
 }
 
+// The codes among the common ones that a class's own data uses, by its
+// subclass marker (the DXF reference's entity pages).
+struct OwnCommonCodes {
+  std::string_view marker;
+  int codes[2];
+};
+constexpr OwnCommonCodes kOwnCommonCodes[] = {
+    // ACAD_TABLE: 284 is the visibility flag of a border type.
+    {"AcDbTable", {284, 0}},
+};
+
+bool class_owns_code(std::string_view marker, int code) {
+  for (const OwnCommonCodes& own : kOwnCommonCodes) {
+    if (own.marker != marker) continue;
+    for (int owned : own.codes) {
+      if (owned == code) return true;
+    }
+  }
+  return false;
+}
+
+bool is_marker(const DxfItem& item) { return item.rb.restype == 100; }
+
+std::string_view marker_name(const DxfItem& item) {
+  return item.rb.resval.rstring != nullptr ? std::string_view(item.rb.resval.rstring) : std::string_view();
+}
+
 }  // namespace
+
+void quirk_move_common_groups_to_entity_level(std::vector<DxfItem>& items) {
+  // The AcDbEntity level: its marker, and where it ends (the next marker).
+  std::size_t levelEnd = items.size();
+  std::size_t entityMarker = items.size();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (!is_marker(items[i])) continue;
+    if (entityMarker == items.size() && marker_name(items[i]) == "AcDbEntity") {
+      entityMarker = i;
+      continue;
+    }
+    levelEnd = i;
+    break;
+  }
+  if (levelEnd == items.size()) return;
+  const std::size_t levelBegin = entityMarker < levelEnd ? entityMarker + 1 : 0;
+  auto in_entity_level = [&](int code) {
+    for (std::size_t i = levelBegin; i < levelEnd; ++i) {
+      if (items[i].rb.restype == code) return true;
+    }
+    return false;
+  };
+  std::vector<DxfItem> moved;
+  std::vector<DxfItem> rest;
+  std::string_view level;
+  for (std::size_t i = levelEnd; i < items.size(); ++i) {
+    const DxfItem& item = items[i];
+    const int code = item.rb.restype;
+    if (is_marker(item)) level = marker_name(item);
+    const bool common = is_common_entity_code(code) && !class_owns_code(level, code) && !in_entity_level(code);
+    bool seen = false;
+    for (const DxfItem& taken : moved) seen |= taken.rb.restype == code;
+    (common && !seen ? moved : rest).push_back(item);
+  }
+  if (moved.empty()) return;
+  items.resize(levelEnd);
+  items.insert(items.end(), moved.begin(), moved.end());
+  items.insert(items.end(), rest.begin(), rest.end());
+}
 
 void quirk_rewrite_items(std::string_view type, std::vector<DxfItem>& items) {
   if (type == "INSERT") {

@@ -55,6 +55,35 @@ inline bool quirk_ignores_subclass_markers(bool r12File) { return r12File; }
 //   (major axis N x M * ratio, ratio 1/ratio, parameters less pi/2).
 void quirk_rewrite_items(std::string_view type, std::vector<DxfItem>& items);
 
+// Older LibreCAD and QCad (dxflib), and QGIS, write an entity's common
+// groups after its class's subclass marker (100 AcDbEntity / 100 AcDbLine /
+// 8 0 / 62 7 / 370 70), where the host's classes do not read them. The
+// common groups are those of every entity: layer 8, linetype 6, colour 62,
+// 420 and 430, transparency 440, lineweight 370, plot style 390, shadow
+// 284, linetype scale 48, visibility 60 (the reader takes 8 and 6 wherever
+// they stand).
+namespace detail {
+inline constexpr int kCommonEntityCodes[] = {6, 8, 48, 60, 62, 284, 370, 390, 420, 430, 440};
+struct CommonEntityCodeBits {
+  std::uint64_t words[8] = {};
+  constexpr CommonEntityCodeBits() {
+    for (int code : kCommonEntityCodes) words[code >> 6] |= std::uint64_t(1) << (code & 63);
+  }
+};
+inline constexpr CommonEntityCodeBits kCommonEntityCodeBits;
+}  // namespace detail
+// Asked of many groups of an entity: one bit of a table.
+inline bool is_common_entity_code(int code) {
+  if (static_cast<unsigned>(code) >= 512) return false;
+  return ((detail::kCommonEntityCodeBits.words[code >> 6] >> (code & 63)) & 1) != 0;
+}
+// The items of an entity rewritten so that the common groups after a class's
+// marker stand at the end of its AcDbEntity level (before the first marker
+// when it has none), in their order. A group stays where it is when the
+// class's own data has that code (AcDbTable's 284 border flags) or when the
+// AcDbEntity level gives it already.
+void quirk_move_common_groups_to_entity_level(std::vector<DxfItem>& items);
+
 // Files of R2007 and later are UTF-8, but some writers store the drawing's
 // ANSI code page there anyway: a string that is not UTF-8 is read in the
 // $DWGCODEPAGE code page instead.

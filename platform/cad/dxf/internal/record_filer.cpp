@@ -21,11 +21,16 @@ Acad::ErrorStatus DxfRecordFiler::writeResBuf(const resbuf&) { return Acad::eNot
 Acad::ErrorStatus DxfRecordFiler::readResBuf(resbuf* rb) {
   if (rb == nullptr) return Acad::eNullObjectPointer;
   // A marker ends the current class level; atSubclassData reads it.
-  if (m_next >= m_items.size() || (m_hasMarkers && is_marker(m_next))) return Acad::eEndOfFile;
+  if (m_next >= m_items.size()) {
+    m_readPastTheEnd = true;
+    return Acad::eEndOfFile;
+  }
+  if (m_hasMarkers && is_marker(m_next)) return Acad::eEndOfFile;
   *rb = m_items[m_next].rb;
   rb->rbnext = nullptr;
   ++m_next;
   m_lastRead = m_next;
+  m_readPastTheEnd = false;
   return Acad::eOk;
 }
 

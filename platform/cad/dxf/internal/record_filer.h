@@ -28,6 +28,9 @@ class DxfRecordFiler final : public AcDbDxfFiler {
   // marker of the level when it read nothing), else the next; nullptr for
   // an empty record.
   const DxfItem* blamedItem() const;
+  // True when the class's last read found the end of the items: a failure
+  // then refuses the groups together rather than one of them.
+  bool refusedAfterTheLastGroup() const { return m_readPastTheEnd; }
 
  private:
   bool is_marker(std::size_t index) const;
@@ -42,6 +45,7 @@ class DxfRecordFiler final : public AcDbDxfFiler {
   // One past the marker atSubclassData refused last; 0 when none.
   std::size_t m_refusedMarker = 0;
   bool m_hasMarkers;
+  bool m_readPastTheEnd = false;
 };
 
 }  // namespace standin::internal

@@ -13,8 +13,13 @@ namespace standin::internal {
 
 namespace {
 
-constexpr int kXdataStart = -3;
+// Extended data begins with its application's 1001 group, as files hold it;
+// entget lists put -3 before it, and a -3 in a file starts it too.
+constexpr int kXdataApplication = 1001;
+constexpr int kXdataMarker = -3;
 constexpr int kEmbeddedObject = 101;
+
+bool starts_xdata(int code) { return code == kXdataApplication || code == kXdataMarker; }
 
 std::string code_text(int code) { return "group " + std::to_string(code); }
 
@@ -262,23 +267,30 @@ DxfStatus DxfItemBuilder::build(std::span<const DxfGroup> groups, std::vector<Dx
   m_aside.clear();
   m_hasMarkers = false;
   m_hasControlGroups = false;
-
+  m_commonGroupsAfterClassMarker = false;
   bool beforeMarkers = true;
+  // Past an entity's first marker that is not AcDbEntity's; whether a
+  // common group comes there (dxflib's order, see
+  // quirk_move_common_groups_to_entity_level) is noted on the paths of the
+  // groups' types. The layer and linetype are set aside wherever they stand.
+  bool afterClassMarker = false;
   for (std::size_t i = 0; i < groups.size(); ++i) {
     const int code = groups[i].code;
     if (code == 100 && !form.markersIgnored) beforeMarkers = false;
     if (beforeMarkers && (code == 105 || (code == 5 && !form.fiveIsText))) continue;
-    if (code == kXdataStart) {
-      DXF_TRY(build_xdata(groups, i + 1, xdata));
-      break;
-    }
-    // Extended-data codes outside extended data, and the other negative
+    // Extended data; extended-data codes outside it, and the other negative
     // pseudo-codes, are not object data.
-    if (code >= 1000 || code < 0) continue;
+    if (static_cast<unsigned>(code) >= 1000u) {
+      if (starts_xdata(code)) {
+        DXF_TRY(build_xdata(groups, code == kXdataMarker ? i + 1 : i, xdata));
+        break;
+      }
+      continue;
+    }
     // 101 starts the data of an embedded object (R2018 MTEXT columns),
     // which the stand-in does not keep: it runs to the extended data.
     if (code == kEmbeddedObject) {
-      while (i + 1 < groups.size() && groups[i + 1].code != kXdataStart) ++i;
+      while (i + 1 < groups.size() && !starts_xdata(groups[i + 1].code)) ++i;
       continue;
     }
     // Points and reals of the common form straight into their item; any
@@ -292,6 +304,7 @@ DxfStatus DxfItemBuilder::build(std::span<const DxfGroup> groups, std::vector<Dx
       double* values = fast.rb.resval.rpoint;
       const int yCode = point_y_code(code);
       if (yCode == 0) {
+        m_commonGroupsAfterClassMarker |= code == 48 && afterClassMarker;
         if (parse_real_fast(groups[i].value, m_bytesBegin, values[0])) continue;
       } else if (i + 1 < groups.size() && groups[i + 1].code == yCode) {
         const bool hasZ = i + 2 < groups.size() && groups[i + 2].code == yCode + 10;
@@ -306,8 +319,12 @@ DxfStatus DxfItemBuilder::build(std::span<const DxfGroup> groups, std::vector<Dx
       items.pop_back();
     }
     if (dxf_value_kind(code) == DxfValueKind::kString && !(form.modelerData && (code == 1 || code == 3))) {
-      m_hasMarkers |= code == 100;
       m_hasControlGroups |= code == 102;
+      m_commonGroupsAfterClassMarker |= code == 430 && afterClassMarker;
+      if (code == 100) {
+        m_hasMarkers = true;
+        afterClassMarker |= form.asideEntityNames && groups[i].value != "AcDbEntity";
+      }
       const bool naming = static_cast<unsigned>(code - 2) <= 8 - 2 && code != 4 && code != 5;
       const bool aside = naming && form.asideEntityNames && (code == 8 || code == 6);
       std::vector<DxfItem>& list = aside ? m_aside : items;
@@ -326,6 +343,7 @@ DxfStatus DxfItemBuilder::build(std::span<const DxfGroup> groups, std::vector<Dx
       continue;
     }
     // Converted in its place, as the quick paths are.
+    m_commonGroupsAfterClassMarker |= afterClassMarker && is_common_entity_code(code);
     DxfItem& item = items.emplace_back();
     bool keep = false;
     const std::size_t stringsBefore = m_stringItems.size();

@@ -3,7 +3,8 @@
 // coordinate groups of a point merged into one point item, numbers parsed
 // by the type of their code, strings in the host's code page, handles of
 // pointer groups turned into object ids, binary chunks decoded. Extended
-// data (from the -3 group on) becomes a result-buffer chain of its own.
+// data (from its first 1001 group on) becomes a result-buffer chain of its
+// own.
 #pragma once
 
 #include <cstdint>
@@ -91,6 +92,9 @@ class DxfItemBuilder {
   std::span<const DxfItem> asideNames() const { return m_aside; }
   bool hasMarkers() const { return m_hasMarkers; }
   bool hasControlGroups() const { return m_hasControlGroups; }
+  // Whether an entity's items have a common group (colour, lineweight, ...)
+  // after a marker of its class (see quirk_move_common_groups_to_entity_level).
+  bool commonGroupsAfterClassMarker() const { return m_commonGroupsAfterClassMarker; }
 
   // True when an item's string is one of the names kept for the whole
   // read (not in the record's own arena): its address then always holds
@@ -162,6 +166,7 @@ class DxfItemBuilder {
   std::vector<DxfItem> m_aside;
   bool m_hasMarkers = false;
   bool m_hasControlGroups = false;
+  bool m_commonGroupsAfterClassMarker = false;
   std::string_view m_lastHandleText;
   std::uint64_t m_lastHandle = 0;
 };

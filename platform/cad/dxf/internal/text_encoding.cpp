@@ -282,13 +282,17 @@ bool DxfTextDecoder::decode_to_code_points(std::string_view raw, unsigned codePa
 }
 
 void DxfTextDecoder::encode_code_point(char32_t cp, std::string& out) {
+  if (!try_encode_code_point(cp, out)) append_unicode_escape(cp, out);
+}
+
+bool DxfTextDecoder::try_encode_code_point(char32_t cp, std::string& out) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
-    return;
+    return true;
   }
   if (m_target == kCodePageUtf8) {
     append_utf8(cp, out);
-    return;
+    return true;
   }
   if (m_targetByHost && cp <= 0x10FFFF) {
     char16_t wide[2];
@@ -305,10 +309,9 @@ void DxfTextDecoder::encode_code_point(char32_t cp, std::string& out) {
     const int written = WideCharToMultiByte(m_target, 0, wide, units, buffer, sizeof buffer, nullptr, &usedDefault);
     if (written > 0 && usedDefault == FALSE) {
       out.append(buffer, static_cast<std::size_t>(written));
-      return;
+      return true;
     }
-    append_unicode_escape(cp, out);
-    return;
+    return false;
   }
   if (m_toTarget != nullptr) {
     unsigned char in[4] = {static_cast<unsigned char>(cp), static_cast<unsigned char>(cp >> 8),
@@ -323,10 +326,10 @@ void DxfTextDecoder::encode_code_point(char32_t cp, std::string& out) {
             static_cast<std::size_t>(-1) &&
         inLeft == 0) {
       out.append(buffer, sizeof buffer - outLeft);
-      return;
+      return true;
     }
   }
-  append_unicode_escape(cp, out);
+  return false;
 }
 
 char32_t DxfTextDecoder::decode_mbcs_escape(unsigned codePage, unsigned bytes) {
@@ -404,11 +407,7 @@ std::string_view DxfTextDecoder::decode(std::string_view raw, std::string& scrat
         char32_t cp = 0;
         const std::size_t length = match_escape(window, available, cp);
         if (length != 0) {
-          if (cp == 0) {
-            scratch += "\\\\";
-          } else {
-            encode_code_point(cp, scratch);
-          }
+          if (cp == 0 || !try_encode_code_point(cp, scratch)) scratch.append(raw.data() + i, length);
           i += length;
           continue;
         }
@@ -426,10 +425,10 @@ std::string_view DxfTextDecoder::decode(std::string_view raw, std::string& scrat
       char32_t cp = 0;
       const std::size_t length = match_escape(text.data() + i, text.size() - i, cp);
       if (length != 0) {
-        if (cp == 0) {
-          scratch += "\\\\";
-        } else {
-          encode_code_point(cp, scratch);
+        // A doubled backslash, or an escape the target cannot hold: as written
+        // (the escape's characters are ASCII).
+        if (cp == 0 || !try_encode_code_point(cp, scratch)) {
+          for (std::size_t k = 0; k < length; ++k) scratch += static_cast<char>(text[i + k]);
         }
         i += length;
         continue;

@@ -7,7 +7,8 @@
 //   std::string_view host = text.decode(group.value, scratch);
 //
 // A character the target code page cannot hold is kept as a \U+XXXX escape,
-// as an ANSI host of that era keeps it, so that nothing is lost. Bytes that
+// as an ANSI host of that era keeps it, so that nothing is lost; an escape
+// of the file it cannot hold stays as the file writes it ("\U+03a9"). Bytes that
 // are not valid in the source code page become U+FFFD (kept as \U+FFFD).
 #pragma once
 
@@ -49,6 +50,9 @@ class DxfTextDecoder {
   class Converter;
   // Appends code point `cp` in the target code page (or as \U+XXXX).
   void encode_code_point(char32_t cp, std::string& out);
+  // Appends it in the target code page; false (nothing appended) when the
+  // code page cannot hold it.
+  bool try_encode_code_point(char32_t cp, std::string& out);
   // Decodes a \M+nXXXX double-byte character; 0 when it is not valid.
   char32_t decode_mbcs_escape(unsigned codePage, unsigned bytes);
   // The length of the escape at p (a backslash), 0 when there is none; cp

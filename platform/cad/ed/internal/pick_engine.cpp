@@ -26,8 +26,10 @@
 #include "cad/db/extents.h"
 #include "cad/db/tables/block_table.h"
 #include "cad/db/tables/layer_table.h"
+#include "cad/ge/plane.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace standin::internal {
@@ -94,7 +96,40 @@ class Measure {
   void shape(const AcDbEntity& entity, const AcGeMatrix3d* xform, const AcGeMatrix3d& toWorld) {
     EntityOutline outline;
     entity.standinOutline(outline);
-    consider(view_distance(outline, xform, m_query.x, m_query.y), entity.objectId(), toWorld);
+    double d = view_distance(outline, xform, m_query.x, m_query.y);
+    if (const AcDbCurve* curve = AcDbCurve::cast(&entity); curve != nullptr && std::isfinite(d))
+      refine_curve_distance(*curve, outline, xform, d);
+    consider(d, entity.objectId(), toWorld);
+  }
+
+  // A curved outline is a polygon of samples: far enough in, its chords
+  // stray from the curve by more than the pickbox. Near the curve, the
+  // distance is taken from the curve itself where the view plane allows.
+  void refine_curve_distance(const AcDbCurve& curve, const EntityOutline& outline, const AcGeMatrix3d* xform,
+                             double& d) const {
+    ViewBox box;
+    if (!view_box_of(outline, box)) return;
+    // A sample's chord strays from its arc by at most 1/40 of its length.
+    const double slack = std::hypot(box.maxX - box.minX, box.maxY - box.minY) / 40.0;
+    if (d > m_query.aperture + slack) return;
+    AcGePlane plane;
+    AcDb::Planarity planarity = AcDb::kNonPlanar;
+    if (curve.getPlane(plane, planarity) != Acad::eOk || planarity != AcDb::kPlanar) return;
+    if (xform != nullptr && !xform->isUniScaledOrtho()) return;
+    AcGeVector3d normal = plane.normal();
+    AcGePoint3d origin = plane.pointOnPlane();
+    if (xform != nullptr) {
+      normal.transformBy(*xform);
+      origin.transformBy(*xform);
+    }
+    // Only a curve seen face on is measured along its plane.
+    if (std::hypot(normal.x, normal.y) > 1e-9 * normal.length()) return;
+    AcGePoint3d query(m_query.x, m_query.y, origin.z);
+    if (xform != nullptr) query.transformBy(xform->inverse());
+    AcGePoint3d on;
+    if (curve.getClosestPointTo(query, on) != Acad::eOk) return;
+    if (xform != nullptr) on.transformBy(*xform);
+    d = std::hypot(on.x - m_query.x, on.y - m_query.y);
   }
 
   // The reference, itself defined in coordinates that toWorld maps to the

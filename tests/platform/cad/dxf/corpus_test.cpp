@@ -25,6 +25,8 @@ struct CorpusCase {
   int modelSpaceEntities;
   // What a refusal names as expected.
   const char* expected;
+  // Entities left out for values the host refuses.
+  std::size_t invalidEntities = 0;
 };
 
 // Entity counts are those of the producers' files less the kinds the
@@ -67,8 +69,9 @@ constexpr CorpusCase kCorpus[] = {
     {"openscad-testing-data__dxf_ellipse-arc-rot.dxf", 8, nullptr},
     {"openscad-testing-data__dxf_lwpolyline-closed.dxf", 1, nullptr},
     {"openscad-testing-data__dxf_multiple-layers.dxf", 11, nullptr},
-    // An arc of radius 0, which the host has no entity for.
-    {"openscad-testing-data__dxf_null-polygons.dxf", -1, "a value ARC accepts for group 40"},
+    // Two arcs and two circles of radius 0, which the host has no entity
+    // for, are left out.
+    {"openscad-testing-data__dxf_null-polygons.dxf", 4, nullptr, 4},
     {"openscad-testing-data__dxf_transform-insert.dxf", 24, nullptr},
     {"openscad-testing-data__scad_misc_localfiles_dir_localfile.dxf", 5, nullptr},
     {"openscad__examples_Old_example009.dxf", 66, nullptr},
@@ -89,7 +92,8 @@ TEST(DxfCorpus, OpensWhatCanBeOpenedAndNamesTheRest) {
     if (!fs::exists(path)) continue;
     std::unique_ptr<AcDbDatabase> db;
     DxfReadError error;
-    const Acad::ErrorStatus es = readDxfFile(path.c_str(), db, &error);
+    DxfFileInfo info;
+    const Acad::ErrorStatus es = readDxfFile(path.c_str(), db, &error, {}, &info);
     if (row.modelSpaceEntities < 0) {
       EXPECT_NE(es, Acad::eOk);
       EXPECT_EQ(error.expected, row.expected);
@@ -99,6 +103,7 @@ TEST(DxfCorpus, OpensWhatCanBeOpenedAndNamesTheRest) {
     EXPECT_EQ(es, Acad::eOk) << error.message();
     if (es != Acad::eOk) continue;
     EXPECT_EQ(test::entities_of(db->modelSpaceId()).size(), static_cast<std::size_t>(row.modelSpaceEntities));
+    EXPECT_EQ(info.skippedEntities.size(), row.invalidEntities);
   }
 }
 

@@ -1,6 +1,7 @@
 // Malformed records: the reader refuses the drawing with the line of the
-// offending group, what it expected and what it found; groups and records
-// it does not know are passed by.
+// offending group, what it expected and what it found; a well-formed entity
+// with values the host refuses is left out with a warning; groups and
+// records it does not know are passed by.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -52,10 +53,6 @@ TEST(DxfReaderErrors, RefusesMalformedRecordsWithLineAndValue) {
        "a real number for group 10", "\"1.5e\""},
       {"point without its y", entities({{0, "LINE"}, {8, "0"}, {10, "1"}, {11, "2"}, {21, "2"}}), line_of(3),
        "group 20 after group 10", "11 \"2\""},
-      {"colour the class refuses",
-       entities_r2000({{0, "LINE"}, {5, "2A"}, {100, "AcDbEntity"}, {8, "0"}, {62, "300"}, {100, "AcDbLine"},
-                       {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"}}),
-       r2000_line_of(4), "a value LINE accepts for group 62", "\"300\""},
       {"markers out of order",
        entities_r2000({{0, "LINE"}, {5, "2A"}, {100, "AcDbLine"}, {8, "0"}, {10, "0"}, {20, "0"}}),
        r2000_line_of(2),
@@ -80,22 +77,19 @@ TEST(DxfReaderErrors, RefusesMalformedRecordsWithLineAndValue) {
       {"attributes never closed",
        entities({{0, "INSERT"}, {8, "0"}, {66, "1"}, {2, "B"}, {10, "0"}, {20, "0"}}), line_of(0),
        "0 SEQEND closing the INSERT", "the end of the section"},
+      // Extended data in the form of an entget list, its -3 written out.
       {"extended data without application",
        entities({{0, "POINT"}, {8, "0"}, {10, "0"}, {20, "0"}, {-3, ""}, {1000, "note"}}), line_of(5),
        "1001 and the application name", "1000 \"note\""},
       {"extended data list left open",
-       entities({{0, "POINT"}, {8, "0"}, {10, "0"}, {20, "0"}, {-3, ""}, {1001, "APP"}, {1002, "{"},
-                 {1000, "note"}}),
-       line_of(7), "1002 \"}\" closing the list", "the end of the object"},
+       entities({{0, "POINT"}, {8, "0"}, {10, "0"}, {20, "0"}, {1001, "APP"}, {1002, "{"}, {1000, "note"}}),
+       line_of(6), "1002 \"}\" closing the list", "the end of the object"},
       {"object data after extended data",
-       entities({{0, "POINT"}, {8, "0"}, {10, "0"}, {20, "0"}, {-3, ""}, {1001, "APP"}, {40, "1"}}),
-       line_of(6), "an extended-data group (1000 to 1071)", "40 \"1\""},
+       entities({{0, "POINT"}, {8, "0"}, {10, "0"}, {20, "0"}, {1001, "APP"}, {40, "1"}}), line_of(5),
+       "an extended-data group (1000 to 1071)", "40 \"1\""},
       {"binary chunk of odd length",
-       entities({{0, "POINT"}, {8, "0"}, {10, "0"}, {20, "0"}, {-3, ""}, {1001, "APP"}, {1004, "ABC"}}),
-       line_of(6), "hexadecimal bytes (at most 127) for group 1004", "\"ABC\""},
-      {"reference to a block that is not there",
-       entities({{0, "INSERT"}, {8, "0"}, {2, "Nowhere"}, {10, "0"}, {20, "0"}}), line_of(2),
-       "a value INSERT accepts for group 2", "\"Nowhere\""},
+       entities({{0, "POINT"}, {8, "0"}, {10, "0"}, {20, "0"}, {1001, "APP"}, {1004, "ABC"}}), line_of(5),
+       "hexadecimal bytes (at most 127) for group 1004", "\"ABC\""},
       {"entity before a block starts",
        dxf_text({{0, "SECTION"}, {2, "BLOCKS"}, {0, "LINE"}, {8, "0"}, {0, "ENDSEC"}, {0, "EOF"}}), 5,
        "0 BLOCK starting a block", "\"LINE\""},
@@ -103,13 +97,6 @@ TEST(DxfReaderErrors, RefusesMalformedRecordsWithLineAndValue) {
        dxf_text({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {8, "0"}, {2, "B"}, {10, "0"}, {20, "0"},
                  {0, "ENDSEC"}, {0, "EOF"}}),
        5, "0 ENDBLK closing the block", "the end of the section"},
-      {"mesh with a negative vertex count",
-       entities({{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {70, "16"}, {71, "-3"}, {72, "2"}, {0, "SEQEND"}, {8, "0"}}),
-       line_of(4), "a value POLYLINE accepts for group 71", "\"-3\""},
-      {"face naming a position that cannot be",
-       entities({{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {70, "64"}, {0, "VERTEX"}, {8, "0"}, {10, "0"}, {20, "0"},
-                 {70, "128"}, {71, "-32768"}, {0, "SEQEND"}, {8, "0"}}),
-       line_of(9), "a value VERTEX accepts for group 71", "\"-32768\""},
       {"record outside a table",
        dxf_text({{0, "SECTION"}, {2, "TABLES"}, {0, "LAYER"}, {2, "0"}, {0, "ENDSEC"}, {0, "EOF"}}), 5,
        "0 TABLE starting a table", "\"LAYER\""},
@@ -123,6 +110,84 @@ TEST(DxfReaderErrors, RefusesMalformedRecordsWithLineAndValue) {
     EXPECT_EQ(error.line, row.line);
     EXPECT_EQ(error.expected, row.expected);
     EXPECT_EQ(error.found, row.found);
+  }
+}
+
+struct SkippedCase {
+  const char* name;
+  std::string file;
+  // The warning: line, what is left out, why.
+  std::uint32_t line;
+  const char* type;
+  const char* expected;
+  const char* found;
+  // What model space keeps.
+  std::vector<std::string> kept;
+};
+
+// A well-formed entity with values the host refuses is left out with a
+// warning naming its line and why; the rest of the drawing opens.
+TEST(DxfReaderErrors, SkipsEntitiesWithValuesTheHostRefuses) {
+  const SkippedCase cases[] = {
+      {"colour the class refuses",
+       entities_r2000({{0, "LINE"}, {5, "2A"}, {100, "AcDbEntity"}, {8, "0"}, {62, "300"}, {100, "AcDbLine"},
+                       {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"}, {0, "POINT"}, {5, "2B"}, {100, "AcDbEntity"},
+                       {8, "0"}, {100, "AcDbPoint"}, {10, "0"}, {20, "0"}}),
+       r2000_line_of(4), "LINE", "a value LINE accepts for group 62", "\"300\"", {"AcDbPoint"}},
+      {"arc of radius zero",
+       entities({{0, "ARC"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "0.0"}, {50, "0"}, {51, "90"}, {0, "LINE"},
+                 {8, "0"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"}}),
+       line_of(4), "ARC", "a value ARC accepts for group 40", "\"0.0\"", {"AcDbLine"}},
+      {"circle with a zero normal",
+       entities({{0, "CIRCLE"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "1"}, {210, "0"}, {220, "0"}, {230, "0"}}),
+       line_of(5), "CIRCLE", "a value CIRCLE accepts for group 210", "\"0\"", {}},
+      // Read to its end, then refused as a whole: the record's line.
+      {"spline whose counts disagree",
+       entities_r2000({{0, "SPLINE"}, {5, "2A"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbSpline"}, {70, "8"},
+                       {71, "3"}, {72, "8"}, {73, "4"}, {40, "0"}, {40, "0"}, {40, "0"}, {40, "1"}, {40, "1"},
+                       {40, "1"}, {10, "0"}, {20, "0"}, {10, "1"}, {20, "2"}, {10, "3"}, {20, "2"}, {10, "4"},
+                       {20, "0"}}),
+       r2000_line_of(0), "SPLINE", "values SPLINE accepts together", "the groups of its record", {}},
+      {"reference to a block that is not there",
+       entities({{0, "INSERT"}, {8, "0"}, {2, "Nowhere"}, {10, "0"}, {20, "0"}}), line_of(2), "INSERT",
+       "a value INSERT accepts for group 2", "\"Nowhere\"", {}},
+      {"mesh with a negative vertex count",
+       entities({{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {70, "16"}, {71, "-3"}, {72, "2"}, {0, "SEQEND"}, {8, "0"},
+                 {0, "POINT"}, {8, "0"}, {10, "0"}, {20, "0"}}),
+       line_of(4), "POLYLINE", "a value POLYLINE accepts for group 71", "\"-3\"", {"AcDbPoint"}},
+      // A vertex the host refuses leaves its whole polyline out, once.
+      {"face naming a position that cannot be",
+       entities({{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {70, "64"}, {0, "VERTEX"}, {8, "0"}, {10, "0"}, {20, "0"},
+                 {70, "192"}, {0, "VERTEX"}, {8, "0"}, {10, "0"}, {20, "0"}, {70, "128"}, {71, "-32768"},
+                 {0, "VERTEX"}, {8, "0"}, {10, "0"}, {20, "0"}, {70, "128"}, {71, "-32768"}, {0, "SEQEND"},
+                 {8, "0"}, {0, "POINT"}, {8, "0"}, {10, "0"}, {20, "0"}}),
+       line_of(14), "POLYLINE", "a value VERTEX accepts for group 71", "\"-32768\"", {"AcDbPoint"}},
+      // An attribute leaves only itself out. (The header and the block take
+      // 32 lines before the entities.)
+      {"attribute without its tag",
+       test::header_section(dxf_text({{9, "$ACADVER"}, {1, "AC1009"}})) +
+           dxf_text({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {8, "0"}, {2, "B"}, {70, "2"}, {10, "0"},
+                     {20, "0"}, {0, "ENDBLK"}, {8, "0"}, {0, "ENDSEC"}}) +
+           entities({{0, "INSERT"}, {8, "0"}, {66, "1"}, {2, "B"}, {10, "0"}, {20, "0"}, {0, "ATTRIB"}, {8, "0"},
+                     {10, "0"}, {20, "0"}, {40, "1"}, {1, "walnut"}, {70, "0"}, {0, "SEQEND"}, {8, "0"}}),
+       line_of(6) + 32, "ATTRIB", "values ATTRIB accepts together", "the groups of its record",
+       {"AcDbBlockReference"}},
+  };
+  for (const SkippedCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    std::unique_ptr<AcDbDatabase> db;
+    DxfReadError error;
+    DxfFileInfo info;
+    ASSERT_EQ(readDxfMemory(row.file, "bad.dxf", db, &error, {}, &info), Acad::eOk) << error.message();
+    EXPECT_EQ(test::class_names(entities_of(db->modelSpaceId())), row.kept);
+    ASSERT_EQ(info.skippedEntities.size(), 1u);
+    const DxfSkippedEntity& skipped = info.skippedEntities[0];
+    EXPECT_EQ(skipped.file, "bad.dxf");
+    EXPECT_EQ(skipped.line, row.line);
+    EXPECT_EQ(skipped.type, row.type);
+    EXPECT_EQ(skipped.expected, row.expected);
+    EXPECT_EQ(skipped.found, row.found);
+    EXPECT_EQ(info.skippedRecords, 0u);
   }
 }
 

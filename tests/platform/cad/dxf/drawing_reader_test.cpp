@@ -39,6 +39,7 @@
 #include "cad/db/tables/ucs_table.h"
 #include "cad/db/tables/viewport_table.h"
 #include "drawing_queries.h"
+#include "dxf_text.h"
 #include "win32/locale.h"
 
 namespace standin {
@@ -403,6 +404,23 @@ TEST_F(DxfR2000Drawing, ExtendedDataAndExtensionDictionaries) {
   EXPECT_STREQ(url->rbnext->resval.rstring, "http://example.invalid/plan");
   acutRelRb(url);
 
+  // A dimension's overrides of its style: DIMDEC 3, DIMSCALE 2.
+  Opened<AcDbDimension> dimension(handle(0x113));
+  ASSERT_TRUE(dimension);
+  resbuf* overrides = dimension->xData("ACAD");
+  ASSERT_NE(overrides, nullptr);
+  std::vector<std::string> groups;
+  for (const resbuf* rb = overrides; rb != nullptr; rb = rb->rbnext) {
+    std::string value;
+    if (rb->restype == 1070) value = std::to_string(rb->resval.rint);
+    if (rb->restype == 1040) value = std::to_string(rb->resval.rreal);
+    if (rb->restype == 1000 || rb->restype == 1001 || rb->restype == 1002) value = rb->resval.rstring;
+    groups.push_back(std::to_string(rb->restype) + " " + value);
+  }
+  acutRelRb(overrides);
+  EXPECT_EQ(groups, (std::vector<std::string>{"1001 ACAD", "1000 DSTYLE", "1002 {", "1070 271", "1070 3",
+                                              "1070 40", "1040 2.000000", "1002 }"}));
+
   Opened<AcDbCircle> circle(handle(0x102));
   ASSERT_TRUE(circle);
   ASSERT_FALSE(circle->extensionDictionary().isNull());
@@ -626,8 +644,10 @@ TEST(DxfAnsi936Drawing, DoubleByteTextInEitherHostCodePage) {
   const CodePage936Case cases[] = {
       {"chinese host keeps the bytes", 936, "\xC7\xBD\xCC\xE5",
        "\xC3\xC5\xB4\xB0\xB1\xED \xD6\xD0 Gr\\U+00F6\\U+00DFe"},
+      // Characters the host's code page lacks become \U+ escapes; the file's
+      // own \M+ escape stays as it is written.
       {"english host keeps escapes", 1252, "\\U+5899\\U+4F53",
-       "\\U+95E8\\U+7A97\\U+8868 \\U+4E2D Gr\xF6\xDF" "e"},
+       "\\U+95E8\\U+7A97\\U+8868 \\M+5D6D0 Gr\xF6\xDF" "e"},
   };
   for (const CodePage936Case& row : cases) {
     SCOPED_TRACE(row.name);
@@ -640,6 +660,190 @@ TEST(DxfAnsi936Drawing, DoubleByteTextInEitherHostCodePage) {
     EXPECT_EQ(take(text->layer()), row.layer);
     EXPECT_STREQ(text->textString(), row.text);
   }
+}
+
+// ---- Drawings as other programs write them.
+
+std::string record_name(AcDbObjectId id) {
+  Opened<AcDbSymbolTableRecord> record(id);
+  if (!record) return "(none)";
+  const ACHAR* name = nullptr;
+  record->getName(name);
+  return name != nullptr ? name : "(null)";
+}
+
+// Colour-book colours (420 and 430, which is a string), a transparency
+// (440) and a gradient (450 to 470) as AutoCAD writes them: the colour's
+// book and name are kept where the host keeps them, on its AcCmColor.
+TEST(DxfColourBooks, LayersAndEntitiesKeepTheirBookColours) {
+  std::unique_ptr<AcDbDatabase> db = read_fixture("colour_books.dxf");
+  ASSERT_NE(db, nullptr);
+  struct LayerCase {
+    const char* name;
+    std::uint64_t handle;
+    Adesk::UInt32 rgb;
+    const char* colorName;
+    const char* bookName;
+  };
+  constexpr LayerCase layers[] = {
+      {"book and colour", 0x40, 0x1E3D6B, "RAL 5003", "RAL CLASSIC"},
+      {"a colour name alone", 0x41, 0x2874B2, "RAL|Blue", ""},
+  };
+  for (const LayerCase& row : layers) {
+    SCOPED_TRACE(row.name);
+    Opened<AcDbLayerTableRecord> layer(id_of_handle(*db, row.handle));
+    ASSERT_TRUE(layer);
+    AcCmColor color = layer->color();
+    EXPECT_TRUE(color.isByColor());
+    EXPECT_EQ(color.rgb(), row.rgb);
+    EXPECT_STREQ(color.colorName(), row.colorName);
+    EXPECT_STREQ(color.bookName(), row.bookName);
+    EXPECT_STREQ(color.colorNameForDisplay(), row.colorName);
+  }
+  const std::vector<AcDbObjectId> model = entities_of(db->modelSpaceId());
+  ASSERT_EQ(class_names(model), (std::vector<std::string>{"AcDbLine", "AcDbHatch"}));
+  Opened<AcDbLine> line(model[0]);
+  ASSERT_TRUE(line);
+  AcCmColor color = line->color();
+  EXPECT_EQ(color.rgb(), 0xA02128u);
+  EXPECT_STREQ(color.colorName(), "RAL 3020");
+  EXPECT_STREQ(color.bookName(), "RAL CLASSIC");
+  EXPECT_EQ(take(line->layer()), "Facade");
+  Opened<AcDbHatch> gradient(model[1]);
+  ASSERT_TRUE(gradient);
+  EXPECT_EQ(gradient->numLoops(), 1);
+}
+
+// dxflib (LibreCAD 2, QCad) writes an entity's layer, colour, lineweight
+// and linetype after the marker of its class: they are the entity's as if
+// they stood in its AcDbEntity data.
+TEST(DxfDxflibDrawing, CommonGroupsAfterTheClassMarker) {
+  std::unique_ptr<AcDbDatabase> db = read_fixture("dxflib.dxf");
+  ASSERT_NE(db, nullptr);
+  struct EntityCase {
+    const char* name;
+    std::uint64_t handle;
+    const char* layer;
+    Adesk::UInt16 color;
+    AcDb::LineWeight lineWeight;
+    const char* linetype;
+    double linetypeScale;
+  };
+  constexpr EntityCase cases[] = {
+      {"line", 0x30, "help-lines", 1, AcDb::kLnWt050, "DASHED", 1.0},
+      // The values that mean "by layer", and a linetype scale.
+      {"circle", 0x31, "0", 256, AcDb::kLnWtByLayer, "ByLayer", 2.0},
+      // Two class levels: the groups stand in the first.
+      {"arc", 0x32, "help-lines", 3, AcDb::kLnWt018, "ByLayer", 1.0},
+  };
+  for (const EntityCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    Opened<AcDbEntity> entity(id_of_handle(*db, row.handle));
+    ASSERT_TRUE(entity);
+    EXPECT_EQ(take(entity->layer()), row.layer);
+    EXPECT_EQ(entity->colorIndex(), row.color);
+    EXPECT_EQ(entity->lineWeight(), row.lineWeight);
+    EXPECT_EQ(take(entity->linetype()), row.linetype);
+    EXPECT_DOUBLE_EQ(entity->linetypeScale(), row.linetypeScale);
+  }
+  Opened<AcDbArc> arc(id_of_handle(*db, 0x32));
+  ASSERT_TRUE(arc);
+  EXPECT_DOUBLE_EQ(arc->radius(), 4.0);
+  EXPECT_NEAR(arc->endAngle(), std::numbers::pi / 2, 1e-12);
+}
+
+// A \U+ escape the host's code page cannot hold is stored as the file
+// writes it, in lower case too; one it can hold becomes its character.
+TEST(DxfDxflibDrawing, EscapesAreKeptAsWritten) {
+  struct EscapeCase {
+    const char* name;
+    unsigned codePage;
+    const char* contents;
+  };
+  const EscapeCase cases[] = {
+      {"english host", 1252, "\\U+03a9 = 5 k\\U+03a9, \\U+0434\\U+0430\\U+0442\\U+0430"},
+      {"russian host", 1251, "\\U+03a9 = 5 k\\U+03a9, \xE4\xE0\xF2\xE0"},
+  };
+  for (const EscapeCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    std::unique_ptr<AcDbDatabase> db = read_fixture("dxflib.dxf", row.codePage);
+    ASSERT_NE(db, nullptr);
+    Opened<AcDbMText> mtext(id_of_handle(*db, 0x33));
+    ASSERT_TRUE(mtext);
+    EXPECT_EQ(take(mtext->contents()), row.contents);
+  }
+}
+
+// Entities whose values the host refuses are left out, each with a warning
+// that names its line and why; the drawing opens with the rest.
+TEST(DxfInvalidValues, LeavesOutWhatTheHostRefusesAndOpensTheRest) {
+  DxfFileInfo info;
+  std::unique_ptr<AcDbDatabase> db = read_fixture("invalid_values.dxf", 1252, &info);
+  ASSERT_NE(db, nullptr);
+  const std::vector<AcDbObjectId> model = entities_of(db->modelSpaceId());
+  EXPECT_EQ(class_names(model), (std::vector<std::string>{"AcDbLine", "AcDbLine"}));
+  std::vector<std::string> warnings;
+  for (const DxfSkippedEntity& skipped : info.skippedEntities) {
+    const std::string message = skipped.message();
+    warnings.push_back(message.substr(message.find_last_of('/') + 1));
+  }
+  EXPECT_EQ(warnings, (std::vector<std::string>{
+                          "invalid_values.dxf:259: ARC skipped: expected a value ARC accepts for group 40, "
+                          "found \"0.0\"",
+                          "invalid_values.dxf:287: CIRCLE skipped: expected a value CIRCLE accepts for group "
+                          "210, found \"0.0\"",
+                          "invalid_values.dxf:293: SPLINE skipped: expected values SPLINE accepts together, "
+                          "found the groups of its record",
+                          // The face's vertex leaves its mesh out, vertices and all.
+                          "invalid_values.dxf:479: POLYLINE skipped: expected a value VERTEX accepts for group "
+                          "72, found \"-32768\"",
+                      }));
+  EXPECT_EQ(countSkippedEntities(info.skippedEntities),
+            "1 ARC (a value ARC accepts for group 40), 1 CIRCLE (a value CIRCLE accepts for group 210), "
+            "1 SPLINE (values SPLINE accepts together), 1 POLYLINE (a value VERTEX accepts for group 72)");
+  EXPECT_EQ(info.skippedRecords, 0u);
+  // The refused entities and the mesh's vertices (its SEQEND has no object).
+  for (std::uint64_t handle = 0x31; handle <= 0x38; ++handle) {
+    SCOPED_TRACE(handle);
+    AcDbObject* object = nullptr;
+    EXPECT_EQ(acdbOpenObject(object, id_of_handle(*db, handle), AcDb::kForRead), Acad::eWasErased);
+  }
+}
+
+// A text, attribute or dimension without its style group has the drawing's
+// STANDARD record, found by name in any case and shown as the record spells
+// it; a drawing without one gets the record a new drawing has.
+TEST(DxfNoStyles, MissingStyleGroupsNameTheStandardRecord) {
+  std::unique_ptr<AcDbDatabase> db = read_fixture("no_styles.dxf");
+  ASSERT_NE(db, nullptr);
+  auto text_style = [&](std::uint64_t handle) {
+    Opened<AcDbText> text(id_of_handle(*db, handle));
+    return text ? record_name(text->textStyle()) : std::string("(no text)");
+  };
+  EXPECT_EQ(text_style(0x30), "Standard");
+  EXPECT_EQ(text_style(0x31), "Notes");
+  EXPECT_EQ(text_style(0x34), "Standard");  // the attribute
+  EXPECT_EQ(text_style(0x54), "Standard");  // the attribute definition
+  {
+    Opened<AcDbMText> mtext(id_of_handle(*db, 0x32));
+    ASSERT_TRUE(mtext);
+    EXPECT_EQ(record_name(mtext->textStyle()), "Standard");
+    Opened<AcDbDimension> dimension(id_of_handle(*db, 0x36));
+    ASSERT_TRUE(dimension);
+    EXPECT_EQ(record_name(dimension->dimensionStyle()), "standard");
+  }
+
+  const std::string r12 = test::dxf_text({{0, "SECTION"}, {2, "ENTITIES"}, {0, "TEXT"}, {8, "0"}, {10, "0"},
+                                          {20, "0"}, {40, "1"}, {1, "alone"}, {0, "ENDSEC"}, {0, "EOF"}});
+  std::unique_ptr<AcDbDatabase> bare;
+  DxfReadError error;
+  ASSERT_EQ(readDxfMemory(r12, "bare.dxf", bare, &error), Acad::eOk) << error.message();
+  const std::vector<AcDbObjectId> model = entities_of(bare->modelSpaceId());
+  ASSERT_EQ(model.size(), 1u);
+  Opened<AcDbText> text(model[0]);
+  ASSERT_TRUE(text);
+  EXPECT_EQ(record_name(text->textStyle()), "Standard");
+  EXPECT_EQ(text->textStyle(), bare->textstyle());
 }
 
 }  // namespace

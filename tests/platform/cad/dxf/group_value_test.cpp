@@ -1,5 +1,6 @@
-// The value parsers of the reader: reals must come out as the nearest
-// double (as a full decimal parser gives), whatever path a text takes.
+// Typed group values: the value type of each group code, and the parsers,
+// whose reals must come out as the nearest double (as a full decimal parser
+// gives), whatever path a text takes.
 #include "cad/dxf/internal/group_value.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +85,76 @@ TEST(DxfRealValue, QuickPathAgreesWhateverPrecedesTheText) {
   const std::string inFile = std::string(" 10\n0.000000\n 20\n") + "-1234.500000";
   ASSERT_TRUE(parse_real_fast(std::string_view(inFile).substr(inFile.size() - 12), inFile.data(), value));
   EXPECT_EQ(value, -1234.5);
+}
+
+// The value type of every group code, range by range as the DXF reference's
+// table of group code value types gives them; the rows cover the codes from
+// -5 to 1100 without a gap, so each limit is checked from both sides.
+TEST(DxfValueKind, FollowsTheReferenceRangeByRange) {
+  using K = DxfValueKind;
+  struct Range {
+    const char* name;
+    int first;
+    int last;
+    K kind;
+  };
+  constexpr Range kRanges[] = {
+      {"negative codes are entget's, never a file's", -5, -1, K::kUnknown},
+      {"strings", 0, 4, K::kString},
+      {"the handle", 5, 5, K::kHandle},
+      {"strings (linetype, style, layer, variable)", 6, 9, K::kString},
+      {"points and reals", 10, 59, K::kReal},
+      {"16-bit integers", 60, 79, K::kInt16},
+      {"undefined", 80, 89, K::kUnknown},
+      {"32-bit integers", 90, 99, K::kInt32},
+      {"subclass marker, embedded object, control string", 100, 102, K::kString},
+      {"undefined", 103, 104, K::kUnknown},
+      {"the handle of a DIMSTYLE", 105, 105, K::kHandle},
+      {"undefined", 106, 109, K::kUnknown},
+      {"UCS points and scalar reals", 110, 149, K::kReal},
+      {"undefined", 150, 159, K::kUnknown},
+      {"64-bit integers", 160, 169, K::kInt64},
+      {"16-bit integers", 170, 179, K::kInt16},
+      {"undefined", 180, 209, K::kUnknown},
+      {"extrusion and reals", 210, 239, K::kReal},
+      {"undefined", 240, 269, K::kUnknown},
+      {"16-bit integers", 270, 289, K::kInt16},
+      {"booleans", 290, 299, K::kBool},
+      {"arbitrary text", 300, 309, K::kString},
+      {"binary chunks", 310, 319, K::kBinary},
+      {"handles and object ids", 320, 369, K::kHandle},
+      {"lineweights and plot-style enums", 370, 389, K::kInt16},
+      {"plot-style handles", 390, 399, K::kHandle},
+      {"16-bit integers", 400, 409, K::kInt16},
+      {"strings (layout names)", 410, 419, K::kString},
+      {"true colours", 420, 429, K::kInt32},
+      {"colour names", 430, 439, K::kString},
+      {"transparencies", 440, 449, K::kInt32},
+      {"longs", 450, 459, K::kInt32},
+      {"reals", 460, 469, K::kReal},
+      {"strings", 470, 479, K::kString},
+      {"handles", 480, 481, K::kHandle},
+      {"undefined", 482, 998, K::kUnknown},
+      {"comment", 999, 999, K::kString},
+      {"extended-data strings, application, control, layer", 1000, 1003, K::kString},
+      {"extended-data binary chunk", 1004, 1004, K::kBinary},
+      {"extended-data handle", 1005, 1005, K::kHandle},
+      {"extended-data strings", 1006, 1009, K::kString},
+      {"extended-data points and reals", 1010, 1059, K::kReal},
+      {"extended-data 16-bit integers", 1060, 1070, K::kInt16},
+      {"extended-data 32-bit integer", 1071, 1071, K::kInt32},
+      {"beyond the table", 1072, 1100, K::kUnknown},
+  };
+  int next = kRanges[0].first;
+  for (const Range& row : kRanges) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(row.first, next) << "the rows leave a gap";
+    next = row.last + 1;
+    for (int code = row.first; code <= row.last; ++code) {
+      SCOPED_TRACE(code);
+      EXPECT_EQ(dxf_value_kind(code), row.kind);
+    }
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// What the reader refuses about a file as a whole: not DXF, binary DXF,
-// truncated, sections out of shape; the error names the file, the line and
+// What the reader refuses about a file as a whole: not DXF, truncated,
+// sections out of shape; the error names the file, the line and
 // what was expected, and the caller's drawing is left as it was.
 #include <gtest/gtest.h>
 
@@ -31,8 +31,10 @@ TEST(DxfSections, RefusesFilesThatAreNotWholeDrawings) {
       {"empty file", "", Acad::eBadDxfSequence, 1, "0 SECTION or 0 EOF", "the end of the file"},
       {"text file", "Dear reader,\nthis is a letter.\n", Acad::eBadDxfSequence, 1,
        "a group code (an integer)", "\"Dear reader,\""},
-      {"binary dxf", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), Acad::eInvalidDwgVersion, 1,
-       "an ASCII DXF file", "a binary DXF file"},
+      // Binary DXF is read as its ASCII form: nothing after the sentinel
+      // is an empty file.
+      {"binary dxf without groups", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), Acad::eBadDxfSequence, 1,
+       "0 SECTION or 0 EOF", "the end of the file"},
       // A fragment that starts inside a section (GDAL's template trailer).
       {"fragment", dxf_text({{0, "ENDSEC"}, {0, "EOF"}}), Acad::eBadDxfSequence, 1,
        "0 SECTION or 0 EOF", "0 \"ENDSEC\""},

@@ -127,7 +127,9 @@ TEST(DxfSolids, ReadsTheR12Forms) {
   expect_corners<AcDbTrace>(model[1], {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}});
 }
 
-TEST(DxfSolids, RefusesAZeroDirectionWithItsLine) {
+// A zero direction is a value the host refuses: the entity is left out
+// with a warning that names its line, and the rest of the drawing opens.
+TEST(DxfSolids, SkipsAZeroDirectionWithItsLine) {
   struct Row {
     const char* name;
     const char* type;
@@ -138,14 +140,22 @@ TEST(DxfSolids, RefusesAZeroDirectionWithItsLine) {
     SCOPED_TRACE(row.name);
     const std::string file = r2000_entities(dxf_text({{0, row.type}, {5, "2A"}, {100, "AcDbEntity"}, {8, "0"},
                                                        {100, row.marker}, {10, "1"}, {20, "2"}, {30, "0"},
-                                                       {11, "0"}, {21, "0"}, {31, "0"}}));
+                                                       {11, "0"}, {21, "0"}, {31, "0"}, {0, "POINT"}, {5, "2B"},
+                                                       {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbPoint"},
+                                                       {10, "1"}, {20, "2"}, {30, "0"}}));
     std::unique_ptr<AcDbDatabase> db;
     DxfReadError error;
-    EXPECT_NE(readDxfMemory(file, "solids.dxf", db, &error), Acad::eOk);
-    EXPECT_EQ(db, nullptr);
+    DxfFileInfo info;
+    ASSERT_EQ(readDxfMemory(file, "solids.dxf", db, &error, {}, &info), Acad::eOk) << error.message();
+    EXPECT_EQ(class_names(entities_of(db->modelSpaceId())), std::vector<std::string>{"AcDbPoint"});
+    ASSERT_EQ(info.skippedEntities.size(), 1u);
+    const DxfSkippedEntity& skipped = info.skippedEntities[0];
     // The line of the direction's X value.
-    EXPECT_EQ(error.line, 31u);
-    EXPECT_EQ(error.expected, std::string("a value ") + row.type + " accepts for group 11");
+    EXPECT_EQ(skipped.line, 31u);
+    EXPECT_EQ(skipped.type, row.type);
+    EXPECT_EQ(skipped.expected, std::string("a value ") + row.type + " accepts for group 11");
+    EXPECT_EQ(skipped.message(), std::string("solids.dxf:31: ") + row.type + " skipped: expected a value " +
+                                     row.type + " accepts for group 11, found \"0\"");
   }
 }
 

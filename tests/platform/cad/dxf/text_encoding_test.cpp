@@ -32,8 +32,13 @@ TEST(DxfTextDecoder, ConvertsToTheTargetCodePage) {
       {"unicode escape to 1252", 1252, 1252, 1252, "\\u+00e9", "\xE9"},
       {"unicode escape in utf-8", kCodePageUtf8, 1252, 1252, "\\U+00C4", "\xC4"},
       {"mbcs escape to 936", 1252, 1252, 936, "\\M+5D6D0", "\xD6\xD0"},
-      {"mbcs escape to 1252", 1252, 1252, 1252, "\\M+5D6D0", "\\U+4E2D"},
-      {"mbcs escape shift-jis", 1252, 1252, 1252, "\\M+1955C", "\\U+8868"},
+      // An escape the target cannot hold stays as the file writes it.
+      {"mbcs escape stays in 1252", 1252, 1252, 1252, "\\M+5D6D0", "\\M+5D6D0"},
+      {"mbcs escape shift-jis stays", 1252, 1252, 1252, "\\M+1955C", "\\M+1955C"},
+      {"mbcs escape shift-jis to 932", 1252, 1252, 932, "\\M+1955C", "\x95\\"},
+      {"unicode escape in lower case stays", 1252, 1252, 1252, "\\U+03a9 \\u+03A9", "\\U+03a9 \\u+03A9"},
+      {"unicode escape stays after a conversion", 936, 936, 1252, "\xD6\xD0\\U+03a9", "\\U+4E2D\\U+03a9"},
+      {"unicode escape in utf-8 stays", kCodePageUtf8, 1252, 1252, "\xC3\x84\\U+03a9", "\xC4\\U+03a9"},
       // 0x5C after a Shift-JIS lead byte is the second byte of a
       // character, not the start of an escape.
       {"trail byte 0x5c", 932, 932, 932, "\x95\\U+0041", "\x95\\U+0041"},

@@ -331,6 +331,45 @@ TEST_F(Pick, TieInsideABlockGoesToTheEntityDrawnLastInIt) {
   EXPECT_NE(result.nested, first);
 }
 
+// Zoomed in on a large curve, the pickbox is far smaller than the straying
+// of any sampled outline: picks measure the curve itself.
+TEST_F(Pick, LargeCurvesAreMeasuredOnTheCurveNotOnTheirSamples) {
+  const double r = 1000.0;
+  const double a = kPi / 32;  // midway between two samples of a 32-gon
+  const AcGePoint3d onCircle(r * std::cos(a), r * std::sin(a), 0);
+  // The middle of the samples' chord there, 0.0048 r inside the circle.
+  const double chord = r * std::cos(a);
+  const AcGePoint3d onChord(chord * std::cos(a), chord * std::sin(a), 0);
+  struct Row {
+    const char* name;
+    AcGeMatrix3d xform;  // of a block holding the circle, or identity for model space
+  };
+  const Row rows[] = {
+      {"in model space", AcGeMatrix3d::kIdentity},
+      {"through a reference scaled by 2 and turned", AcGeMatrix3d::rotation(0.3, AcGeVector3d::kZAxis) *
+                                                          AcGeMatrix3d::scaling(2.0)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Builder builder;
+    AcDbObjectId circle;
+    AcGePoint3d hit = onCircle;
+    if (row.xform == AcGeMatrix3d::kIdentity) {
+      circle = builder.circle({0, 0, 0}, r);
+    } else {
+      const AcDbObjectId block = builder.block("RING");
+      circle = builder.in(block).circle({0, 0, 0}, r);
+      builder.in(AcDbObjectId());
+      builder.insert(block, {0, 0, 0}, {2, 2, 2}, 0.3);
+      hit = row.xform * onCircle;
+    }
+    standin::PickResult result;
+    ASSERT_TRUE(standin::pickAt(builder.db(), hit, 0.03, result));
+    EXPECT_EQ(result.nested, circle);
+    EXPECT_FALSE(standin::pickAt(builder.db(), row.xform * onChord, 0.03, result));
+  }
+}
+
 TEST_F(Pick, PickboxReachesPickboxPixelsInDrawingUnits) {
   struct Row {
     const char* name;

@@ -1,0 +1,166 @@
+// The scripted user: script steps become mouse and keyboard input in the
+// stand-in's queue, clock advances, and looks at the screen and registry.
+#include "script_runner.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "cad/app/command_input.h"
+#include "reg_file.h"
+#include "screen_probe.h"
+#include "view_control.h"
+#include "win32/clock.h"
+#include "win32/input.h"
+#include "win32/message.h"
+
+namespace cadhost {
+
+namespace {
+
+// Removes the idle handler when the run ends, however it ends.
+class IdleHandlerScope {
+ public:
+  explicit IdleHandlerScope(standin::IdleHandler handler) {
+    standin::SetIdleHandler(std::move(handler));
+  }
+  ~IdleHandlerScope() { standin::SetIdleHandler({}); }
+  IdleHandlerScope(const IdleHandlerScope&) = delete;
+  IdleHandlerScope& operator=(const IdleHandlerScope&) = delete;
+};
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(std::vector<ScriptStep> steps, CommandLineEcho& echo)
+    : m_steps(std::move(steps)), m_echo(echo) {}
+
+bool ScriptRunner::Run(std::string& error) {
+  IdleHandlerScope idle([this] { return OnIdle(); });
+  MSG msg;
+  BOOL got = 0;
+  while ((got = GetMessageA(&msg, nullptr, 0, 0)) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  m_echo.Flush();
+  if (got < 0 && m_error.empty()) m_error = "the host's message loop failed";
+  if (!m_error.empty()) {
+    error = m_error;
+    return false;
+  }
+  return true;
+}
+
+// Called whenever a message loop (the host's, or a command's own while it
+// prompts) finds nothing to do. Steps are taken one a call; the index moves
+// on before a step runs, because a step may start a loop that comes back
+// here for the steps after it.
+bool ScriptRunner::OnIdle() {
+  m_echo.Flush();
+  if (m_finished || m_next >= m_steps.size()) {
+    m_finished = true;
+    PostQuitMessage(m_error.empty() ? 0 : 1);
+    return true;
+  }
+  const ScriptStep& step = m_steps[m_next++];
+  std::string problem;
+  if (!RunStep(step, problem)) {
+    m_error = step.where + problem;
+    m_finished = true;
+    PostQuitMessage(1);
+    return true;
+  }
+  m_echo.Flush();
+  // A thread message ends the wait of whichever loop asked, so a command
+  // prompting in its own loop looks at the input this step gave before the
+  // next step runs.
+  PostMessageA(nullptr, WM_NULL, 0, 0);
+  return true;
+}
+
+bool ScriptRunner::RunStep(const ScriptStep& step, std::string& problem) {
+  switch (step.kind) {
+    case StepKind::kOpen:
+      if (OpenDrawing(step.text, m_echo)) return true;
+      problem = "#open " + step.text + " failed";
+      return false;
+    case StepKind::kArxload:
+      if (LoadModule(step.text, m_echo)) return true;
+      problem = "#arxload " + step.text + " failed";
+      return false;
+    case StepKind::kArxunload:
+      if (UnloadModule(step.text, m_echo)) return true;
+      problem = "#arxunload " + step.text + " failed";
+      return false;
+    case StepKind::kWait: standin::AdvanceClock(static_cast<DWORD>(step.pixel[0])); return true;
+    case StepKind::kType:
+      // The command line is told by a posted message; the loop waiting now
+      // (the host's, or a prompt's) runs the command or takes the answer.
+      standin::queueCommandInput(step.text + "\n");
+      return true;
+    case StepKind::kMove: standin::MoveMouse(step.pixel[0], step.pixel[1]); return true;
+    case StepKind::kAt: {
+      POINT screen{};
+      if (!WorldToScreen(step.world[0], step.world[1], screen)) {
+        char point[64];
+        std::snprintf(point, sizeof point, "%g,%g", step.world[0], step.world[1]);
+        problem = std::string("the world point ") + point +
+                  " is not in the current view (or no drawing is open)";
+        return false;
+      }
+      standin::MoveMouse(screen.x, screen.y);
+      return true;
+    }
+    case StepKind::kDown: standin::KeyDown(step.virtualKey); return true;
+    case StepKind::kUp: standin::KeyUp(step.virtualKey); return true;
+    case StepKind::kKey:
+      standin::KeyDown(step.virtualKey);
+      standin::KeyUp(step.virtualKey);
+      return true;
+    case StepKind::kRepeat:
+      // Only a key that is held repeats; its next press carries the
+      // previous-state bit.
+      if ((GetAsyncKeyState(static_cast<int>(step.virtualKey)) & 0x8000) == 0) {
+        problem = step.text + " is not held: press it with #down first";
+        return false;
+      }
+      for (int i = 0; i < step.pixel[0]; ++i) standin::KeyDown(step.virtualKey);
+      return true;
+    case StepKind::kClick: standin::Click(step.button); return true;
+    case StepKind::kDoubleClick:
+      // Both presses fall within the double-click time and rectangle, so
+      // the window system makes the second one a double click.
+      standin::Click(step.button);
+      standin::Click(step.button);
+      return true;
+    case StepKind::kWheel: {
+      const int notch = step.pixel[0] > 0 ? WHEEL_DELTA : -WHEEL_DELTA;
+      const int notches = step.pixel[0] > 0 ? step.pixel[0] : -step.pixel[0];
+      for (int i = 0; i < notches; ++i) standin::Wheel(notch);
+      return true;
+    }
+    case StepKind::kZoomExtents:
+      if (ZoomExtents()) return true;
+      problem = "#zoom extents failed: no drawing is open";
+      return false;
+    case StepKind::kZoomWindow:
+      if (ZoomWindow(step.world[0], step.world[1], step.world[2], step.world[3])) return true;
+      problem = "#zoom window failed: no drawing is open";
+      return false;
+    case StepKind::kPopup: m_echo.PrintLines(FormatPopup(ReadPopup())); return true;
+    case StepKind::kScreen: m_echo.PrintLines(FormatScreen()); return true;
+    case StepKind::kReg: {
+      std::string text, error;
+      switch (ExportRegistryKey(step.text, text, error)) {
+        case ExportResult::kExported: m_echo.PrintLines(text); break;
+        case ExportResult::kNoSuchKey: m_echo.PrintLines("; no key " + step.text + "\n"); break;
+        case ExportResult::kFailed: problem = error; return false;
+      }
+      return true;
+    }
+    case StepKind::kRegImport: return ImportRegFile(step.text, problem);
+  }
+  problem = "a step the host cannot run";
+  return false;
+}
+
+}  // namespace cadhost
