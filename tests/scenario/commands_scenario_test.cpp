@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "cad/ed/host_commands.h"
-#include "win32/locale.h"
 #include "scenario/module_scenario.h"
+#include "win32/locale.h"
 
 namespace hover_test {
 namespace {

@@ -9,8 +9,8 @@
 #include "cad/rx/rx_class.h"
 #include "cad/rx/rx_dictionary.h"
 #include "framework/afx.h"
-#include "win32/module.h"
 #include "scenario/module_scenario.h"
+#include "win32/module.h"
 
 namespace hover_test {
 namespace {
@@ -18,8 +18,10 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-constexpr const char* kCommandNames[] = {"VistamereStart", "Peek", "-Vistamere", "Vistamere",
-                                         "_VistamereStart", "_Peek", "_-Vistamere", "_Vistamere"};
+// Local names, then global ones.
+constexpr const char* kCommandNames[] = {
+    "VistamereStart", "Peek", "-Vistamere", "Vistamere", "_VistamereStart", "_Peek", "_-Vistamere", "_Vistamere",
+};
 
 // The framework's resource chain: how many libraries the module has in it.
 std::size_t LibrariesOf(HMODULE module) {

@@ -101,7 +101,7 @@ TEST_P(OptionsCommand, SubPromptsOfferTheOppositeOfTheCurrentState) {
 
 struct Action {
   const char* name;
-  const char* preset;  // stored before the load, to 1 - expected
+  const char* preset;   // stored before the load, to 1 - expected
   const char* answers;  // typed after "-Vistamere\n"
   const char* setting;
   DWORD expected;

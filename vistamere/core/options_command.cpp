@@ -58,7 +58,7 @@ enum OptionText : UINT {
 // The keyword buffer: more than the host ever returns (132 characters).
 constexpr std::size_t kKeywordBufferSize = 512;
 
-const char* S(UINT id) { return LoadModuleString(id); }
+const char* ModuleText(UINT id) { return LoadModuleString(id); }
 
 std::string Join(std::initializer_list<const char*> words, const char* separator) {
   std::string text;
@@ -73,15 +73,16 @@ std::string Join(std::initializer_list<const char*> words, const char* separator
 // otherwise: the choice in angle brackets is what Enter takes.
 std::string Choices(UINT first, UINT second, bool firstIsDefault) {
   const std::string slash = Text(kTextSlash);
-  auto marked = [](UINT id) { return std::string(Text(kTextLess)) + S(id) + Text(kTextGreater); };
-  return firstIsDefault ? marked(first) + slash + S(second) : std::string(S(first)) + slash + marked(second);
+  auto marked = [](UINT id) { return std::string(Text(kTextLess)) + ModuleText(id) + Text(kTextGreater); };
+  return firstIsDefault ? marked(first) + slash + ModuleText(second)
+                        : std::string(ModuleText(first)) + slash + marked(second);
 }
 
 // head, a space, the options in brackets (or parentheses), ":" and a space.
 std::string Prompt(UINT head, const std::string& options, bool parentheses) {
   const TextId open = parentheses ? kTextOpenParen : kTextOpenBracket;
   const TextId close = parentheses ? kTextCloseParen : kTextCloseBracket;
-  return std::string(S(head)) + Text(kTextBlank) + Text(open) + options + Text(close) + Text(kTextColon) +
+  return std::string(ModuleText(head)) + Text(kTextBlank) + Text(open) + options + Text(close) + Text(kTextColon) +
          Text(kTextBlank);
 }
 
@@ -97,15 +98,15 @@ const AutostartFragments& Fragments() {
   static const AutostartFragments fragments = [] {
     AutostartFragments f;
     if (IsProductAutoCAD()) {
-      f.keyword = std::string(S(kKeyAutostart)) + Text(kTextBlank);
-      f.shown = std::string(S(kShownAutostart)) + Text(kTextSlash);
+      f.keyword = std::string(ModuleText(kKeyAutostart)) + Text(kTextBlank);
+      f.shown = std::string(ModuleText(kShownAutostart)) + Text(kTextSlash);
     }
     return f;
   }();
   return fragments;
 }
 
-bool Is(const char* keyword, UINT id) { return std::strcmp(keyword, S(id)) == 0; }
+bool Is(const char* keyword, UINT id) { return std::strcmp(keyword, ModuleText(id)) == 0; }
 
 // Asks one keyword prompt. RTNORM with the keyword in buffer, RTNONE for
 // Enter, or the failure (the keyword list refused, cancel, error).
@@ -136,26 +137,28 @@ void AskToggle(bool current, Setter set, const std::string& keywords, const std:
 }
 
 void AskAutostart(VistamereApp& app) {
-  const std::string keywords = Join({S(kKeyEnable), S(kKeyDisable), S(kKeyOn), S(kKeyOff)}, Text(kTextBlank));
+  const std::string keywords = Join(
+      {ModuleText(kKeyEnable), ModuleText(kKeyDisable), ModuleText(kKeyOn), ModuleText(kKeyOff)}, Text(kTextBlank));
   const std::string prompt = Prompt(kHeadAutostart, Choices(kShownEnable, kShownDisable, !app.AutoLoad()), true);
   AskToggle(app.AutoLoad(), [&](bool on) { app.SetAutoLoad(on); }, keywords, prompt, {kKeyEnable, kKeyOn});
 }
 
 void AskIcon(VistamereApp& app) {
-  const std::string keywords = Join({S(kKeyShow), S(kKeyHide), S(kKeyOn), S(kKeyOff)}, Text(kTextBlank));
+  const std::string keywords =
+      Join({ModuleText(kKeyShow), ModuleText(kKeyHide), ModuleText(kKeyOn), ModuleText(kKeyOff)}, Text(kTextBlank));
   const std::string prompt = Prompt(kHeadIcon, Choices(kShownShow, kShownHide, !app.ShowButton()), false);
   AskToggle(app.ShowButton(), [&](bool on) { app.SetShowButton(on); }, keywords, prompt, {kKeyShow, kKeyOn});
 }
 
 void AskPreserve(VistamereApp& app) {
   // The question is about preserving: "No" makes the pick invasive.
-  const std::string keywords = Join({S(kKeyYes), S(kKeyNo)}, Text(kTextBlank));
+  const std::string keywords = Join({ModuleText(kKeyYes), ModuleText(kKeyNo)}, Text(kTextBlank));
   const std::string prompt = Prompt(kHeadPreserve, Choices(kShownYes, kShownNo, app.Invasive()), false);
   AskToggle(app.Invasive(), [&](bool invasive) { app.SetInvasive(invasive); }, keywords, prompt, {kKeyNo});
 }
 
 void AskNested(VistamereApp& app) {
-  const std::string keywords = Join({S(kKeyYes), S(kKeyNo)}, Text(kTextBlank));
+  const std::string keywords = Join({ModuleText(kKeyYes), ModuleText(kKeyNo)}, Text(kTextBlank));
   const std::string prompt = Prompt(kHeadNested, Choices(kShownYes, kShownNo, !app.DefaultShowNested()), false);
   AskToggle(app.DefaultShowNested(), [&](bool on) { app.SetDefaultShowNested(on); }, keywords, prompt, {kKeyYes});
 }
@@ -163,8 +166,8 @@ void AskNested(VistamereApp& app) {
 void AskTimer(VistamereApp& app) {
   char current[16];
   std::snprintf(current, sizeof current, "%d", app.TimerInterval());
-  const std::string prompt = std::string(Text(kTextLineBreak)) + S(kHeadTimer) + Text(kTextBlank) + Text(kTextLess) +
-                             current + Text(kTextGreater) + Text(kTextColon) + Text(kTextBlank);
+  const std::string prompt = std::string(Text(kTextLineBreak)) + ModuleText(kHeadTimer) + Text(kTextBlank) +
+                             Text(kTextLess) + current + Text(kTextGreater) + Text(kTextColon) + Text(kTextBlank);
   // The host refuses negative values itself and asks again.
   if (acedInitGet(RSG_NONEG, nullptr) != RTNORM) return;
   int value = 0;
@@ -187,16 +190,19 @@ void SetEnabledAndHide(VistamereApp& app, bool enabled) {
 void RunOptionsCommand(VistamereApp& app) {
   ModuleResourceScope resources;
   const AutostartFragments& fragments = Fragments();
-  const std::string keywords = S(kKeyPreserve) + std::string(Text(kTextBlank)) + S(kKeyFont) + Text(kTextBlank) +
-                               S(kKeyEnable) + Text(kTextBlank) + S(kKeyDisable) + Text(kTextBlank) +
-                               fragments.keyword +
-                               Join({S(kKeyOn), S(kKeyOff), S(kKeyIcon), S(kKeyShow), S(kKeyHide), S(kKeyTimer),
-                                     S(kKeyNested), S(kKeyYes), S(kKeyNo)},
-                                    Text(kTextBlank));
-  const std::string slash = Text(kTextSlash);
-  const std::string options = fragments.shown + S(kShownIcon) + slash + S(kShownPreserve) + slash + S(kShownFont) +
-                              slash + S(kShownTimer) + slash + S(kShownNested) + slash +
-                              Choices(kShownEnable, kShownDisable, !app.Enabled());
+  const char* blank = Text(kTextBlank);
+  const std::string keywords =
+      Join({ModuleText(kKeyPreserve), ModuleText(kKeyFont), ModuleText(kKeyEnable), ModuleText(kKeyDisable)}, blank) +
+      blank + fragments.keyword +
+      Join({ModuleText(kKeyOn), ModuleText(kKeyOff), ModuleText(kKeyIcon), ModuleText(kKeyShow), ModuleText(kKeyHide),
+            ModuleText(kKeyTimer), ModuleText(kKeyNested), ModuleText(kKeyYes), ModuleText(kKeyNo)},
+           blank);
+  const char* slash = Text(kTextSlash);
+  const std::string options = fragments.shown +
+                              Join({ModuleText(kShownIcon), ModuleText(kShownPreserve), ModuleText(kShownFont),
+                                    ModuleText(kShownTimer), ModuleText(kShownNested)},
+                                   slash) +
+                              slash + Choices(kShownEnable, kShownDisable, !app.Enabled());
   char keyword[kKeywordBufferSize];
   const int result = AskKeyword(keywords, Prompt(kHeadOptions, options, false), keyword);
   if (result == RTNONE) {

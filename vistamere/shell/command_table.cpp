@@ -58,9 +58,9 @@ int RegisterCommands(HINSTANCE resource) {
   int added = 0;
   for (CommandEntry& entry : TheTable().entries) {
     if (entry.registered) continue;
-    entry.registered = stack->addCommand(CommandGroupName(), entry.globalName.c_str(), entry.localName.c_str(),
-                                         ACRX_CMD_TRANSPARENT, entry.function, nullptr, -1, resource,
-                                         nullptr) == Acad::eOk;
+    entry.registered =
+        stack->addCommand(CommandGroupName(), entry.globalName.c_str(), entry.localName.c_str(), ACRX_CMD_TRANSPARENT,
+                          entry.function, nullptr, -1, resource, nullptr) == Acad::eOk;
     if (entry.registered) ++added;
   }
   return added;

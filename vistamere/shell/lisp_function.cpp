@@ -30,8 +30,8 @@ short Low16(int value) { return static_cast<short>(static_cast<std::uint16_t>(st
 // the 'Previous' set is preserved, AutoLoad, ShowButton, DefaultShowNested,
 // ButtonPosition.
 ResbufChain SettingsList(const VistamereApp& app) {
-  const int values[] = {app.TimerInterval(),   app.Enabled() ? 1 : 0,           app.Invasive() ? 0 : 1,
-                        app.AutoLoad() ? 1 : 0, app.ShowButton() ? 1 : 0,         app.DefaultShowNested() ? 1 : 0,
+  const int values[] = {app.TimerInterval(),    app.Enabled() ? 1 : 0,    app.Invasive() ? 0 : 1,
+                        app.AutoLoad() ? 1 : 0, app.ShowButton() ? 1 : 0, app.DefaultShowNested() ? 1 : 0,
                         app.ButtonPosition()};
   ResbufChain head;
   resbuf* tail = nullptr;
@@ -145,8 +145,7 @@ void DefineLispFunctions() {
 }
 
 void UndefineLispFunctions() {
-  for (std::size_t code = 0; code < kLispTable.size(); ++code)
-    acedUndef(kLispTable[code].name, static_cast<int>(code));
+  for (std::size_t code = 0; code < kLispTable.size(); ++code) acedUndef(kLispTable[code].name, static_cast<int>(code));
 }
 
 int InvokeLispFunction() {
