@@ -1,12 +1,15 @@
 // The document manager over the host's documents, document locks and the
-// working database.
+// working database; the documents a module hears of when it is loaded.
 #include "cad/app/document_manager.h"
 
 #include <algorithm>
 
 #include "cad/app/host_document.h"
+#include "cad/app/internal/host_state.h"
 #include "cad/db/database.h"
+#include "cad/ed/command_processor.h"
 #include "cad/ed/editor.h"
+#include "cad/rx/dynamic_linker.h"
 #include "cad/rx/host_profile.h"
 #include "cad/rx/rx_class.h"
 
@@ -16,12 +19,54 @@ ACRX_NO_CONS_DEFINE_MEMBERS(AcDbHostApplicationServices, AcRxObject)
 
 namespace {
 
+bool is_held(const standin::HostDocument* document) {
+  const auto open = standin::documents();
+  return std::find(open.begin(), open.end(), document) != open.end();
+}
+
+// Makes a document the current one for the length of a message to a
+// module, without touching its windows, and puts the one before back
+// (unless it was closed meanwhile).
+class CurrentDocumentScope {
+ public:
+  explicit CurrentDocumentScope(standin::HostDocument* document)
+      : m_previous(standin::internal::host_state().current) {
+    make_current(document);
+  }
+  ~CurrentDocumentScope() {
+    if (m_previous != nullptr && is_held(m_previous)) make_current(m_previous);
+  }
+  CurrentDocumentScope(const CurrentDocumentScope&) = delete;
+  CurrentDocumentScope& operator=(const CurrentDocumentScope&) = delete;
+
+ private:
+  static void make_current(standin::HostDocument* document) {
+    standin::internal::host_state().current = document;
+    standin::setCurrentDatabase(document->database());
+  }
+  standin::HostDocument* m_previous;
+};
+
+// A module that has just initialised hears of every document open, as it
+// will of each one opened later. A document closed by an earlier message
+// is skipped.
+void send_open_documents(void* appId) {
+  AcRxDynamicLinker* linker = acrxDynamicLinker;
+  if (linker == nullptr) return;
+  for (standin::HostDocument* document : standin::documents()) {
+    if (!is_held(document)) continue;
+    CurrentDocumentScope current(document);
+    linker->sendMessage(appId, AcRx::kLoadDwgMsg, document->appDocument());
+  }
+}
+
 // Registered when the application library is loaded, as the host has them
 // before any module.
 [[maybe_unused]] const bool s_classesReady = [] {
   AcApDocument::rxInit();
   AcApDocManager::rxInit();
   AcDbHostApplicationServices::rxInit();
+  standin::setModuleInitializedHandler(send_open_documents);
   return true;
 }();
 
@@ -109,6 +154,19 @@ Acad::ErrorStatus AcApDocManager::unlockDocument(AcApDocument* doc) {
 Acad::ErrorStatus AcApDocManager::activateDocument(AcApDocument* doc, bool) {
   if (!is_open(doc)) return Acad::eNoDocument;
   return standin::activateDocument(doc->standinHostDocument()) ? Acad::eOk : Acad::eNoDocument;
+}
+
+Acad::ErrorStatus AcApDocManager::sendStringToExecute(AcApDocument* pAcTargetDocument, const ACHAR* pszExecute,
+                                                     bool bActivate, bool, bool bEchoString) {
+  if (!is_open(pAcTargetDocument)) return Acad::eNoDocument;
+  if (pszExecute == nullptr) return Acad::eInvalidInput;
+  if (pAcTargetDocument != curDocument()) {
+    if (!bActivate) return Acad::eNotImplementedYet;
+    const Acad::ErrorStatus activated = activateDocument(pAcTargetDocument);
+    if (activated != Acad::eOk) return activated;
+  }
+  standin::queueIdleCommandInput(pszExecute, bEchoString);
+  return Acad::eOk;
 }
 
 AcApDocManager* acDocManagerPtr() {

@@ -7,6 +7,7 @@
 //     acDocManager->unlockDocument(doc);
 //   }
 //   acdbHostApplicationServices()->workingDatabase();   // doc->database()
+//   acDocManager->sendStringToExecute(doc, "(princ) ", false, true, false);
 //
 // Locks: each document keeps the locks taken on it, innermost last; every
 // lockDocument that succeeds needs its unlockDocument. With the host's one
@@ -14,6 +15,14 @@
 // may be taken under a write lock; the write modes (kWrite, kAutoWrite,
 // kProtectedAutoWrite) share with each other but not with a read lock
 // already held; an exclusive write lock (kXWrite) shares with nothing.
+//
+// Modules loaded while documents are open get kLoadDwgMsg for each of them
+// (in the order they were opened, each current while its message runs)
+// right after kInitAppMsg, as they get it for every document opened later.
+//
+// Status: sendStringToExecute reaches only the document that is current or
+// that it activates; the host has one command line, so text for a document
+// that stays inactive is refused (eNotImplementedYet).
 #pragma once
 
 #include <string>
@@ -107,6 +116,18 @@ class AcApDocManager : public AcRxObject {
   // Makes doc the current and active document (its window on top and
   // focused). Failure: eNoDocument.
   Acad::ErrorStatus activateDocument(AcApDocument* doc, bool bPassScript = false);
+  // Hands text to the document's command line as if typed, once the host is
+  // idle (after the command running now): "(arxunload \"x\") " runs the
+  // expression, "_ZOOM E\n" the command. With bActivate an inactive
+  // document is made current first; bWrapUpInactiveDoc is taken and has no
+  // effect (no other document runs a command meanwhile). bEchoString false:
+  // the text is not echoed, only what it causes appears.
+  // Success: eOk. Failure: eNoDocument (null or not an open document),
+  // eInvalidInput (null text), eNotImplementedYet (an inactive document
+  // and no bActivate); nothing is queued.
+  Acad::ErrorStatus sendStringToExecute(AcApDocument* pAcTargetDocument, const ACHAR* pszExecute,
+                                        bool bActivate = true, bool bWrapUpInactiveDoc = false,
+                                        bool bEchoString = true);
 
  private:
   friend AcApDocManager* acDocManagerPtr();

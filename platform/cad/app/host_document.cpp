@@ -164,10 +164,13 @@ HostDocument* topmost_document() {
 void close_one(HostDocument* document) {
   HostState& state = host_state();
   closing().push_back(document);
+  // The closing document is the current one while its modules hear of it.
+  HostDocument* previous = state.current;
+  state.current = document;
   standin::setCurrentDatabase(document->database());
   send_to_modules(AcRx::kUnloadDwgMsg, document);
   closing().erase(std::find(closing().begin(), closing().end(), document));
-  if (state.current == document) state.current = nullptr;
+  state.current = previous == document || !is_held(previous) ? nullptr : previous;
   if (HWND frame = document->frameWindow()) DestroyWindow(frame);
   auto it = find_document(document);
   if (it != state.documents.end()) state.documents.erase(it);

@@ -146,8 +146,10 @@ void pan_command() {
 
 void register_host_commands() {
   addHostEditCommands();
-  addCommand({kHostCommandGroup, "ZOOM", "ZOOM", 0, zoom_command, true});
-  addCommand({kHostCommandGroup, "PAN", "PAN", 0, pan_command, true});
+  addHostModuleCommands();
+  // ZOOM and PAN also run inside another command's prompt, as 'ZOOM.
+  addCommand({kHostCommandGroup, "ZOOM", "ZOOM", ACRX_CMD_TRANSPARENT, zoom_command, true});
+  addCommand({kHostCommandGroup, "PAN", "PAN", ACRX_CMD_TRANSPARENT, pan_command, true});
 }
 
 void unregister_host_commands() { removeCommandGroup(kHostCommandGroup); }

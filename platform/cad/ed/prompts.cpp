@@ -71,20 +71,28 @@ bool parse_real(std::string_view text, double& value) {
 }  // namespace
 
 namespace standin {
+namespace {
 
-PromptInput readPromptInput(const char* prompt, unsigned flags) {
+PromptInput read_prompt_input(const char* prompt, unsigned flags) {
   internal::BusyScope busy;
   Wait wait;
-  wait.prompt = prompt != nullptr ? prompt : "";
+  wait.prompt = std::string(internal::prompt_prefix()) + (prompt != nullptr ? prompt : "");
   wait.takesPicks = (flags & kPromptTakesPicks) != 0;
   acutPrintf("\n%s", wait.prompt.c_str());
   WaitScope scope(wait);
-  const bool spaceEnds = (flags & kPromptTakesSpaces) == 0;
-  const DWORD start = GetTickCount();
+  const bool takesSpaces = (flags & kPromptTakesSpaces) != 0;
+  DWORD start = GetTickCount();
   for (;;) {
-    if (auto token = internal::take_input_token(spaceEnds)) {
+    if (auto token = internal::take_input_token(!takesSpaces)) {
       if (token->kind == internal::InputToken::Kind::kCancel) return cancelled();
-      acutPrintf("%s", token->text.c_str());
+      if (token->echo) acutPrintf("%s", token->text.c_str());
+      if (!takesSpaces && !token->text.empty() && token->text.front() == '\'') {
+        // A transparent command, then this prompt again.
+        internal::run_transparent_command(token->text);
+        acutPrintf("\n%s", wait.prompt.c_str());
+        start = GetTickCount();
+        continue;
+      }
       return {PromptInputKind::kLine, std::move(token->text), {}};
     }
     if (wait.hasPick) return {PromptInputKind::kPick, {}, wait.pick};
@@ -101,6 +109,16 @@ PromptInput readPromptInput(const char* prompt, unsigned flags) {
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
+}
+
+}  // namespace
+
+PromptInput readPromptInput(const char* prompt, unsigned flags) {
+  PromptInput answer = read_prompt_input(prompt, flags);
+  // Text that waited for the host to be idle (a prompt outside any
+  // command has just ended) can run now.
+  internal::flush_idle_input();
+  return answer;
 }
 
 bool isPickAwaited() {

@@ -40,8 +40,12 @@ enum PromptFlags : unsigned {
 };
 
 // Writes prompt on a fresh line (it becomes the prompt acedPostCommandPrompt
-// re-issues) and waits for an answer. A typed answer is echoed after the
-// prompt; a pick is not. The host is not quiescent while it waits.
+// re-issues; ">>" goes before it while a transparent command prompts) and
+// waits for an answer. A typed answer is echoed after the prompt, unless
+// it was queued without echo; a pick is not. An answer that starts with
+// "'" runs that transparent command and the prompt is written again,
+// except where the prompt takes spaces: there it is text. The host is not
+// quiescent while it waits.
 // Cancelled: ESC typed, WM_QUIT retrieved (posted again for the outer
 // loop), a wait that can never end (nothing queued, no timer, no idle
 // handler to add input), or an hour of virtual time without an answer.

@@ -4,7 +4,8 @@
 namespace standin::internal {
 
 // Adds the host's commands to the command table (ZOOM, PAN and the
-// editor's SELECT and ERASE, in kHostCommandGroup), and removes them again.
+// editor's SELECT, ERASE, ARXLOAD and ARXUNLOAD, in kHostCommandGroup), and
+// removes them again.
 void register_host_commands();
 void unregister_host_commands();
 

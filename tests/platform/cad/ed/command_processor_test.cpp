@@ -1,7 +1,9 @@
 // The command processor: what typed names reach, the command line as the
-// user reads it, answers typed ahead, and the command table's rules.
+// user reads it, answers typed ahead, the command table's rules, AutoLISP
+// typed at the command prompt, and text queued for when the host is idle.
 #include "cad/ed/command_processor.h"
 
+#include "cad/base/ads_types.h"
 #include "cad/ed/prompts.h"
 #include "platform/cad/ed/editor_test_support.h"
 
@@ -135,6 +137,122 @@ TEST_F(CommandProcessor, TheActiveCommandIsKnownWhileItRuns) {
   EXPECT_EQ(inside, "OUTER");
   EXPECT_EQ(activeCommandName(), nullptr);
   EXPECT_FALSE(hasCommand("outer"));
+}
+
+std::vector<std::string>& Evaluated() {
+  static std::vector<std::string> evaluated;
+  return evaluated;
+}
+
+// Stands in for the AutoLISP interpreter: records the input and prints a
+// result as the host would.
+bool RecordLisp(const std::string& text) {
+  Evaluated().push_back(text);
+  acutPrintf("\nlisp");
+  return true;
+}
+
+class CommandLineLisp : public EditorTest {
+ protected:
+  void SetUp() override {
+    EditorTest::SetUp();
+    Evaluated().clear();
+    m_previous = setLispInputEvaluator(RecordLisp);
+  }
+  void TearDown() override {
+    setLispInputEvaluator(m_previous);
+    EditorTest::TearDown();
+  }
+
+ private:
+  LispInputEvaluator m_previous = nullptr;
+};
+
+TEST_F(CommandLineLisp, ExpressionsRunToTheirClosingParenthesis) {
+  AddCommand("HELLO", [] { acutPrintf("\nHello."); });
+  struct Row {
+    const char* name;
+    const char* typed;
+    std::vector<std::string> evaluated;
+    const char* shown;
+    const char* left;
+  };
+  const Row rows[] = {
+      {"one expression", "(setq a 1)\n", {"(setq a 1)"}, "\nCommand: (setq a 1)\nlisp\nCommand: ", ""},
+      {"ended by a space, then a command", "(setq a 1) hello\n", {"(setq a 1)"},
+       "\nCommand: (setq a 1)\nlisp\nCommand: hello\nHello.\nCommand: ", ""},
+      {"a string with parentheses and spaces", "(princ \"a (b c\")\n", {"(princ \"a (b c\")"},
+       "\nCommand: (princ \"a (b c\")\nlisp\nCommand: ", ""},
+      {"an escaped quote", "(princ \"\\\")\")\n", {"(princ \"\\\")\")"},
+       "\nCommand: (princ \"\\\")\")\nlisp\nCommand: ", ""},
+      {"over several lines", "(setq a\n'(1\n2))\n", {"(setq a\n'(1\n2))"},
+       "\nCommand: (setq a\n(_> '(1\n((_> 2))\nlisp\nCommand: ", ""},
+      {"a comment hides a parenthesis", "(setq a ; )\n1)\n", {"(setq a ; )\n1)"},
+       "\nCommand: (setq a ; )\n(_> 1)\nlisp\nCommand: ", ""},
+      {"an inline comment", "(setq a ;| ) |; 1)\n", {"(setq a ;| ) |; 1)"},
+       "\nCommand: (setq a ;| ) |; 1)\nlisp\nCommand: ", ""},
+      {"two expressions together", "(setq a 1)(setq b 2)\n", {"(setq a 1)(setq b 2)"},
+       "\nCommand: (setq a 1)(setq b 2)\nlisp\nCommand: ", ""},
+      {"a symbol's value", "!a\n", {"!a"}, "\nCommand: !a\nlisp\nCommand: ", ""},
+      {"not closed yet", "(setq a\n1", {}, "", "(setq a\n1"},
+      {"closed but not ended", "(setq a 1)", {}, "", "(setq a 1)"},
+      {"ESC drops it", "(setq a\n1\x1b", {}, "\nCommand: *Cancel*\nCommand: ", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Evaluated().clear();
+    clearCommandLine();
+    clearCommandInput();
+    Type(row.typed);
+    EXPECT_EQ(Evaluated(), row.evaluated);
+    EXPECT_EQ(commandLineText(), row.shown);
+    EXPECT_EQ(pendingCommandInput(), row.left);
+  }
+}
+
+TEST_F(CommandLineLisp, QueuedTextWaitsUntilTheHostIsIdle) {
+  std::vector<std::string> answers;
+  AddCommand("QUEUE", [&] {
+    EXPECT_EQ(ads_queueexpr("(arxunload \"x\")"), RTNORM);
+    answers.push_back(readPromptInput("Answer: ", 0).text);
+  });
+  AddCommand("HELLO", [] { acutPrintf("\nHello."); });
+  // The prompt reads what was typed ahead; the expression runs after the
+  // command, before the rest typed ahead.
+  Type("queue typed hello\n");
+  EXPECT_EQ(answers, (std::vector<std::string>{"typed"}));
+  EXPECT_EQ(Evaluated(), (std::vector<std::string>{"(arxunload \"x\")"}));
+  EXPECT_EQ(commandLineText(),
+            "\nCommand: queue\nAnswer: typed\nCommand: (arxunload \"x\")\nlisp\nCommand: hello\nHello.\nCommand: ");
+
+  // Idle: queued at once. Without echo only what it causes is shown, and
+  // nothing at all when it causes nothing.
+  clearCommandLine();
+  Evaluated().clear();
+  queueIdleCommandInput("(princ) ", false);
+  EXPECT_EQ(pendingCommandInput(), "(princ) ");
+  queueIdleCommandInput("hello\n", false);
+  runCommandInput();
+  EXPECT_EQ(Evaluated(), (std::vector<std::string>{"(princ)"}));
+  EXPECT_EQ(commandLineText(), "\nlisp\nCommand: \nHello.\nCommand: ");
+  setLispInputEvaluator([](const std::string& text) {
+    Evaluated().push_back(text);
+    return true;
+  });
+  clearCommandLine();
+  queueIdleCommandInput("(princ) ", false);
+  runCommandInput();
+  EXPECT_EQ(commandLineText(), "");
+  EXPECT_EQ(ads_queueexpr(nullptr), RTERROR);
+  // Text waiting for the host is cleared with the queue.
+  AddCommand("LATER", [] {
+    queueIdleCommandInput("hello\n", true);
+    clearCommandInput();
+  });
+  clearCommandLine();
+  Type("later\n");
+  EXPECT_EQ(pendingCommandInput(), "");
+  EXPECT_EQ(commandLineText(), "\nCommand: later\nCommand: ");
 }
 
 }  // namespace

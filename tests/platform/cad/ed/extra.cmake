@@ -1,2 +1,11 @@
 # The selection tests pick images and tables: the optional object modules.
 add_dependencies(${AREA_TEST_TARGET} standin_raster_image standin_table)
+# A loadable module that defines and answers LISP functions.
+add_library(ed_lisp_module MODULE ${CMAKE_CURRENT_LIST_DIR}/fixtures/lisp_module.cpp)
+target_link_libraries(ed_lisp_module PRIVATE platform_cad_ed platform_cad_rx)
+loadable_module_options(ed_lisp_module)
+set_target_properties(ed_lisp_module PROPERTIES SUFFIX ".arx"
+  LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/test_modules)
+add_dependencies(${AREA_TEST_TARGET} ed_lisp_module)
+target_compile_definitions(${AREA_TEST_TARGET} PRIVATE
+  LISP_MODULE_PATH="$<TARGET_FILE:ed_lisp_module>")

@@ -1,0 +1,166 @@
+// Printing walks lists with a stack of its own, so a list nested deeper
+// than the evaluator could nest calls still prints.
+#include "cad/ed/lisp/internal/printer.h"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "cad/ed/lisp/internal/interpreter.h"
+
+namespace standin::internal::lisp {
+namespace {
+
+// The names the host prints for objects with no readable form carry an
+// address; ours is the object's, cut to the host's 32 bits.
+std::string address_of(const void* p) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%08lx",
+                static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(p) & 0xffffffffu));
+  return buffer;
+}
+
+void append_string(std::string& out, const std::string& text, bool readable) {
+  if (!readable) {
+    out += text;
+    return;
+  }
+  out += '"';
+  for (const char c : text) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\x1b':
+        out += "\\e";
+        break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+          char octal[8];
+          std::snprintf(octal, sizeof octal, "\\%03o", static_cast<unsigned char>(c));
+          out += octal;
+        } else {
+          out += c;
+        }
+    }
+  }
+  out += '"';
+}
+
+void append_atom(std::string& out, const Value& value, bool readable) {
+  switch (value.kind()) {
+    case ValueKind::kNil:
+      out += "nil";
+      return;
+    case ValueKind::kInteger:
+      out += std::to_string(value.integer());
+      return;
+    case ValueKind::kReal:
+      out += format_real(value.real());
+      return;
+    case ValueKind::kString:
+      append_string(out, value.string(), readable);
+      return;
+    case ValueKind::kSymbol:
+      out += value.symbol()->name;
+      return;
+    case ValueKind::kBuiltin:
+      out += "#<SUBR @" + address_of(value.builtin()) + " " + value.builtin()->name + ">";
+      return;
+    case ValueKind::kUserFunction: {
+      const UserFunction& f = value.function();
+      out += "#<USUBR @" + address_of(&f) + (f.name.empty() ? "" : " " + f.name) + ">";
+      return;
+    }
+    case ValueKind::kExternal:
+      out += "#<EXRXSUBR @" + address_of(value.externalName().data()) + " " + value.externalName() + ">";
+      return;
+    case ValueKind::kEntityName: {
+      char buffer[48];
+      std::snprintf(buffer, sizeof buffer, "<Entity name: %lx>", static_cast<unsigned long>(value.name()[0]));
+      out += buffer;
+      return;
+    }
+    case ValueKind::kSelectionSet: {
+      char buffer[48];
+      std::snprintf(buffer, sizeof buffer, "<Selection set: %lx>", static_cast<unsigned long>(value.name()[0]));
+      out += buffer;
+      return;
+    }
+    case ValueKind::kList:
+      break;
+  }
+}
+
+std::string print(const Value& value, bool readable) {
+  std::string out;
+  // Each entry is the rest of a list still to print.
+  std::vector<const Value*> rests;
+  const Value* next = &value;
+  while (true) {
+    if (next != nullptr) {
+      if (next->isList()) {
+        out += '(';
+        rests.push_back(&next->cons().cdr);
+        next = &next->cons().car;
+        continue;
+      }
+      append_atom(out, *next, readable);
+      next = nullptr;
+    }
+    if (rests.empty()) break;
+    const Value* rest = rests.back();
+    if (rest->isList()) {
+      out += ' ';
+      rests.back() = &rest->cons().cdr;
+      next = &rest->cons().car;
+    } else {
+      if (!rest->isNil()) {
+        out += " . ";
+        append_atom(out, *rest, readable);
+      }
+      out += ')';
+      rests.pop_back();
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string print_readable(const Value& value) { return print(value, true); }
+std::string print_plain(const Value& value) { return print(value, false); }
+
+std::string format_real(double value) {
+  // The host's C library: "1.#INF", "-1.#INF", "-1.#IND" for what is not finite.
+  if (std::isnan(value)) return "-1.#IND";
+  if (std::isinf(value)) return value > 0 ? "1.#INF" : "-1.#INF";
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%.6g", value);
+  std::string text = buffer;
+  const std::size_t e = text.find('e');
+  std::string mantissa = e == std::string::npos ? text : text.substr(0, e);
+  std::string exponent = e == std::string::npos ? "" : text.substr(e + 1);
+  // A real always shows its point: 1.0, 1.0e+006.
+  if (mantissa.find('.') == std::string::npos) mantissa += ".0";
+  if (exponent.empty()) return mantissa;
+  // Three exponent digits, as the host's C library writes them.
+  const char sign = exponent[0];
+  std::string digits = exponent.substr(1);
+  while (digits.size() < 3) digits.insert(digits.begin(), '0');
+  return mantissa + "e" + sign + digits;
+}
+
+}  // namespace standin::internal::lisp
