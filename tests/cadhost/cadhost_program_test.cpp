@@ -52,10 +52,13 @@ class CadhostProgram : public ::testing::Test {
     return path;
   }
 
-  // Runs cadhost with the test's own profile and the arguments.
-  Result Run(const std::vector<std::string>& args) const {
-    std::string command = Quoted(CADHOST_PATH) + " --profile " + Quoted(m_folder + "/profile");
+  // Runs cadhost with the test's own profile and the arguments; standard
+  // input is empty unless `input` names a file piped to it.
+  Result Run(const std::vector<std::string>& args, const std::string& input = {}) const {
+    std::string command = (input.empty() ? std::string() : "cat " + Quoted(input) + " | ") +
+                          Quoted(CADHOST_PATH) + " --profile " + Quoted(m_folder + "/profile");
     for (const std::string& arg : args) command += " " + Quoted(arg);
+    if (input.empty()) command += " </dev/null";
     command += " >" + Quoted(m_folder + "/out") + " 2>" + Quoted(m_folder + "/err");
     Result result;
     const int raw = std::system(command.c_str());
@@ -69,6 +72,11 @@ class CadhostProgram : public ::testing::Test {
     args.push_back("--script");
     args.push_back(Write("script.txt", script));
     return Run(args);
+  }
+
+  // The lines typed at the host, through a pipe.
+  Result RunTyped(const std::string& lines, const std::vector<std::string>& args = {}) const {
+    return Run(args, Write("typed.txt", lines));
   }
 
   std::string m_folder;
@@ -580,3 +588,134 @@ TEST_F(CadhostProgram, InspectSaysWhenThePopupStaysHidden) {
 }
 
 }  // namespace
+
+TEST_F(CadhostProgram, LinesFromAPipeRunAtTheCommandLineAndAPromptTakesTheFollowingOnes) {
+  // Enter (an empty line) ends SELECT's prompt; the bad directive in the
+  // middle is reported and the lines after it still run.
+  const Result result = RunTyped(std::string("#arxload ") + VISTAMERE_16_PATH +
+                                     "\n#zoom extents\nSELECT\n#at 20 4\n#click\n\n#hover 1 2\n"
+                                     "NOSUCHCOMMAND\n#echo still here\n",
+                                 {std::string(CADHOST_SOURCE_DIR) + "/examples/site-plan.dxf"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("Select objects: 1 found\nSelect objects: \n"), std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find("still here\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.err.find("cadhost: <stdin>:7: unknown step #hover\n"), std::string::npos)
+      << result.err;
+}
+
+TEST_F(CadhostProgram, AStepThatFailsOnStandardInputIsReportedAndTheSessionGoesOn) {
+  for (const FailingStepRow& row : kFailingStepRows) {
+    SCOPED_TRACE(row.name);
+    const Result result = RunTyped(std::string(row.script) + "#echo after\n");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.out.find("after\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.err.find(std::string("cadhost: <stdin>:") + row.problem + "\n"), std::string::npos)
+        << result.err;
+  }
+}
+
+TEST_F(CadhostProgram, CloseAndDocumentWorkOnTheOpenDrawingsInTheirOrder) {
+  const std::string plan = std::string(CADHOST_SOURCE_DIR) + "/examples/site-plan.dxf";
+  const std::string first = Write("first.dxf", ReadFile(plan));
+  const std::string second = Write("second.dxf", ReadFile(plan));
+  struct Row {
+    const char* name;
+    const char* lines;
+    const char* out;  // printed after the two drawings opened
+    const char* err;
+  };
+  const Row rows[] = {
+      {"activate the first, close it: the second is current", "#document 1\n#close\n#document 1\n",
+       "Current drawing FIRST\nClosed FIRST\nCurrent drawing SECOND\n", ""},
+      {"a number past the open drawings", "#document 3\n#echo on\n", "on\n",
+       "cadhost: <stdin>:1: #document 3: 2 drawings are open\n"},
+      {"document 0 is malformed", "#document 0\n#echo on\n", "on\n",
+       "cadhost: <stdin>:1: expected a document number (1 to 10000) after #document, found \"0\"\n"},
+      {"close every drawing, then one more", "#close\n#close\n#close\n#echo on\n",
+       "Closed SECOND\nClosed FIRST\non\n", "cadhost: <stdin>:3: #close: no drawing is open\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Result result = RunTyped(row.lines, {first, second});
+    EXPECT_EQ(result.status, 0);
+    std::string out = row.out;
+    for (auto [name, path] : {std::pair{"FIRST", first}, std::pair{"SECOND", second}})
+      for (std::size_t at; (at = out.find(name)) != std::string::npos;) out.replace(at, std::string(name).size(), path);
+    const std::size_t opened = result.out.find("second.dxf (");
+    ASSERT_NE(opened, std::string::npos) << result.out;
+    const std::size_t after = result.out.find('\n', opened) + 1;
+    EXPECT_EQ(result.out.substr(after), out);
+    EXPECT_EQ(result.err, row.err);
+  }
+}
+
+TEST_F(CadhostProgram, AnswerAnswersTheFontDialogAndAnUnansweredOneIsCancelledAloud) {
+  struct Row {
+    const char* name;
+    const char* answer;  // the line before the font keyword, none when empty
+    const char* stored;  // the font the settings hold afterwards
+    bool toldCancelled;
+  };
+  // A cancelled dialog leaves the default font, Arial at 10 points.
+  const Row rows[] = {
+      {"a font answered", "#answer Courier New, 12, bold\n",
+       "\"FontTypeface\"=\"Courier New\"\n\"FontHeight\"=dword:fffffff0\n\"FontWeight\"=dword:000002bc\n", false},
+      {"cancel answered", "#answer cancel\n",
+       "\"FontTypeface\"=\"Arial\"\n\"FontHeight\"=dword:fffffff3\n\"FontWeight\"=dword:00000190\n", false},
+      {"nothing queued", "",
+       "\"FontTypeface\"=\"Arial\"\n\"FontHeight\"=dword:fffffff3\n\"FontWeight\"=dword:00000190\n", true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::filesystem::remove_all(m_folder + "/profile");  // each row starts from no settings
+    const std::string key = "HKEY_CURRENT_USER\\Software\\Quorvane\\Vistamere\\3.0\\Settings";
+    const Result result = RunTyped(std::string("#arxload ") + VISTAMERE_16_PATH + "\n" + row.answer +
+                                   "-VISTAMERE\nF\n#reg " + key + "\n");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find(row.stored), std::string::npos) << result.out;
+    EXPECT_EQ(result.err.find("cadhost: the font dialog had no #answer queued: Cancel\n") != std::string::npos,
+              row.toldCancelled)
+        << result.err;
+  }
+}
+
+TEST_F(CadhostProgram, MalformedAnswersAreRefusedWithWhatIsExpected) {
+  const char* const answers[] = {"#answer", "#answer Arial", "#answer Arial, big", "#answer Arial, 10, wide",
+                                 "#answer , 10"};
+  for (const char* answer : answers) {
+    SCOPED_TRACE(answer);
+    const Result result = RunTyped(std::string(answer) + "\n#echo on\n");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.out.find("on\n"), std::string::npos);
+    EXPECT_NE(result.err.find("<stdin>:1: expected Cancel or a font (FACE, POINTS[, bold][, italic]) after #answer"),
+              std::string::npos)
+        << result.err;
+  }
+}
+
+TEST_F(CadhostProgram, OnlyAStandardUserFindsTheMachineHiveReadOnly) {
+  const std::string settings = Write("machine.reg",
+                                     "REGEDIT4\n[HKEY_LOCAL_MACHINE\\Software\\Quorvane\\Vistamere]\n"
+                                     "\"InstallDir\"=\"/opt/vistamere\"\n");
+  struct Row {
+    const char* name;
+    std::vector<std::string> args;
+    const char* out;
+    const char* err;
+  };
+  const Row rows[] = {
+      {"an administrator by default", {}, "\"InstallDir\"=\"/opt/vistamere\"\n", ""},
+      {"--standard-user", {"--standard-user"}, "; no key HKEY_LOCAL_MACHINE\\Software\\Quorvane\\Vistamere\n",
+       "HKEY_LOCAL_MACHINE\\Software\\Quorvane\\Vistamere cannot be changed: access denied; nothing was imported\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::filesystem::remove_all(m_folder + "/profile");
+    const Result result =
+        RunTyped("#regimport " + settings + "\n#reg HKEY_LOCAL_MACHINE\\Software\\Quorvane\\Vistamere\n", row.args);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.out.find(row.out), std::string::npos) << result.out;
+    EXPECT_NE(result.err.find(row.err), std::string::npos) << result.err;
+  }
+}

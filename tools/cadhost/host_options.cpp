@@ -13,7 +13,8 @@ const char* const kUsage =
     "  --language 1033|2052 user-interface language (default 1033)\n"
     "  --profile DIR        the host profile folder (registry hives)\n"
     "  --arxload FILE       load a module after the drawings are open (repeatable)\n"
-    "  --script FILE        run a host script (see README)\n"
+    "  --standard-user      run as a user without administrator rights (HKEY_LOCAL_MACHINE read-only)\n"
+    "  --script FILE        run a host script (see README); without one, lines are read from standard input\n"
     "  --inspect FILE       describe every top-level entity of the drawing, one JSON line each\n"
     "  --help               this text\n";
 
@@ -44,6 +45,8 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
     };
     if (arg == "--help" || arg == "-h") {
       options.showHelp = true;
+    } else if (arg == "--standard-user") {
+      options.standardUser = true;
     } else if (arg == "--lt") {
       options.profile.product = standin::HostProduct::kAutoCADLT;
     } else if (arg == "--version") {

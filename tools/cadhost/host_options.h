@@ -12,8 +12,11 @@ struct HostOptions {
   standin::HostProfile profile;
   unsigned short language = 1033;
   std::string profileDirectory;
+  // A user without administrator rights: HKEY_LOCAL_MACHINE is read-only.
+  bool standardUser = false;
   std::vector<std::string> modules;
   std::vector<std::string> drawings;
+  // Empty: the lines come from standard input.
   std::string script;
   // The drawing --inspect describes; empty for the interactive host.
   std::string inspect;

@@ -16,6 +16,8 @@ constexpr long kMaxWaitMs = 86400000L;
 constexpr long kMaxRepeat = 10000;
 constexpr long kMaxNotches = 1000;
 constexpr long kMaxPixel = 1000000;
+constexpr long kMaxDocuments = 10000;
+constexpr long kMaxPoints = 1000;
 
 std::string_view Trim(std::string_view text) {
   const auto begin = text.find_first_not_of(" \t\r");
@@ -110,6 +112,14 @@ class StepParser {
     if (d == "#dblclick") return Button(StepKind::kDoubleClick, problem);
     if (d == "#popup") return Bare(StepKind::kPopup, problem);
     if (d == "#screen") return Bare(StepKind::kScreen, problem);
+    if (d == "#close") return Bare(StepKind::kClose, problem);
+    if (d == "#document") return Count(StepKind::kDocument, 1, kMaxDocuments, "a document number", problem);
+    if (d == "#answer") return Answer(problem);
+    if (d == "#echo") {
+      m_step.kind = StepKind::kEcho;
+      m_step.text = std::string(m_argument);
+      return true;
+    }
     problem = "unknown step " + std::string(m_directive);
     return false;
   }
@@ -222,6 +232,43 @@ class StepParser {
     return true;
   }
 
+  // "Cancel", or the font: "FACE, POINTS[, bold][, italic]".
+  bool Answer(std::string& problem) {
+    const char* what = "Cancel or a font (FACE, POINTS[, bold][, italic])";
+    if (Upper(m_argument) == "CANCEL") {
+      m_step.kind = StepKind::kAnswer;
+      m_step.answerCancel = true;
+      return true;
+    }
+    std::vector<std::string> parts;
+    for (std::size_t start = 0; start <= m_argument.size();) {
+      const std::size_t comma = std::min(m_argument.find(',', start), m_argument.size());
+      parts.emplace_back(Trim(m_argument.substr(start, comma - start)));
+      start = comma + 1;
+    }
+    LOGFONTA& font = m_step.answerFont;
+    font = LOGFONTA{};
+    if (parts.size() < 2 || parts[0].empty() || parts[0].size() >= sizeof font.lfFaceName)
+      return Expected(what, problem);
+    long points = 0;
+    if (!ParseInteger(parts[1], 1, kMaxPoints, points)) return Expected(what, problem);
+    font.lfHeight = -static_cast<LONG>((points * 96 + 36) / 72);
+    font.lfWeight = FW_NORMAL;
+    for (std::size_t i = 2; i < parts.size(); ++i) {
+      const std::string style = Upper(parts[i]);
+      if (style == "BOLD") {
+        font.lfWeight = FW_BOLD;
+      } else if (style == "ITALIC") {
+        font.lfItalic = 1;
+      } else {
+        return Expected(what, problem);
+      }
+    }
+    parts[0].copy(font.lfFaceName, parts[0].size());
+    m_step.kind = StepKind::kAnswer;
+    return true;
+  }
+
   std::string_view m_directive;
   std::string_view m_argument;
   std::vector<std::string> m_words;
@@ -244,6 +291,32 @@ UINT VirtualKeyFromName(std::string_view name) {
   return 0;
 }
 
+bool ParseHostLine(std::string_view text, const std::string& where, std::optional<ScriptStep>& step,
+                   std::string& error) {
+  step.reset();
+  const std::string_view line = Trim(text);
+  if (!line.empty() && line[0] == ';') return true;
+  ScriptStep parsed;
+  parsed.where = where;
+  if (line.empty() || line[0] != '#') {
+    parsed.kind = StepKind::kType;
+    parsed.text = std::string(line);
+    step = std::move(parsed);
+    return true;
+  }
+  const std::size_t space = line.find_first_of(" \t");
+  const std::string_view directive = line.substr(0, space);
+  const std::string_view argument =
+      space == std::string_view::npos ? std::string_view{} : Trim(line.substr(space));
+  std::string problem;
+  if (!StepParser(directive, argument, parsed).Parse(problem)) {
+    error = where + problem;
+    return false;
+  }
+  step = std::move(parsed);
+  return true;
+}
+
 bool ParseHostScript(std::string_view text, const std::string& name, std::vector<ScriptStep>& steps,
                      std::string& error) {
   std::vector<ScriptStep> parsed;
@@ -251,28 +324,14 @@ bool ParseHostScript(std::string_view text, const std::string& name, std::vector
   std::size_t start = 0;
   while (start < text.size()) {
     const std::size_t end = std::min(text.find('\n', start), text.size());
-    const std::string_view line = Trim(text.substr(start, end - start));
+    const std::string_view line = text.substr(start, end - start);
     start = end + 1;
     ++number;
-    if (line.empty() || line[0] == ';') continue;
-    ScriptStep step;
-    step.where = name + ":" + std::to_string(number) + ": ";
-    if (line[0] != '#') {
-      step.kind = StepKind::kType;
-      step.text = std::string(line);
-      parsed.push_back(std::move(step));
-      continue;
-    }
-    const std::size_t space = line.find_first_of(" \t");
-    const std::string_view directive = line.substr(0, space);
-    const std::string_view argument =
-        space == std::string_view::npos ? std::string_view{} : Trim(line.substr(space));
-    std::string problem;
-    if (!StepParser(directive, argument, step).Parse(problem)) {
-      error = step.where + problem;
-      return false;
-    }
-    parsed.push_back(std::move(step));
+    // A script's blank lines are spacing, not Enter (#key ENTER is).
+    if (Trim(line).empty()) continue;
+    std::optional<ScriptStep> step;
+    if (!ParseHostLine(line, name + ":" + std::to_string(number) + ": ", step, error)) return false;
+    if (step) parsed.push_back(std::move(*step));
   }
   steps = std::move(parsed);
   return true;

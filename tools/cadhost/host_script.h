@@ -17,14 +17,20 @@
 //   #screen                          prints the screen and window rectangles
 //   #reg HKEY_CURRENT_USER\Software  prints the key and everything below it
 //   #regimport settings.reg          imports a .reg file whole, or nothing of it
+//   #answer Arial, 12, bold          answers the next question (see below)
+//   #close                           closes the current drawing
+//   #document 2                      makes the second open drawing current
+//   #echo Now the arcs               prints the text
 //   ; a comment
 //   anything else                    typed at the command line
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "win32/gdi.h"
 #include "win32/input.h"
 #include "win32/win32_types.h"
 
@@ -51,6 +57,10 @@ enum class StepKind {
   kScreen,
   kReg,
   kRegImport,
+  kAnswer,
+  kClose,
+  kDocument,
+  kEcho,
 };
 
 struct ScriptStep {
@@ -67,6 +77,10 @@ struct ScriptStep {
   double world[4] = {0.0, 0.0, 0.0, 0.0};
   UINT virtualKey = 0;
   standin::MouseButton button = standin::MouseButton::kLeft;
+  // #answer: the font the next font dialog is confirmed with, or cancel.
+  // (The font dialog is the one question the host's platform asks.)
+  bool answerCancel = false;
+  LOGFONTA answerFont{};
 };
 
 // Reads script text; `name` is what messages call the file. Success: true
@@ -74,6 +88,12 @@ struct ScriptStep {
 // message naming the file, the line and the bad text in `error`.
 bool ParseHostScript(std::string_view text, const std::string& name, std::vector<ScriptStep>& steps,
                      std::string& error);
+// One line as the user typed it (standard input): `where` prefixes the
+// messages. Success: true, with the step in `step`, or `step` empty for a
+// comment. An empty line is Enter at the command line. Failure: false and
+// the problem in `error`.
+bool ParseHostLine(std::string_view line, const std::string& where, std::optional<ScriptStep>& step,
+                   std::string& error);
 // As ParseHostScript on the file's contents; an unreadable file is an error.
 bool ReadHostScript(const std::string& path, std::vector<ScriptStep>& steps, std::string& error);
 

@@ -2,12 +2,16 @@
 // loads modules through the dynamic linker, runs a host script and prints
 // the command line as a user would read it; or, with --inspect, describes
 // every entity of a drawing as the hover popup shows it.
+#include <unistd.h>
+
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "cad/app/host_application.h"
 #include "cad/app/host_document.h"
+#include "cad/ed/command_line.h"
 #include "cad/rx/dynamic_linker.h"
 #include "cad/rx/host_profile.h"
 #include "cad/rx/rx_dictionary.h"
@@ -28,10 +32,31 @@ int RunInteractive(const cadhost::HostOptions& options, cadhost::CommandLineEcho
     if (!cadhost::OpenDrawing(drawing, echo)) status = 1;
   for (const std::string& module : options.modules)
     if (!cadhost::LoadModule(module, echo)) status = 1;
-  if (status != 0 || options.script.empty()) return status;
+  if (status != 0) return status;
+  std::string error;
+  if (options.script.empty()) {
+    // The user at a terminal, or lines from a pipe: the input's end ends
+    // the session; what the user got wrong was said on standard error.
+    const bool terminal = isatty(STDIN_FILENO) != 0;
+    cadhost::ScriptRunner runner(
+        [&echo, terminal](std::string& line) {
+          echo.Flush();
+          if (terminal && !standin::commandLineText().ends_with("Command: ") &&
+              !standin::commandLineText().ends_with(": "))
+            echo.PrintLines("Command: ");
+          if (!std::getline(std::cin, line)) return false;
+          if (!line.empty() && line.back() == '\r') line.pop_back();
+          return true;
+        },
+        "<stdin>", echo);
+    if (!runner.Run(error)) {
+      std::fprintf(stderr, "cadhost: %s\n", error.c_str());
+      return 1;
+    }
+    return 0;
+  }
 
   std::vector<cadhost::ScriptStep> steps;
-  std::string error;
   if (!cadhost::ReadHostScript(options.script, steps, error)) {
     std::fprintf(stderr, "cadhost: %s\n", error.c_str());
     return 1;
@@ -58,8 +83,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   standin::SetUiLanguage(options.language);
-  if (!options.profileDirectory.empty())
-    standin::SetRegistryProfile(options.profileDirectory.c_str(), standin::RegistryUser::kStandard);
+  // An administrator unless told otherwise, as the host is usually run
+  // where modules are installed; the default profile folder otherwise.
+  const std::string profile =
+      options.profileDirectory.empty() ? standin::RegistryProfileDirectory() : options.profileDirectory;
+  standin::SetRegistryProfile(profile, options.standardUser ? standin::RegistryUser::kStandard
+                                                            : standin::RegistryUser::kAdministrator);
   // A hive the registry refused stays read-only for the whole session: the
   // user hears of it, and how to recover, before anything else.
   for (const standin::HiveStatus& hive : standin::RegistryHiveStatus()) {

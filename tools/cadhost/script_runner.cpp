@@ -6,10 +6,12 @@
 #include <utility>
 
 #include "cad/app/command_input.h"
+#include "cad/app/host_document.h"
 #include "reg_file.h"
 #include "screen_probe.h"
 #include "view_control.h"
 #include "win32/clock.h"
+#include "win32/commdlg.h"
 #include "win32/input.h"
 #include "win32/message.h"
 
@@ -31,7 +33,13 @@ class IdleHandlerScope {
 }  // namespace
 
 ScriptRunner::ScriptRunner(std::vector<ScriptStep> steps, CommandLineEcho& echo)
-    : m_steps(std::move(steps)), m_echo(echo) {}
+    : m_steps(std::move(steps)), m_echo(echo), m_dialogsSeen(standin::FontDialogEvents().size()) {}
+
+ScriptRunner::ScriptRunner(LineSource source, std::string sourceName, CommandLineEcho& echo)
+    : m_echo(echo),
+      m_source(std::move(source)),
+      m_sourceName(std::move(sourceName)),
+      m_dialogsSeen(standin::FontDialogEvents().size()) {}
 
 bool ScriptRunner::Run(std::string& error) {
   IdleHandlerScope idle([this] { return OnIdle(); });
@@ -42,6 +50,7 @@ bool ScriptRunner::Run(std::string& error) {
     DispatchMessageA(&msg);
   }
   m_echo.Flush();
+  ReportUnansweredQuestions();
   if (got < 0 && m_error.empty()) m_error = "the host's message loop failed";
   if (!m_error.empty()) {
     error = m_error;
@@ -56,18 +65,24 @@ bool ScriptRunner::Run(std::string& error) {
 // here for the steps after it.
 bool ScriptRunner::OnIdle() {
   m_echo.Flush();
-  if (m_finished || m_next >= m_steps.size()) {
+  ReportUnansweredQuestions();
+  ScriptStep step;
+  if (m_finished || !NextStep(step)) {
     m_finished = true;
     PostQuitMessage(m_error.empty() ? 0 : 1);
     return true;
   }
-  const ScriptStep& step = m_steps[m_next++];
   std::string problem;
   if (!RunStep(step, problem)) {
-    m_error = step.where + problem;
-    m_finished = true;
-    PostQuitMessage(1);
-    return true;
+    if (m_source) {
+      // At the terminal the user reads the problem and types on.
+      std::fprintf(stderr, "cadhost: %s%s\n", step.where.c_str(), problem.c_str());
+    } else {
+      m_error = step.where + problem;
+      m_finished = true;
+      PostQuitMessage(1);
+      return true;
+    }
   }
   m_echo.Flush();
   // A thread message ends the wait of whichever loop asked, so a command
@@ -75,6 +90,36 @@ bool ScriptRunner::OnIdle() {
   // next step runs.
   PostMessageA(nullptr, WM_NULL, 0, 0);
   return true;
+}
+
+bool ScriptRunner::NextStep(ScriptStep& step) {
+  if (!m_source) {
+    if (m_next >= m_steps.size()) return false;
+    step = m_steps[m_next++];
+    return true;
+  }
+  for (std::string line; m_source(line);) {
+    ++m_lineNumber;
+    std::optional<ScriptStep> parsed;
+    std::string error;
+    if (!ParseHostLine(line, m_sourceName + ":" + std::to_string(m_lineNumber) + ": ", parsed, error)) {
+      std::fprintf(stderr, "cadhost: %s\n", error.c_str());
+      continue;
+    }
+    if (parsed) {
+      step = std::move(*parsed);
+      return true;
+    }
+  }
+  return false;
+}
+
+void ScriptRunner::ReportUnansweredQuestions() {
+  const std::vector<standin::FontDialogEvent> events = standin::FontDialogEvents();
+  for (std::size_t i = m_dialogsSeen; i < events.size(); ++i)
+    if (!events[i].scripted)
+      std::fprintf(stderr, "cadhost: the font dialog had no #answer queued: Cancel\n");
+  m_dialogsSeen = events.size();
 }
 
 bool ScriptRunner::RunStep(const ScriptStep& step, std::string& problem) {
@@ -158,6 +203,37 @@ bool ScriptRunner::RunStep(const ScriptStep& step, std::string& problem) {
       return true;
     }
     case StepKind::kRegImport: return ImportRegFile(step.text, problem);
+    case StepKind::kAnswer:
+      if (step.answerCancel) {
+        standin::QueueFontDialogCancel();
+      } else {
+        standin::QueueFontDialogAnswer(step.answerFont);
+      }
+      return true;
+    case StepKind::kClose: {
+      standin::HostDocument* document = standin::currentDocument();
+      if (document == nullptr) {
+        problem = "#close: no drawing is open";
+        return false;
+      }
+      const std::string name = document->name();
+      standin::closeDocument(document);
+      m_echo.PrintLines("Closed " + name + "\n");
+      return true;
+    }
+    case StepKind::kDocument: {
+      const std::vector<standin::HostDocument*> open = standin::documents();
+      const auto index = static_cast<std::size_t>(step.pixel[0]);
+      if (index > open.size()) {
+        problem = "#document " + std::to_string(index) + ": " + std::to_string(open.size()) +
+                  " drawing" + (open.size() == 1 ? " is" : "s are") + " open";
+        return false;
+      }
+      standin::activateDocument(open[index - 1]);
+      m_echo.PrintLines("Current drawing " + open[index - 1]->name() + "\n");
+      return true;
+    }
+    case StepKind::kEcho: m_echo.PrintLines(step.text + "\n"); return true;
   }
   problem = "a step the host cannot run";
   return false;
