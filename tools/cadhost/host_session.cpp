@@ -12,6 +12,7 @@
 #include "cad/db/database.h"
 #include "cad/dxf/dxf_reader.h"
 #include "cad/ed/command_line.h"
+#include "cad/ed/editor.h"
 #include "cad/rx/dynamic_linker.h"
 #include "cad/rx/host_profile.h"
 
@@ -20,8 +21,41 @@ namespace cadhost {
 void CommandLineEcho::Flush() {
   const std::string& text = standin::commandLineText();
   if (text.size() < m_printed) m_printed = 0;  // The command line was cleared.
-  if (text.size() > m_printed) Write(text.substr(m_printed));
+  if (text.size() > m_printed) {
+    std::string added = text.substr(m_printed);
+    if (m_typed) {
+      // The host echoes the line after its prompt, or after the prompt it
+      // had shown already.
+      const std::string line = *m_typed;
+      for (const std::string& echo : {"\nCommand: " + line + "\n", "Command: " + line + "\n", "\n" + line + "\n", line + "\n"}) {
+        if (added.starts_with(echo)) {
+          added.erase(0, echo.size());
+          break;
+        }
+      }
+      m_typed.reset();
+    }
+    Write(added);
+  }
   m_printed = text.size();
+}
+
+void CommandLineEcho::PromptForInput() {
+  Flush();
+  const std::string& text = standin::commandLineText();
+  if (!m_atLineStart && text.ends_with(": ")) return;  // the host's prompt is showing
+  if (!acedAcadInQuiescentState() && text.ends_with(": ")) {
+    // A step the user typed ended the screen's line after the prompt.
+    const std::size_t start = text.rfind('\n');
+    Write(text.substr(start == std::string::npos ? 0 : start + 1));
+    return;
+  }
+  PrintLines("Command: ");
+}
+
+void CommandLineEcho::TypedAtTerminal(const std::string& line, bool typedAtCommandLine) {
+  m_atLineStart = true;
+  if (typedAtCommandLine) m_typed = line;
 }
 
 void CommandLineEcho::PrintLines(const std::string& text) {

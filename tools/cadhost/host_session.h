@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace cadhost {
@@ -18,11 +19,20 @@ class CommandLineEcho {
   // Flushes, then prints text (whole lines) starting on a line of its own,
   // so that it never runs on after a prompt such as "Command: ".
   void PrintLines(const std::string& text);
+  // At a terminal: prints the command prompt unless a prompt is showing,
+  // for the user to type after.
+  void PromptForInput();
+  // At a terminal: the user's line is on the screen already (the terminal
+  // echoed it after the prompt), so the command line's echo of the prompt
+  // and a line typed at the command line (not a step) is not printed again.
+  void TypedAtTerminal(const std::string& line, bool typedAtCommandLine);
 
  private:
   void Write(const std::string& text);
 
   bool m_quiet;
+  // The line the user typed at a terminal, until its echo is skipped.
+  std::optional<std::string> m_typed;
   std::size_t m_printed = 0;
   bool m_atLineStart = true;
 };

@@ -11,7 +11,6 @@
 
 #include "cad/app/host_application.h"
 #include "cad/app/host_document.h"
-#include "cad/ed/command_line.h"
 #include "cad/rx/dynamic_linker.h"
 #include "cad/rx/host_profile.h"
 #include "cad/rx/rx_dictionary.h"
@@ -40,12 +39,13 @@ int RunInteractive(const cadhost::HostOptions& options, cadhost::CommandLineEcho
     const bool terminal = isatty(STDIN_FILENO) != 0;
     cadhost::ScriptRunner runner(
         [&echo, terminal](std::string& line) {
-          echo.Flush();
-          if (terminal && !standin::commandLineText().ends_with("Command: ") &&
-              !standin::commandLineText().ends_with(": "))
-            echo.PrintLines("Command: ");
+          if (terminal) echo.PromptForInput();
           if (!std::getline(std::cin, line)) return false;
           if (!line.empty() && line.back() == '\r') line.pop_back();
+          if (terminal) {
+            const std::size_t first = line.find_first_not_of(" \t");
+            echo.TypedAtTerminal(line, first == std::string::npos || (line[first] != '#' && line[first] != ';'));
+          }
           return true;
         },
         "<stdin>", echo);
