@@ -719,3 +719,38 @@ TEST_F(CadhostProgram, OnlyAStandardUserFindsTheMachineHiveReadOnly) {
     EXPECT_NE(result.err.find(row.err), std::string::npos) << result.err;
   }
 }
+
+TEST_F(CadhostProgram, TheCourtyardTourShowsEveryKindOfObjectAndTheOptions) {
+  // The README's main job, run from the source folder as the README says.
+  const std::string source = CADHOST_SOURCE_DIR;
+  const Result result = Run({"--arxload", VISTAMERE_16_PATH, "--script", source + "/examples/courtyard-tour.txt",
+                             source + "/examples/courtyard.dxf"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  // What the user sees, in the order the tour shows it.
+  const char* const seen[] = {
+      "| LWPOLYLINE\n| Layer: Walls,", "| Length: 118.00  Area: 828.00  Closed, 4 Segments\n",
+      "| LINE\n| Layer: Walls,", "| Length: 2.00  Angle: 90\n",
+      "| ARC\n", "| Length: 14.66  Radius: 6.00  Inc. Angle: 140\n",
+      "| CIRCLE\n", "| Length: 18.85  Area: 28.27  Diameter: 6.00\n",
+      "| Length: 17.85  Area: 14.80  Closed, 3 Segments\n",
+      "| TEXT\n", "| Text: Courtyard\n",
+      // The bench, the lamp inside it while Ctrl is down, the bench again.
+      "| INSERT\n", "| Block: Bench", "| *CIRCLE\n", "  Diameter: 0.60\n", "| Block: Bench",
+      "| DIMENSION\n", "| Style: Standard\n",
+      "| HATCH\n", "| Pattern: SOLID  Area: 48.00\n",
+      "Enter a new timer interval (in milliseconds) <500>: 800\n",
+      "Show nested objects by default? [<Yes>/No]: Y\n",
+      "(vistamere 500)\n(800 1 0 1 1 1 -1)\n", "(vistamere)\n(500 1 0 1 1 1 -1)\n",
+      "(vistamere nil 0)\n", "scope: hidden\n",
+      "\"FontTypeface\"=\"Courier New\"\n", "\"DefaultShowNested\"=dword:00000001\n",
+      "\"TimerInterval\"=dword:000001f4\n",
+  };
+  std::size_t at = 0;
+  for (const char* text : seen) {
+    SCOPED_TRACE(text);
+    const std::size_t found = result.out.find(text, at);
+    ASSERT_NE(found, std::string::npos) << result.out.substr(at);
+    at = found + std::string(text).size();
+  }
+}
