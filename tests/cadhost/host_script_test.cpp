@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,10 @@ const StepRow kStepRows[] = {
      0,
      MouseButton::kLeft},
     {"a tab separates too", "#move\t1\t2", StepKind::kMove, "", 1, 2, {}, 0, MouseButton::kLeft},
+    {"close", "#close", StepKind::kClose, "", 0, 0, {}, 0, MouseButton::kLeft},
+    {"document", "#document 2", StepKind::kDocument, "", 2, 0, {}, 0, MouseButton::kLeft},
+    {"echo keeps the inner spaces", "#echo  two  words ", StepKind::kEcho, "two  words", 0, 0, {}, 0,
+     MouseButton::kLeft},
 };
 
 TEST(HostScript, ReadsEveryStepWithItsArguments) {
@@ -188,6 +193,66 @@ TEST(HostScript, SkipsCommentsAndBlankLinesAndCountsThem) {
   EXPECT_EQ(steps[0].where, "a.txt:4: ");
   EXPECT_EQ(steps[1].where, "a.txt:6: ");
   EXPECT_EQ(steps[1].text, "_LINE");
+}
+
+TEST(HostScript, AnswerReadsCancelOrAFontInPoints) {
+  struct Row {
+    const char* name;
+    const char* line;
+    bool cancel;
+    const char* face;
+    LONG height;  // pixels of the em at 96 dpi, negative as LOGFONTA has it
+    LONG weight;
+    BYTE italic;
+  };
+  const Row rows[] = {
+      {"cancel, any case", "#answer cancel", true, "", 0, 0, 0},
+      {"a face with spaces", "#answer Courier New, 12", false, "Courier New", -16, FW_NORMAL, 0},
+      {"bold and italic", "#answer Arial, 9, italic, BOLD", false, "Arial", -12, FW_BOLD, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<ScriptStep> steps;
+    std::string error;
+    ASSERT_TRUE(ParseHostScript(row.line, "a.txt", steps, error)) << error;
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].kind, StepKind::kAnswer);
+    EXPECT_EQ(steps[0].answerCancel, row.cancel);
+    EXPECT_STREQ(steps[0].answerFont.lfFaceName, row.face);
+    EXPECT_EQ(steps[0].answerFont.lfHeight, row.height);
+    EXPECT_EQ(steps[0].answerFont.lfWeight, row.weight);
+    EXPECT_EQ(steps[0].answerFont.lfItalic, row.italic);
+  }
+}
+
+TEST(HostScript, ATypedLineMayBeEnterOrAComment) {
+  struct Row {
+    const char* name;
+    const char* line;
+    bool step;
+    const char* text;
+  };
+  const Row rows[] = {
+      {"an empty line is Enter", "", true, ""},
+      {"blanks are Enter too", " \t\r", true, ""},
+      {"a comment is nothing", "  ; note", false, ""},
+      {"a typed line", "ZOOM E\r", true, "ZOOM E"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::optional<ScriptStep> step;
+    std::string error;
+    ASSERT_TRUE(ParseHostLine(row.line, "<stdin>:3: ", step, error)) << error;
+    ASSERT_EQ(step.has_value(), row.step);
+    if (!step) continue;
+    EXPECT_EQ(step->kind, StepKind::kType);
+    EXPECT_EQ(step->text, row.text);
+    EXPECT_EQ(step->where, "<stdin>:3: ");
+  }
+  std::optional<ScriptStep> step;
+  std::string error;
+  EXPECT_FALSE(ParseHostLine("#hover 1 2", "<stdin>:4: ", step, error));
+  EXPECT_EQ(error, "<stdin>:4: unknown step #hover");
 }
 
 struct ErrorRow {
@@ -252,6 +317,18 @@ const ErrorRow kErrorRows[] = {
     {"reg without key", "#reg\n", "e.txt:1: expected a registry key after #reg, found \"\""},
     {"regimport without file", "#regimport\n",
      "e.txt:1: expected a .reg file after #regimport, found \"\""},
+    {"close takes nothing", "#close 2\n", "e.txt:1: #close takes nothing, found \"2\""},
+    {"document without number", "#document\n",
+     "e.txt:1: expected a document number (1 to 10000) after #document, found \"\""},
+    {"document by name", "#document plan.dxf\n",
+     "e.txt:1: expected a document number (1 to 10000) after #document, found \"plan.dxf\""},
+    {"answer without size", "#answer Arial\n",
+     "e.txt:1: expected Cancel or a font (FACE, POINTS[, bold][, italic]) after #answer, found \"Arial\""},
+    {"answer with a face too long", "#answer ABCDEFGHIJKLMNOPQRSTUVWXYZ012345, 10\n",
+     "e.txt:1: expected Cancel or a font (FACE, POINTS[, bold][, italic]) after #answer, found "
+     "\"ABCDEFGHIJKLMNOPQRSTUVWXYZ012345, 10\""},
+    {"answer with a size of 0", "#answer Arial, 0\n",
+     "e.txt:1: expected Cancel or a font (FACE, POINTS[, bold][, italic]) after #answer, found \"Arial, 0\""},
 };
 
 TEST(HostScript, RefusesABadStepNamingFileAndLineAndKeepsNothing) {
