@@ -806,6 +806,8 @@ LSTATUS SetRegistryProfile(const std::string& directory, RegistryUser user) {
 
 std::string RegistryProfileDirectory() { return Registry::instance().directory(); }
 
+std::string DefaultRegistryProfileDirectory() { return default_profile_directory(); }
+
 std::vector<HiveStatus> RegistryHiveStatus() { return Registry::instance().Status(); }
 
 std::string RefusedHiveMessage(const HiveStatus& status) {

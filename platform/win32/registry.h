@@ -229,6 +229,8 @@ struct HiveStatus {
 LSTATUS SetRegistryProfile(const std::string& directory, RegistryUser user);
 // The folder of the profile in use (loading the default one if none is).
 std::string RegistryProfileDirectory();
+// The folder of the default profile (see SetRegistryProfile), loading nothing.
+std::string DefaultRegistryProfileDirectory();
 // The state of both hives of the profile in use, current user first.
 std::vector<HiveStatus> RegistryHiveStatus();
 // What to tell the user of a hive that was not loaded whole (one paragraph,

@@ -40,7 +40,10 @@ int RunInteractive(const cadhost::HostOptions& options, cadhost::CommandLineEcho
     cadhost::ScriptRunner runner(
         [&echo, terminal](std::string& line) {
           if (terminal) echo.PromptForInput();
-          if (!std::getline(std::cin, line)) return false;
+          if (!std::getline(std::cin, line)) {
+            if (terminal) std::fputs("\n", stdout);  // after the prompt the user ended with ^D
+            return false;
+          }
           if (!line.empty() && line.back() == '\r') line.pop_back();
           if (terminal) {
             const std::size_t first = line.find_first_not_of(" \t");
@@ -86,7 +89,7 @@ int main(int argc, char** argv) {
   // An administrator unless told otherwise, as the host is usually run
   // where modules are installed; the default profile folder otherwise.
   const std::string profile =
-      options.profileDirectory.empty() ? standin::RegistryProfileDirectory() : options.profileDirectory;
+      options.profileDirectory.empty() ? standin::DefaultRegistryProfileDirectory() : options.profileDirectory;
   standin::SetRegistryProfile(profile, options.standardUser ? standin::RegistryUser::kStandard
                                                             : standin::RegistryUser::kAdministrator);
   // A hive the registry refused stays read-only for the whole session: the
