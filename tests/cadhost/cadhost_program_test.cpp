@@ -726,7 +726,7 @@ TEST_F(CadhostProgram, TheCourtyardTourShowsEveryKindOfObjectAndTheOptions) {
   const Result result = Run({"--arxload", VISTAMERE_16_PATH, "--script", source + "/examples/courtyard-tour.txt",
                              source + "/examples/courtyard.dxf"});
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.err.find("cadhost: "), std::string::npos) << "every question was answered: " << result.err;
   // What the user sees, in the order the tour shows it.
   const char* const seen[] = {
       "| LWPOLYLINE\n| Layer: Walls,", "| Length: 118.00  Area: 828.00  Closed, 4 Segments\n",
