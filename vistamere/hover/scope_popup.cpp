@@ -129,11 +129,16 @@ void ScopePopup::Hide() {
   KillTimer(m_window, kHoverTimerId);
   if (!m_visible) return;
   ShowWindow(m_window, SW_HIDE);
-  if (IsHostRelease162()) {
-    HWND view = adsw_acadDocWnd();
+  // The drawing window frozen at the show, not the current one: another
+  // document may have become current meanwhile, and a window left without
+  // redrawing stays invisible to the pick for good.
+  if (m_frozenView != nullptr) {
     SetCapture(nullptr);
-    SendMessageA(view, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(view, nullptr, FALSE);
+    if (IsWindow(m_frozenView)) {
+      SendMessageA(m_frozenView, WM_SETREDRAW, TRUE, 0);
+      InvalidateRect(m_frozenView, nullptr, FALSE);
+    }
+    m_frozenView = nullptr;
   }
   m_visible = FALSE;
 }
@@ -201,6 +206,7 @@ void ScopePopup::ShowAtCursor() {
   if (IsHostRelease162()) {
     SetCapture(view);
     SendMessageA(view, WM_SETREDRAW, FALSE, 0);
+    m_frozenView = view;
   }
   m_visible = TRUE;
 }

@@ -77,6 +77,8 @@ class ScopePopup : public ListenerSource {
   HWND m_window = nullptr;
   HFONT m_font = nullptr;
   BOOL m_visible = FALSE;
+  // The drawing window whose redrawing a show on release 16.2 suspended.
+  HWND m_frozenView = nullptr;
 };
 
 }  // namespace vistamere
