@@ -300,7 +300,7 @@ std::vector<std::string> Lines(const std::string& text) {
 
 TEST_F(CadhostProgram, PopupPrintsItsRectangleAndTextOnceTheCursorHasRested) {
   const std::string drawing =
-      std::string(CADHOST_SOURCE_DIR) + "/tests/cadhost/fixtures/inspect.dxf";
+      std::string(CADHOST_SOURCE_DIR) + "/tests/cadhost/fixtures/survey.dxf";
   // The line's right end near the right edge of the drawing window: the
   // popup is moved left to end at the main window's client edge (1020).
   const Result result = RunScript(
@@ -474,7 +474,7 @@ const InspectRow kInspectRows[] = {
 
 TEST_F(CadhostProgram, InspectDescribesEveryEntityInDrawingOrderAsJsonLines) {
   const Result result =
-      Run({"--inspect", std::string(CADHOST_SOURCE_DIR) + "/tests/cadhost/fixtures/inspect.dxf"});
+      Run({"--inspect", std::string(CADHOST_SOURCE_DIR) + "/tests/cadhost/fixtures/survey.dxf"});
   ASSERT_EQ(result.status, 0) << result.err;
   const std::vector<JsonObject> lines = ReadJsonLines(result.out);
   ASSERT_EQ(lines.size(), std::size(kInspectRows)) << result.out;
@@ -557,7 +557,7 @@ TEST_F(CadhostProgram, InspectGivesALineForEveryTopLevelEntityOfRealDrawings) {
 TEST_F(CadhostProgram, InspectShowsTheHostsCodePageAsUtf8) {
   const Result result =
       Run({"--language", "2052", "--inspect",
-           std::string(CADHOST_SOURCE_DIR) + "/tests/cadhost/fixtures/inspect936.dxf"});
+           std::string(CADHOST_SOURCE_DIR) + "/tests/cadhost/fixtures/survey936.dxf"});
   ASSERT_EQ(result.status, 0) << result.err;
   const std::vector<JsonObject> lines = ReadJsonLines(result.out);
   ASSERT_EQ(lines.size(), 1u) << result.out;
@@ -577,7 +577,7 @@ TEST_F(CadhostProgram, InspectSaysWhenThePopupStaysHidden) {
             "\"Enabled\"=dword:00000000\n");
   ASSERT_EQ(RunScript("#regimport " + settings + "\n").status, 0);
   const Result result =
-      Run({"--inspect", std::string(CADHOST_SOURCE_DIR) + "/tests/cadhost/fixtures/inspect.dxf"});
+      Run({"--inspect", std::string(CADHOST_SOURCE_DIR) + "/tests/cadhost/fixtures/survey.dxf"});
   ASSERT_EQ(result.status, 0) << result.err;
   const std::vector<JsonObject> lines = ReadJsonLines(result.out);
   ASSERT_EQ(lines.size(), std::size(kInspectRows));

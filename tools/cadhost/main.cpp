@@ -17,7 +17,7 @@
 #include "host_options.h"
 #include "host_script.h"
 #include "host_session.h"
-#include "inspect.h"
+#include "entity_survey.h"
 #include "script_runner.h"
 #include "win32/locale.h"
 #include "win32/registry.h"

@@ -1,6 +1,6 @@
 // cadhost --inspect: zoom to each entity, rest the cursor on a point of it
 // that picks it, let the hover timer expire and read the popup back.
-#include "inspect.h"
+#include "entity_survey.h"
 
 #include <algorithm>
 #include <charconv>
