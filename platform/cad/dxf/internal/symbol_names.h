@@ -24,22 +24,9 @@ struct NameHash {
     return h;
   }
 };
-struct NameEqual {
-  using is_transparent = void;
-  bool operator()(std::string_view a, std::string_view b) const {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-      char x = a[i];
-      char y = b[i];
-      if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-      if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-      if (x != y) return false;
-    }
-    return true;
-  }
-};
-using NameMap = std::unordered_map<std::string, AcDbObject*, NameHash, NameEqual>;
 
+// ASCII letters compared without regard to case, as the host compares
+// symbol names.
 inline bool names_equal(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -51,5 +38,11 @@ inline bool names_equal(std::string_view a, std::string_view b) {
   }
   return true;
 }
+
+struct NameEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const { return names_equal(a, b); }
+};
+using NameMap = std::unordered_map<std::string, AcDbObject*, NameHash, NameEqual>;
 
 }  // namespace standin::internal

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "cad/dxf/internal/producer_quirks.h"
+#include "cad/dxf/internal/symbol_names.h"
 #include "win32/codepage.h"
 
 namespace standin::internal {
@@ -32,18 +33,6 @@ constexpr CodePageName kDwgCodePages[] = {
     {"DOS936", 936},     {"DOS949", 949},     {"DOS950", 950},     {"8859_1", 28591},
     {"ISO8859-1", 28591}, {"ISO_8859-1", 28591}, {"UTF-8", kCodePageUtf8}, {"UTF8", kCodePageUtf8},
 };
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    char y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 // The iconv name of a Windows code page; nullptr when there is none.
 const char* iconv_name(unsigned codePage) {
@@ -189,7 +178,7 @@ void append_unicode_escape(char32_t cp, std::string& out) {
 
 unsigned code_page_from_dwgcodepage(std::string_view name) {
   for (const CodePageName& entry : kDwgCodePages) {
-    if (equal_ignoring_case(entry.dwgCodePage, name)) return entry.codePage;
+    if (names_equal(entry.dwgCodePage, name)) return entry.codePage;
   }
   return 0;
 }
