@@ -9,6 +9,7 @@
 // states are not in the index: picks check them.
 #include "cad/ed/internal/pick_index_cache.h"
 
+#include "cad/ed/internal/per_drawing.h"
 #include "cad/ed/internal/pick_objects.h"
 #include "cad/ed/internal/spatial_index.h"
 
@@ -44,14 +45,8 @@ struct SpaceIndex {
 
 class DrawingIndexes;
 
-struct Cache {
-  std::unordered_map<const AcDbDatabase*, std::unique_ptr<DrawingIndexes>> byDatabase;
-  // Indexes of drawings gone, kept until no callback of theirs runs.
-  std::vector<std::unique_ptr<DrawingIndexes>> retired;
-};
-
-Cache& cache() {
-  static auto* s_cache = new Cache();
+PerDrawing<DrawingIndexes>& cache() {
+  static auto* s_cache = new PerDrawing<DrawingIndexes>();
   return *s_cache;
 }
 
@@ -60,18 +55,7 @@ class DrawingIndexes : public AcDbDatabaseReactor {
   void objectAppended(const AcDbDatabase*, const AcDbObject* object) noexcept override { changed(object); }
   void objectModified(const AcDbDatabase*, const AcDbObject* object) noexcept override { changed(object); }
   void objectErased(const AcDbDatabase*, const AcDbObject* object, bool) noexcept override { changed(object); }
-  void goodbye(const AcDbDatabase* db) noexcept override {
-    Cache& all = cache();
-    auto it = all.byDatabase.find(db);
-    if (it == all.byDatabase.end()) return;
-    try {
-      all.retired.push_back(std::move(it->second));
-    } catch (...) {
-      // Out of memory: this reactor outlives the call by being kept forever.
-      (void)it->second.release();
-    }
-    all.byDatabase.erase(it);
-  }
+  void goodbye(const AcDbDatabase* db) noexcept override { cache().retire(db); }
 
   bool pick(const AcDbBlockTableRecord& space, const PickQuery& query, PickHit& hit) {
     SpaceIndex& s = m_spaces[space.objectId()];
@@ -183,14 +167,11 @@ class DrawingIndexes : public AcDbDatabaseReactor {
 };
 
 DrawingIndexes& indexes_of(AcDbDatabase& db) {
-  Cache& all = cache();
-  all.retired.clear();
-  std::unique_ptr<DrawingIndexes>& entry = all.byDatabase[&db];
-  if (entry == nullptr) {
-    entry = std::make_unique<DrawingIndexes>();
-    db.addReactor(entry.get());
-  }
-  return *entry;
+  return cache().get(db, [&] {
+    auto indexes = std::make_unique<DrawingIndexes>();
+    db.addReactor(indexes.get());
+    return indexes;
+  });
 }
 
 }  // namespace
