@@ -166,6 +166,7 @@ TEST(EventSource, FiresToEverySinkInConnectionOrderAndReturnsTheLastResult) {
   c.answer = DISP_E_EXCEPTION;
   EXPECT_EQ(source.events.Fire(2, nullptr), DISP_E_EXCEPTION);
   for (Sink* sink : {&a, &b, &c}) EXPECT_EQ(sink->references, 2u);  // Released after each call.
+  source.events.DisconnectAll();
 }
 
 TEST(EventSource, ASinkThatDisconnectsWhileFiringShiftsTheOnesAfterIt) {
