@@ -157,6 +157,14 @@ TEST_F(Activation, ClassesRootListsTheKeysOfBothHives) {
   RegCloseKey(key);
   EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Classes\\Vendor.New", 0, KEY_READ, &key), ERROR_SUCCESS);
   RegCloseKey(key);
+
+  // Deleting through HKEY_CLASSES_ROOT removes the user's key, and the
+  // machine's shows through.
+  const std::string server = "CLSID\\" + guid_text(CLSID_TestWidget) + "\\InprocServer32";
+  ASSERT_EQ(RegDeleteKeyA(HKEY_CLASSES_ROOT, server.c_str()), ERROR_SUCCESS);
+  EXPECT_EQ(ServerOf(CLSID_TestWidget), 1);
+  ASSERT_EQ(RegDeleteKeyA(HKEY_CLASSES_ROOT, server.c_str()), ERROR_SUCCESS);
+  EXPECT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, server.c_str(), 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
 }
 
 TEST_F(Activation, ProgIdsNameTheirClassThroughCurVer) {
