@@ -48,10 +48,10 @@ HRESULT CoInitialize(LPVOID reserved);
 // in the other threading model (not counted), E_INVALIDARG for a non-null
 // `reserved` or unknown flags.
 HRESULT CoInitializeEx(LPVOID reserved, DWORD flags);
-// Undoes one successful CoInitialize(Ex). The last one releases the thread's
-// error object and frees every server module COM loaded (FreeLibrary),
-// whatever DllCanUnloadNow says, as the real platform does. Without a
-// matching initialisation it does nothing.
+// Undoes one successful CoInitialize(Ex). The thread's last one releases its
+// error object; when no thread is left in COM, every server module COM
+// loaded is freed (FreeLibrary), whatever DllCanUnloadNow says, as the real
+// platform does. Without a matching initialisation it does nothing.
 void CoUninitialize();
 
 // The class object of `clsid` queried for `iid`. Failure: *object nullptr;
@@ -69,8 +69,8 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, COSERVERINFO* serverInfo
 // IID_IUnknown); E_INVALIDARG for a null `object`; *object nullptr.
 HRESULT CoCreateInstance(REFCLSID clsid, LPUNKNOWN outer, DWORD context, REFIID iid,
                          LPVOID* object);
-// Frees every server module COM loaded on this thread whose DllCanUnloadNow
-// answers S_OK (a module without the export stays).
+// Frees every server module COM loaded whose DllCanUnloadNow answers S_OK (a
+// module without the export stays). Outside CoInitialize it does nothing.
 void CoFreeUnusedLibraries();
 // CoFreeUnusedLibraries; the delay and reserved value are ignored (a module
 // that answers S_OK goes at once).
