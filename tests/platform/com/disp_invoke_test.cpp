@@ -337,6 +337,7 @@ TEST_F(DispInvokeTest, PassesInterfacesAndWritesThroughReferences) {
   EXPECT_EQ(m_object->m_attached, m_object.get());
 
   FONTDESC desc = {sizeof(FONTDESC), const_cast<LPOLESTR>(u"Arial"), {}, 400, 0, FALSE, FALSE, FALSE};
+  desc.cySize.int64 = 90000;
   ComPtr<IFontDisp> font;
   ASSERT_EQ(OleCreateFontIndirect(&desc, IID_IFontDisp, font.put_void()), S_OK);
   VARIANT fontArg;
