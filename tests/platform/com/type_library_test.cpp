@@ -110,7 +110,11 @@ std::string Signature(ITypeInfo* info, UINT index) {
   BSTR names[8] = {};
   UINT count = 0;
   EXPECT_EQ(info->GetNames(desc->memid, names, 8, &count), S_OK);
-  std::string out = text(names[0]) + "(";
+  std::vector<std::string> texts;
+  for (UINT i = 0; i < count; ++i) {
+    texts.push_back(text(names[i]));
+  }
+  std::string out = texts[0] + "(";
   for (SHORT p = 0; p < desc->cParams; ++p) {
     const ELEMDESC& elem = desc->lprgelemdescParam[p];
     const USHORT flags = elem.paramdesc.wParamFlags;
@@ -122,11 +126,8 @@ std::string Signature(ITypeInfo* info, UINT index) {
     out += TypeText(info, elem.tdesc);
     // A put's value has no name (the names are the get's).
     if (desc->invkind != INVOKE_PROPERTYPUT && static_cast<UINT>(p) + 1 < count) {
-      out += " " + text(names[p + 1]);
+      out += " " + texts[static_cast<std::size_t>(p) + 1];
     }
-  }
-  for (UINT i = desc->cParams + 1; i < count; ++i) {
-    SysFreeString(names[i]);
   }
   out += ") -> " + TypeText(info, desc->elemdescFunc.tdesc);
   info->ReleaseFuncDesc(desc);
