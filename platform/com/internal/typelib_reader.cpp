@@ -82,7 +82,7 @@ class Reader {
     if (!m_file.i32(0x08, &posGuid) || !m_file.i32(0x0C, &lcid) || !m_file.i32(0x14, &varflags) ||
         !m_file.i32(0x18, &version) || !m_file.i32(0x1C, &flags) || !m_file.i32(0x20, &count) ||
         !m_file.i32(0x24, &helpString) || !m_file.i32(0x2C, &helpContext) || !m_file.i32(0x38, &nameOffset) ||
-        !m_file.i32(0x3C, &helpFile) || count < 0 || count > 0xFFFF) {
+        !m_file.i32(0x3C, &helpFile) || !m_file.i32(0x4C, &m_dispatchHref) || count < 0 || count > 0xFFFF) {
       return TYPE_E_INVDATAREAD;
     }
     std::size_t directory = kHeaderSize + 4 * static_cast<std::size_t>(count);
@@ -378,6 +378,10 @@ class Reader {
       }
     } else if (implCount > 0 && datatype1 >= 0) {
       type->impls.push_back(TlbImpl{static_cast<HREFTYPE>(datatype1), 0});
+    } else if (implCount > 0 && type->kind == TKIND_DISPATCH && m_dispatchHref != -1) {
+      // A dispatch interface names no base of its own: it is IDispatch,
+      // which the header names once for the whole library.
+      type->impls.push_back(TlbImpl{static_cast<HREFTYPE>(m_dispatchHref), 0});
     }
     const int funcCount = elements & 0xFFFF;
     const int varCount = (static_cast<std::uint32_t>(elements) >> 16) & 0xFFFF;
@@ -586,6 +590,7 @@ class Reader {
 
   File m_file;
   TlbLibrary& m_lib;
+  std::int32_t m_dispatchHref = -1;  // IDispatch's HREFTYPE, for dispatch interfaces
   Span m_segments[kSegmentCount];
 };
 

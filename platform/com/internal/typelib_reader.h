@@ -5,7 +5,7 @@
 //
 // The file: a header (0x54 bytes: "MSFT", the library's GUID offset, locale,
 // system kind in varflags' low nibble, version, flags, type count, help
-// string, name), one offset per type into the type table, the help-DLL
+// string, name, IDispatch's HREFTYPE at 0x4C), one offset per type into the type table, the help-DLL
 // string offset when varflags has 0x100, then a directory of 15 segments
 // (offset, length, two reserved words): types (0x64 bytes each), import
 // infos (12 bytes), imported files, implemented-type references (16 bytes),

@@ -336,6 +336,12 @@ TEST(TypeLibrary, FollowsReferencesIntoThisAndImportedLibraries) {
     at = base;
   }
   EXPECT_EQ(chain, (std::vector<std::string>{"ICalculator", "IDispatch", "IUnknown"}));
+  // A plain dispatch interface is an IDispatch too.
+  ComPtr<ITypeInfo> events = Info(lib.get(), kEvents);
+  ComPtr<ITypeInfo> eventsBase;
+  ASSERT_EQ(events->GetRefTypeOfImplType(0, &href), S_OK);
+  ASSERT_EQ(events->GetRefTypeInfo(href, eventsBase.put()), S_OK);
+  EXPECT_EQ(TypeName(eventsBase.get()), "IDispatch");
   ComPtr<ITypeLib> stdole;
   UINT index = 0;
   ComPtr<ITypeInfo> dispatchBase;
