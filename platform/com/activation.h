@@ -77,7 +77,8 @@ void CoFreeUnusedLibraries();
 void CoFreeUnusedLibrariesEx(DWORD unloadDelay, DWORD reserved);
 
 // The class of a ProgID: HKCR\<progId>\CLSID's default value; when the key
-// has a CurVer subkey, the ProgID it names is used instead. Success: S_OK.
+// has a CurVer subkey naming a ProgID that has a class, that class instead
+// (one step only). Success: S_OK.
 // Failure: *clsid CLSID_NULL; E_INVALIDARG for null arguments,
 // CO_E_CLASSSTRING when the ProgID (or its CLSID value) is missing or not
 // a GUID. Works without CoInitialize.

@@ -1071,12 +1071,10 @@ HRESULT UnRegisterTypeLib(REFGUID guid, WORD major, WORD minor, LCID lcid, SYSKI
     }
     if (status == ERROR_SUCCESS) {
       HKEY key = nullptr;
-      DWORD subkeys = 0;
       if (RegOpenKeyExA(HKEY_CLASSES_ROOT, versionKey.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS) {
         char name[256];
         bool onlyOwn = true;
         for (DWORD index = 0; RegEnumKeyA(key, index, name, sizeof name) == ERROR_SUCCESS; ++index) {
-          ++subkeys;
           const std::string sub = name;
           if (!standin::internal::same_name(standin::internal::ansi_to_utf16(sub), u"FLAGS") &&
               !standin::internal::same_name(standin::internal::ansi_to_utf16(sub), u"HELPDIR")) {
