@@ -382,6 +382,17 @@ TEST(TypeLibrary, FollowsReferencesIntoThisAndImportedLibraries) {
   OLECHAR missing[] = u"Scales";
   ASSERT_EQ(lib->IsName(missing, 0, &found), S_OK);
   EXPECT_FALSE(found);
+
+  // The types that have a member of that name, with its id.
+  ITypeInfo* infos[4] = {};
+  MEMBERID ids[4] = {};
+  USHORT count = 4;
+  OLECHAR member[] = u"ADD";
+  ASSERT_EQ(lib->FindName(member, 0, infos, ids, &count), S_OK);
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(TypeName(infos[0]), "ICalculator");
+  EXPECT_EQ(ids[0], 3);
+  infos[0]->Release();
 }
 
 std::vector<char> ReadFile(const std::u16string& path) {
@@ -491,6 +502,21 @@ TEST_F(TypeLibraryRegistration, RegistersFindsAndUnregisters) {
   EXPECT_EQ(UnRegisterTypeLib(kLibId, 2, 1, 0x409, SYS_WIN32), TYPE_E_LIBNOTREGISTERED);
   ComPtr<ITypeLib> gone;
   EXPECT_EQ(LoadRegTypeLib(kLibId, 2, 1, 0x409, gone.put()), TYPE_E_LIBNOTREGISTERED);
+}
+
+// Loading with REGKIND_REGISTER registers the file it loaded.
+TEST_F(TypeLibraryRegistration, LoadsAndRegistersInOneCall) {
+  ComPtr<ITypeLib> lib;
+  ASSERT_EQ(LoadTypeLibEx(kTlbFile.c_str(), REGKIND_REGISTER, lib.put()), S_OK);
+  BSTR registered = nullptr;
+  ASSERT_EQ(QueryPathOfRegTypeLib(kLibId, 2, 1, 0x409, &registered), S_OK);
+  EXPECT_EQ(text(registered), std::string(kTlbFile.begin(), kTlbFile.end()));
+  ComPtr<ITypeLib> none;
+  ASSERT_EQ(LoadTypeLibEx(kTlbFile.c_str(), REGKIND_NONE, none.put()), S_OK);
+  ASSERT_EQ(UnRegisterTypeLib(kLibId, 2, 1, 0x409, SYS_WIN32), S_OK);
+  ASSERT_EQ(LoadTypeLibEx(kTlbFile.c_str(), REGKIND_DEFAULT, none.put()), S_OK);
+  EXPECT_EQ(QueryPathOfRegTypeLib(kLibId, 2, 1, 0x409, &registered), TYPE_E_LIBNOTREGISTERED);
+  EXPECT_EQ(registered, nullptr);
 }
 
 // A standard user may not write the machine's classes: nothing of the
