@@ -9,6 +9,9 @@
 #       with `import "standin_base.idl";` (the platform's declarations of the
 #       automation types, IUnknown, IDispatch, IFontDisp) and its library
 #       block with `importlib("stdole2.tlb");`, as on the real platform.
+#       Declare dispatch interfaces (dispinterface) before the library block,
+#       not inside it: inside, this widl writes a second reference to
+#       IDispatch without its GUID, so their base cannot be found.
 #
 # A module carries the library as resource TYPELIB 1: its manifest lists
 # `TYPELIB 1 NAME.tlb`, found through the manifest's INCLUDE folders:

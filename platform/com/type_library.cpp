@@ -540,7 +540,10 @@ class TypeInfoObject final : public ITypeInfo {
       const TlbLibrary& lib = m_lib->data();
       if (href & 1) {
         const TlbImport* import = lib.importOf(href);
-        if (!import) {
+        // An import named by a GUID the file does not give (widl writes
+        // one for IDispatch when a dispatch interface is declared inside
+        // the library block) names no type.
+        if (!import || (import->byGuid && import->typeGuid == GUID_NULL)) {
           return TYPE_E_ELEMENTNOTFOUND;
         }
         ITypeLib* other = nullptr;

@@ -395,6 +395,21 @@ TEST(TypeLibrary, FollowsReferencesIntoThisAndImportedLibraries) {
   infos[0]->Release();
 }
 
+// The reference widl writes without a GUID names no type: it is not taken
+// for whatever type of the imported library has none.
+TEST(TypeLibrary, AnImportWithoutItsGuidNamesNoType) {
+  const std::u16string path = u"" COM_EVENTS_INSIDE_TYPELIB;
+  ComPtr<ITypeLib> lib = Load(path);
+  ASSERT_TRUE(lib);
+  constexpr GUID kInsideEvents = {0x5B0F3C21, 0x7E44, 0x4C8B, {0xA2, 0xD6, 0x31, 0xC0, 0xE9, 0xA4, 0xF7, 0x11}};
+  ComPtr<ITypeInfo> events = Info(lib.get(), kInsideEvents);
+  HREFTYPE href = 0;
+  ASSERT_EQ(events->GetRefTypeOfImplType(0, &href), S_OK);
+  ComPtr<ITypeInfo> base;
+  EXPECT_EQ(events->GetRefTypeInfo(href, base.put()), TYPE_E_ELEMENTNOTFOUND);
+  EXPECT_FALSE(base);
+}
+
 std::vector<char> ReadFile(const std::u16string& path) {
   std::ifstream in(std::string(path.begin(), path.end()), std::ios::binary);
   return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
