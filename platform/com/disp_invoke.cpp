@@ -250,7 +250,7 @@ HRESULT prepare(ITypeInfo* info, const TYPEDESC& desc, VARIANT* source, Argument
   if (!is_scalar(target.vt)) {
     return DISP_E_BADVARTYPE;
   }
-  if (FAILED(VariantChangeType(&arg->value, source, 0, target.vt))) {
+  if (FAILED(VariantChangeType(&arg->value, dereferenced(source), 0, target.vt))) {
     return DISP_E_TYPEMISMATCH;
   }
   arg->type = ffi_type_of(target.vt);
@@ -496,7 +496,7 @@ HRESULT invoke(void* instance, ITypeInfo* given, DISPID id, WORD flags, DISPPARA
     ret.vt = retType.vt;
   }
   if (result) {
-    VariantClear(result);
+    // An out-parameter: what the caller's variant held is not read.
     *result = ret;
   } else {
     VariantClear(&ret);

@@ -14,7 +14,8 @@
 // parameter takes VT_DISPATCH or VT_UNKNOWN and is asked for the
 // interface's IID; a by-reference parameter takes the caller's VT_BYREF
 // variant and writes into it), calls the vtable slot with `instance` first
-// and hands the [out, retval] parameter back in *result.
+// and hands the [out, retval] parameter back in *result (written over,
+// VT_EMPTY for a member without one; untouched on failure).
 //
 // Results: DISP_E_MEMBERNOTFOUND (no member of that id and kind),
 // DISP_E_BADPARAMCOUNT (more arguments than parameters, or a parameter
