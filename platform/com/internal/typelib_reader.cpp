@@ -103,6 +103,9 @@ class Reader {
       }
       m_segments[i] = Span{static_cast<std::size_t>(offset), static_cast<std::size_t>(length), true};
     }
+    if ((varflags & 0xF) > SYS_WIN64) {
+      return TYPE_E_INVDATAREAD;
+    }
     m_lib.lcid = static_cast<LCID>(lcid);
     m_lib.syskind = static_cast<SYSKIND>(varflags & 0xF);
     m_lib.major = static_cast<WORD>(version & 0xFFFF);
@@ -344,10 +347,10 @@ class Reader {
         !seg_i32(kTypeInfoTable, base + 0x50, &size) || !seg_i32(kTypeInfoTable, base + 0x54, &datatype1)) {
       return false;
     }
-    type->kind = static_cast<TYPEKIND>(kind & 0xF);
-    if (type->kind >= TKIND_MAX) {
+    if ((kind & 0xF) >= TKIND_MAX) {
       return false;
     }
+    type->kind = static_cast<TYPEKIND>(kind & 0xF);
     type->alignment = static_cast<WORD>((kind >> 11) & 0x1F);
     type->flags = static_cast<WORD>(flags);
     type->major = static_cast<WORD>(version & 0xFFFF);
@@ -455,9 +458,17 @@ class Reader {
     }
     func->flags = static_cast<WORD>(flags);
     func->slot = static_cast<std::int16_t>(vtable & 0xFFFF) / pointerSize;
-    func->funckind = static_cast<FUNCKIND>(fkccic & 0x7);
-    func->invkind = static_cast<INVOKEKIND>((fkccic >> 3) & 0xF);
-    func->callconv = static_cast<CALLCONV>((fkccic >> 8) & 0xF);
+    const int funckind = fkccic & 0x7;
+    const int invkind = (fkccic >> 3) & 0xF;
+    const int callconv = (fkccic >> 8) & 0xF;
+    if (funckind > FUNC_DISPATCH || callconv >= CC_MAX ||
+        (invkind != INVOKE_FUNC && invkind != INVOKE_PROPERTYGET && invkind != INVOKE_PROPERTYPUT &&
+         invkind != INVOKE_PROPERTYPUTREF)) {
+      return false;
+    }
+    func->funckind = static_cast<FUNCKIND>(funckind);
+    func->invkind = static_cast<INVOKEKIND>(invkind);
+    func->callconv = static_cast<CALLCONV>(callconv);
     const bool hasDefaults = (fkccic & 0x1000) != 0;
     const std::size_t count = static_cast<std::size_t>(args & 0xFFFF);
     func->cParamsOpt = static_cast<SHORT>((static_cast<std::uint32_t>(args) >> 16) & 0xFFFF);
@@ -514,6 +525,9 @@ class Reader {
     std::int32_t dataType, flags, kind, offsValue;
     if (recordSize < 0x14 || !m_file.i32(record + 4, &dataType) || !m_file.i32(record + 8, &flags) ||
         !m_file.i32(record + 12, &kind) || !m_file.i32(record + 16, &offsValue)) {
+      return false;
+    }
+    if ((kind & 0xFFFF) > VAR_DISPATCH) {
       return false;
     }
     var->flags = static_cast<WORD>(flags);

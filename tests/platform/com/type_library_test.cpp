@@ -446,6 +446,8 @@ TEST(TypeLibrary, RefusesWhatIsNotAWholeTypeLibrary) {
       {"last byte missing", write("short.tlb", std::vector<char>(good.begin(), good.end() - 1)), TYPE_E_INVDATAREAD},
       {"type count beyond the offsets", write("count.tlb", patched(0x20, 0x7FFF)), TYPE_E_INVDATAREAD},
       {"library name outside its table", write("name.tlb", patched(0x38, 0x7FFFFFF0)), TYPE_E_INVDATAREAD},
+      // A value no enumeration of the format has (system kind 15).
+      {"unknown system kind", write("system.tlb", patched(0x14, 0x4F)), TYPE_E_INVDATAREAD},
   };
   for (const Case& row : kCases) {
     SCOPED_TRACE(row.name);
