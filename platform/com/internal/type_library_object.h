@@ -27,6 +27,11 @@ class TypeLibObject;
 
 bool same_name(std::u16string_view a, std::u16string_view b);
 
+// Loads the library at `file` (a library file or a module, with "\\N" or
+// "/N" for its resource N; a bare name looked for in the current folder,
+// then `extraFolder`, then the platform's folder).
+[[nodiscard]] HRESULT load_path(const std::u16string& file, const std::string& extraFolder, ITypeLib** lib);
+
 // The path a library was loaded from ("" for one not made here).
 std::u16string type_library_path(ITypeLib* lib);
 
