@@ -352,6 +352,13 @@ TEST(TypeLibrary, FollowsReferencesIntoThisAndImportedLibraries) {
   ASSERT_EQ(stdole->GetLibAttr(&attr), S_OK);
   EXPECT_EQ(attr->guid, LIBID_stdole);
   stdole->ReleaseTLibAttr(attr);
+  // The same library by its bare name: the platform's own folder holds it.
+  ComPtr<ITypeLib> byName = Load(u"stdole2.tlb");
+  ASSERT_TRUE(byName);
+  ASSERT_EQ(byName->GetLibAttr(&attr), S_OK);
+  EXPECT_EQ(attr->guid, LIBID_stdole);
+  EXPECT_EQ(attr->wMajorVerNum, 2);
+  byName->ReleaseTLibAttr(attr);
 
   ComPtr<ITypeInfo> mode = Info(lib.get(), kMode);
   struct Constant {
