@@ -403,10 +403,7 @@ HRESULT invoke(void* instance, ITypeInfo* given, DISPID id, WORD flags, DISPPARA
     source[static_cast<std::size_t>(slot)] = static_cast<int>(n);
   }
 
-  std::vector<std::unique_ptr<Argument>> args;
-  std::vector<ffi_type*> types{&ffi_type_pointer};
-  void* self = instance;
-  std::vector<void*> values{&self};
+  std::vector<std::unique_ptr<Argument>> args;  // one per input parameter
   VARIANT missing;
   VariantInit(&missing);
   missing.vt = VT_ERROR;
@@ -434,8 +431,6 @@ HRESULT invoke(void* instance, ITypeInfo* given, DISPID id, WORD flags, DISPPARA
       }
       return hr == DISP_E_BADVARTYPE ? DISP_E_TYPEMISMATCH : hr;
     }
-    types.push_back(arg->type);
-    values.push_back(arg->address);
     args.push_back(std::move(arg));
   }
   // The [out, retval] parameter writes into a variant's value.
@@ -465,8 +460,27 @@ HRESULT invoke(void* instance, ITypeInfo* given, DISPID id, WORD flags, DISPPARA
       }
       retPointer = &ret.llVal;
     }
-    types.push_back(&ffi_type_pointer);
-    values.push_back(&retPointer);
+  }
+  // The call's arguments in the declared order: `this`, then each
+  // parameter, an lcid parameter receiving the user's locale.
+  void* self = instance;
+  LCID locale = LOCALE_USER_DEFAULT;
+  std::vector<ffi_type*> types{&ffi_type_pointer};
+  std::vector<void*> values{&self};
+  std::size_t nextInput = 0;
+  for (int p = 0; p < desc.cParams; ++p) {
+    const USHORT pflags = desc.lprgelemdescParam[p].paramdesc.wParamFlags;
+    if (p == retval) {
+      types.push_back(&ffi_type_pointer);
+      values.push_back(&retPointer);
+    } else if (pflags & PARAMFLAG_FLCID) {
+      types.push_back(&ffi_type_uint32);
+      values.push_back(&locale);
+    } else {
+      types.push_back(args[nextInput]->type);
+      values.push_back(args[nextInput]->address);
+      ++nextInput;
+    }
   }
   const bool returnsHresult = desc.elemdescFunc.tdesc.vt == VT_HRESULT;
   ffi_cif cif;

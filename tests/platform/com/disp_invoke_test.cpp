@@ -41,6 +41,7 @@ struct ICalculator : IDispatch {
   virtual HRESULT put_Mode(LONG value) = 0;
   virtual HRESULT Swap(LONG* number, BSTR* text) = 0;
   virtual HRESULT Clear() = 0;
+  virtual HRESULT Localized(LONG value, LCID locale, LONG* result) = 0;
 };
 
 std::string narrow(const OLECHAR* text) {
@@ -180,6 +181,10 @@ class Calculator final : public ICalculator, public ISupportErrorInfo {
     m_total = 0;
     return S_OK;
   }
+  HRESULT STDMETHODCALLTYPE Localized(LONG value, LCID locale, LONG* result) override {
+    *result = value * 10000 + static_cast<LONG>(locale);
+    return S_OK;
+  }
 
   IDispatch* m_attached = nullptr;
 
@@ -306,6 +311,8 @@ TEST_F(DispInvokeTest, CallsMembersByNameWithConvertedArguments) {
       {"an optional VARIANT left out", u"Describe", DISPATCH_METHOD, {}, "BSTR vt 10 missing"},
       {"no result at all", u"Clear", DISPATCH_METHOD, {}, "EMPTY"},
       {"the total after Clear", u"Total", DISPATCH_PROPERTYGET, {}, "I4 0"},
+      // The caller does not give an [lcid] parameter: the user's locale is.
+      {"a locale parameter filled in", u"Localized", DISPATCH_METHOD, {Long(7)}, "I4 71024"},
   };
   for (Case row : kCases) {
     SCOPED_TRACE(row.name);

@@ -235,11 +235,11 @@ TEST(TypeLibrary, DescribesBothSidesOfADualInterface) {
   TYPEATTR* attr = nullptr;
   ASSERT_EQ(vtable->GetTypeAttr(&attr), S_OK);
   EXPECT_EQ(attr->typekind, TKIND_INTERFACE);
-  EXPECT_EQ(attr->cFuncs, 17);
-  EXPECT_EQ(attr->cbSizeVft, 24 * sizeof(void*));
+  EXPECT_EQ(attr->cFuncs, 18);
+  EXPECT_EQ(attr->cbSizeVft, 25 * sizeof(void*));
   vtable->ReleaseTypeAttr(attr);
   ASSERT_EQ(dispatch->GetTypeAttr(&attr), S_OK);
-  EXPECT_EQ(attr->cFuncs, 17);
+  EXPECT_EQ(attr->cFuncs, 18);
   EXPECT_EQ(attr->cbSizeVft, 7 * sizeof(void*));
   dispatch->ReleaseTypeAttr(attr);
   for (const Case& row : kCases) {
@@ -263,7 +263,7 @@ TEST(TypeLibrary, DescribesBothSidesOfADualInterface) {
     EXPECT_EQ(text(doc), row.doc);
   }
   FUNCDESC* past = reinterpret_cast<FUNCDESC*>(0x1);
-  EXPECT_EQ(vtable->GetFuncDesc(17, &past), TYPE_E_ELEMENTNOTFOUND);
+  EXPECT_EQ(vtable->GetFuncDesc(18, &past), TYPE_E_ELEMENTNOTFOUND);
   EXPECT_EQ(past, nullptr);
 
   // Names to ids, without regard to case, also of the base interfaces.
