@@ -19,6 +19,9 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
+#include <new>
+#include <vector>
 
 namespace standin::internal {
 
@@ -44,15 +47,21 @@ constexpr int kDispatchSlots = 7;  // IUnknown and IDispatch
 
 BSTR new_bstr(const std::u16string& text) { return SysAllocStringLen(text.data(), static_cast<UINT>(text.size())); }
 
-// FUNCDESC and the parameter array it points to, freed as one.
-struct FuncDescBlock {
-  FUNCDESC desc;
-  std::vector<ELEMDESC> params;
-};
+// A FUNCDESC with its parameter array behind it in one allocation, so
+// ReleaseFuncDesc frees both from the FUNCDESC's address.
+constexpr std::size_t kParamsOffset = (sizeof(FUNCDESC) + alignof(ELEMDESC) - 1) / alignof(ELEMDESC) * alignof(ELEMDESC);
 
-struct VarDescBlock {
-  VARDESC desc;
-};
+FUNCDESC* new_func_desc(const FUNCDESC& desc, const std::vector<ELEMDESC>& params) {
+  void* memory = ::operator new(kParamsOffset + params.size() * sizeof(ELEMDESC));
+  auto* copy = new (memory) FUNCDESC(desc);
+  auto* array = reinterpret_cast<ELEMDESC*>(static_cast<std::byte*>(memory) + kParamsOffset);
+  std::uninitialized_copy(params.begin(), params.end(), array);
+  copy->cParams = static_cast<SHORT>(params.size());
+  copy->lprgelemdescParam = params.empty() ? nullptr : array;
+  return copy;
+}
+
+void delete_func_desc(FUNCDESC* desc) { ::operator delete(desc); }
 
 }  // namespace
 
@@ -307,9 +316,8 @@ class TypeInfoObject final : public ITypeInfo {
     }
     return com_guarded([&] {
       const TlbFunc& f = t.funcs[index];
-      auto block = std::make_unique<FuncDescBlock>();
-      FUNCDESC& d = block->desc;
-      d = FUNCDESC{};
+      FUNCDESC d{};
+      std::vector<ELEMDESC> params;
       d.memid = f.memid;
       d.funckind = f.funckind;
       d.invkind = f.invkind;
@@ -318,26 +326,24 @@ class TypeInfoObject final : public ITypeInfo {
       d.wFuncFlags = f.flags;
       d.elemdescFunc = f.ret;
       for (const TlbParam& p : f.params) {
-        block->params.push_back(p.elem);
+        params.push_back(p.elem);
       }
       d.cParamsOpt = f.cParamsOpt;
       if (dispatchSideOfDual()) {
         // The dispatch side returns what the vtable side hands back through
         // its [out, retval] parameter; the HRESULT becomes the call's own.
         d.funckind = FUNC_DISPATCH;
-        if (!block->params.empty() && (block->params.back().paramdesc.wParamFlags & PARAMFLAG_FRETVAL) &&
-            (block->params.back().tdesc.vt == VT_PTR)) {
+        if (!params.empty() && (params.back().paramdesc.wParamFlags & PARAMFLAG_FRETVAL) &&
+            (params.back().tdesc.vt == VT_PTR)) {
           d.elemdescFunc = ELEMDESC{};
-          d.elemdescFunc.tdesc = *block->params.back().tdesc.lptdesc;
-          block->params.pop_back();
+          d.elemdescFunc.tdesc = *params.back().tdesc.lptdesc;
+          params.pop_back();
         } else if (d.elemdescFunc.tdesc.vt == VT_HRESULT) {
           d.elemdescFunc = ELEMDESC{};
           d.elemdescFunc.tdesc.vt = VT_VOID;
         }
       }
-      d.cParams = static_cast<SHORT>(block->params.size());
-      d.lprgelemdescParam = block->params.empty() ? nullptr : block->params.data();
-      *desc = &block.release()->desc;
+      *desc = new_func_desc(d, params);
       return S_OK;
     });
   }
@@ -352,8 +358,8 @@ class TypeInfoObject final : public ITypeInfo {
     }
     return com_guarded([&] {
       const TlbVar& v = t.vars[index];
-      auto* block = new VarDescBlock{};
-      VARDESC& d = block->desc;
+      auto* block = new VARDESC{};
+      VARDESC& d = *block;
       d.memid = v.memid;
       d.varkind = v.varkind;
       d.wVarFlags = v.flags;
@@ -363,7 +369,7 @@ class TypeInfoObject final : public ITypeInfo {
       } else {
         d.oInst = v.oInst;
       }
-      *desc = &block->desc;
+      *desc = block;
       return S_OK;
     });
   }
@@ -596,9 +602,9 @@ class TypeInfoObject final : public ITypeInfo {
   }
   void STDMETHODCALLTYPE ReleaseTypeAttr(TYPEATTR* attr) override { delete attr; }
   void STDMETHODCALLTYPE ReleaseFuncDesc(FUNCDESC* desc) override {
-    delete reinterpret_cast<FuncDescBlock*>(desc);
+    delete_func_desc(desc);
   }
-  void STDMETHODCALLTYPE ReleaseVarDesc(VARDESC* desc) override { delete reinterpret_cast<VarDescBlock*>(desc); }
+  void STDMETHODCALLTYPE ReleaseVarDesc(VARDESC* desc) override { delete desc; }
 
   static bool is_dual(const TlbType& t) { return t.kind == TKIND_DISPATCH && (t.flags & TYPEFLAG_FDUAL); }
 
