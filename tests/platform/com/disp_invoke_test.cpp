@@ -434,6 +434,7 @@ TEST_F(DispInvokeTest, ReportsFailuresAsInvokeDoes) {
 
 // CreateStdDispatch: an IDispatch for an object that has none of its own.
 TEST_F(DispInvokeTest, StandardDispatchCallsTheObject) {
+  const long before = standin::LiveComObjects();
   ComPtr<IUnknown> unknown;
   ASSERT_EQ(CreateStdDispatch(nullptr, static_cast<ICalculator*>(m_object.get()), m_info.get(), unknown.put()),
             S_OK);
@@ -459,6 +460,12 @@ TEST_F(DispInvokeTest, StandardDispatchCallsTheObject) {
   IUnknown* none = reinterpret_cast<IUnknown*>(0x1);
   EXPECT_EQ(CreateStdDispatch(nullptr, nullptr, m_info.get(), &none), E_INVALIDARG);
   EXPECT_EQ(none, nullptr);
+  // The dispatch object goes with its last reference.
+  unknown.reset();
+  dispatch.reset();
+  again.reset();
+  info.reset();
+  EXPECT_EQ(standin::LiveComObjects(), before);
 }
 
 }  // namespace

@@ -299,8 +299,17 @@ TEST(TypeLibrary, DescribesBothSidesOfADualInterface) {
 }
 
 // What the interfaces refer to: the class's interfaces, the base
-// interfaces from stdole2.tlb, the enumeration's constants.
+// interfaces from stdole2.tlb, the enumeration's constants; the walk leaves
+// no object alive after it.
+void FollowReferences();
+
 TEST(TypeLibrary, FollowsReferencesIntoThisAndImportedLibraries) {
+  const long before = standin::LiveComObjects();
+  FollowReferences();
+  EXPECT_EQ(standin::LiveComObjects(), before);
+}
+
+void FollowReferences() {
   ComPtr<ITypeLib> lib = Load();
   ComPtr<ITypeInfo> coclass = Info(lib.get(), kCalculatorClass);
   struct Impl {
