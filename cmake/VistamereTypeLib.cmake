@@ -9,9 +9,12 @@
 #       with `import "standin_base.idl";` (the platform's declarations of the
 #       automation types, IUnknown, IDispatch, IFontDisp) and its library
 #       block with `importlib("stdole2.tlb");`, as on the real platform.
-#       Declare dispatch interfaces (dispinterface) before the library block,
-#       not inside it: inside, this widl writes a second reference to
-#       IDispatch without its GUID, so their base cannot be found.
+#       A dispatch interface (dispinterface) declared inside the library
+#       block must come after the block has named an interface derived from
+#       IDispatch (`interface IApplication;`), or be declared before the
+#       block: else this widl writes a second reference to IDispatch without
+#       its GUID (and warns "duplicate uuid"), and the bases of the library's
+#       interfaces cannot be found.
 #
 # A module carries the library as resource TYPELIB 1: its manifest lists
 # `TYPELIB 1 NAME.tlb`, found through the manifest's INCLUDE folders:

@@ -545,8 +545,8 @@ class TypeInfoObject final : public ITypeInfo {
       if (href & 1) {
         const TlbImport* import = lib.importOf(href);
         // An import named by a GUID the file does not give (widl writes
-        // one for IDispatch when a dispatch interface is declared inside
-        // the library block) names no type.
+        // one for IDispatch when a library block declares a dispatch
+        // interface before it names any interface) names no type.
         if (!import || (import->byGuid && import->typeGuid == GUID_NULL)) {
           return TYPE_E_ELEMENTNOTFOUND;
         }
