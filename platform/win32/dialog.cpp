@@ -375,11 +375,8 @@ std::string describe(const DialogAction& a) {
 std::string without_ampersands(const std::string& text) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '&') {
-      if (i + 1 < text.size() && text[i + 1] == '&') out += '&';
-      ++i;
-      if (i >= text.size()) break;
-    }
+    // "&x" shows x underlined, "&&" shows one ampersand.
+    if (text[i] == '&' && ++i == text.size()) break;
     out += text[i];
   }
   return out;
