@@ -42,7 +42,6 @@ struct DialogState {
   WORD defId = IDOK;
   HWND savedFocus = nullptr;
   HWND disabledOwner = nullptr;  // re-enabled by EndDialog
-  LONG_PTR msgResult = 0;
   std::vector<HWND> items;  // creation order: the tab order
 };
 using StateRef = std::shared_ptr<DialogState>;
@@ -438,6 +437,7 @@ struct ModalRun {
   std::size_t next = 0;
   bool stopped = false;
   bool sawIdle = false;
+  bool tookClosed = false;
 };
 
 // The user's turn: the next action, else Escape, else the dialog is ended.
@@ -458,6 +458,8 @@ void scripted_user_step(HWND dialog, DialogState& s, ModalRun& run, DialogEvent&
   }
   if (!event.escapedByDefault) {
     event.escapedByDefault = true;
+    run.tookClosed = true;
+    event.closed = snapshot_of(dialog);
     press_key(dialog, VK_ESCAPE);
     return;
   }
@@ -510,7 +512,7 @@ INT_PTR run_modal(HINSTANCE module, const internal::DialogTemplate& t, HWND owne
     scripted_user_step(dialog, *state, run, event);
   }
   if (IsWindow(dialog)) {
-    event.closed = snapshot_of(dialog);
+    if (!run.tookClosed) event.closed = snapshot_of(dialog);
     GetWindowRect(dialog, &event.rect);
   }
   if (!run.sawIdle) event.opened = event.closed;
@@ -639,7 +641,7 @@ extern "C" LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM 
   StateRef keep;
   if (auto it = script().dialogs.find(dialog); it != script().dialogs.end()) keep = it->second;
   if (keep != nullptr && keep->proc != nullptr) {
-    keep->msgResult = 0;
+    SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 0);
     const INT_PTR handled = keep->proc(dialog, message, wParam, lParam);
     if (handled != 0) {
       switch (message) {
@@ -653,7 +655,7 @@ extern "C" LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM 
         case WM_CTLCOLORSTATIC:
           return handled;
         default:
-          return keep->msgResult;
+          return IsWindow(dialog) ? GetWindowLongPtrA(dialog, DWLP_MSGRESULT) : 0;
       }
     }
     if (message == WM_INITDIALOG) return 0;

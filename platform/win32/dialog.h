@@ -197,7 +197,9 @@ struct DialogEvent {
   INT_PTR result = 0;
   RECT rect{};  // its window rectangle when it ended
   std::vector<DialogItemSnapshot> opened;  // its controls when the user first saw it
-  std::vector<DialogItemSnapshot> closed;  // and when it ended
+  // And when the user was done with it: as it ended, or as the answer left
+  // it before the Escape pressed for lack of one.
+  std::vector<DialogItemSnapshot> closed;
 };
 std::vector<DialogEvent> DialogEvents();
 // Drops the queued answers and the events.
