@@ -237,8 +237,9 @@ class StepParser {
   // "Cancel", or the font: "FACE, POINTS[, bold][, italic]".
   bool Answer(std::string& problem) {
     const char* what = "Cancel or a font (FACE, POINTS[, bold][, italic])";
-    if (const std::string first = Upper(m_argument.substr(0, m_argument.find(' '))); first == "DIALOG" || first == "BOX")
-      return AnswerDialogOrBox(first == "DIALOG", problem);
+    // A face may begin with either word: "FACE, POINTS" stays a font.
+    const std::string first = Upper(m_argument.substr(0, m_argument.find(' ')));
+    if ((first == "DIALOG" || first == "BOX") && !LooksLikeFont()) return AnswerDialogOrBox(first == "DIALOG", problem);
     if (Upper(m_argument) == "CANCEL") {
       m_step.kind = StepKind::kAnswer;
       m_step.answerCancel = true;
@@ -271,6 +272,13 @@ class StepParser {
     parts[0].copy(font.lfFaceName, parts[0].size());
     m_step.kind = StepKind::kAnswer;
     return true;
+  }
+
+  bool LooksLikeFont() const {
+    const std::size_t comma = m_argument.find(',');
+    if (comma == std::string_view::npos) return false;
+    const std::string_view points = Trim(m_argument.substr(comma + 1, m_argument.find(',', comma + 1) - comma - 1));
+    return !points.empty() && points.find_first_not_of("0123456789") == std::string_view::npos;
   }
 
   bool AnswerDialogOrBox(bool dialog, std::string& problem) {
