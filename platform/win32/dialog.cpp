@@ -367,6 +367,7 @@ std::string describe(const DialogAction& a) {
     case DialogAction::Kind::kEnter: return "enter";
     case DialogAction::Kind::kEscape: return "escape";
     case DialogAction::Kind::kHelp: return "help";
+    case DialogAction::Kind::kHelpOn: return "help " + item;
   }
   return "?";
 }
@@ -415,6 +416,7 @@ bool run_action(HWND dialog, const DialogAction& a) {
       SendMessageA(item, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(a.text.c_str()));
       break;
     case Kind::kFocus: set_dialog_focus(dialog, item); break;
+    case Kind::kHelpOn: send_help(dialog, item); break;
     case Kind::kClick:
       set_dialog_focus(dialog, item);
       SendMessageA(item, BM_CLICK, 0, 0);
@@ -445,6 +447,8 @@ void scripted_user_step(HWND dialog, DialogState& s, ModalRun& run, DialogEvent&
   if (!run.sawIdle) {
     run.sawIdle = true;
     event.opened = snapshot_of(dialog);
+    event.style = style_of(dialog);
+    event.exStyle = static_cast<DWORD>(GetWindowLongA(dialog, GWL_EXSTYLE));
   }
   if (!run.stopped && run.next < run.answer.actions.size()) {
     const DialogAction& action = run.answer.actions[run.next++];
@@ -565,6 +569,7 @@ DialogAction DialogAction::Focus(int id) { return DialogAction{Kind::kFocus, id,
 DialogAction DialogAction::Enter() { return DialogAction{Kind::kEnter, 0, {}, {}}; }
 DialogAction DialogAction::Escape() { return DialogAction{Kind::kEscape, 0, {}, {}}; }
 DialogAction DialogAction::Help() { return DialogAction{Kind::kHelp, 0, {}, {}}; }
+DialogAction DialogAction::HelpOn(int id) { return DialogAction{Kind::kHelpOn, id, {}, {}}; }
 
 void QueueDialogAnswer(std::vector<DialogAction> actions) { script().answers.push_back(Answer{std::move(actions)}); }
 

@@ -148,7 +148,7 @@ namespace standin {
 // One thing the scripted user does to an open dialog. An item is named by
 // its id, or (when text is not empty) by its caption without the "&".
 struct DialogAction {
-  enum class Kind { kSetText, kClick, kCheck, kUncheck, kEnter, kEscape, kHelp, kFocus };
+  enum class Kind { kSetText, kClick, kCheck, kUncheck, kEnter, kEscape, kHelp, kFocus, kHelpOn };
   Kind kind = Kind::kEscape;
   int id = 0;
   std::string item;  // the caption naming the item, when not empty
@@ -167,6 +167,9 @@ struct DialogAction {
   static DialogAction Escape();
   // Presses F1 on the focused control.
   static DialogAction Help();
+  // Asks for help on a control as the caption's question mark does: the
+  // dialog gets WM_HELP about it.
+  static DialogAction HelpOn(int id);
 };
 
 // The next modal dialog is answered with these actions, in order.
@@ -195,6 +198,8 @@ struct DialogEvent {
   bool escapedByDefault = false;  // the user pressed Escape for lack of actions
   bool forced = false;            // Escape did not close it: ended with IDCANCEL
   INT_PTR result = 0;
+  DWORD style = 0;    // its window styles as the user first saw it
+  DWORD exStyle = 0;
   RECT rect{};  // its window rectangle when it ended
   std::vector<DialogItemSnapshot> opened;  // its controls when the user first saw it
   // And when the user was done with it: as it ended, or as the answer left

@@ -16,7 +16,8 @@ using Kind = standin::DialogAction::Kind;
 std::string Describe(const std::vector<standin::DialogAction>& actions) {
   std::string out;
   for (const auto& a : actions) {
-    static const char* const kNames[] = {"text", "click", "check", "uncheck", "enter", "escape", "help", "focus"};
+    static const char* const kNames[] = {"text",   "click",  "check", "uncheck", "enter",
+                                           "escape", "help", "focus", "helpon"};
     out += kNames[static_cast<int>(a.kind)];
     out += a.item.empty() ? "(" + std::to_string(a.id) : "(\"" + a.item + "\"";
     if (a.kind == Kind::kSetText) out += ", \"" + a.text + "\"";
@@ -39,6 +40,8 @@ TEST(DialogAnswer, ScriptsQueueTheActionsAndButtonsTheyName) {
        "text(1002, \"750\") check(1022) uncheck(1018) focus(2) click(1016) enter(0) escape(0) help(0) ", 0},
       {"captions and quoted values", "#answer Dialog click \"Font...\"; text \"Name\" \"a; \"\"b\"\"\"",
        ScriptStep::AnswerKind::kDialog, "click(\"Font...\") text(\"Name\", \"a; \"b\"\") ", 0},
+      {"help on a control", "#answer dialog help 1018; help \"OK\"", ScriptStep::AnswerKind::kDialog,
+       "helpon(1018) helpon(\"OK\") ", 0},
       {"a value of several words", "#answer dialog text 7 two  words", ScriptStep::AnswerKind::kDialog,
        "text(7, \"two words\") ", 0},
       {"an empty value", "#answer dialog text 7", ScriptStep::AnswerKind::kDialog, "text(7, \"\") ", 0},

@@ -93,6 +93,11 @@ TEST_P(SettingsDialog, OpensWithTheTemplateAndTheCurrentSettings) {
   EXPECT_EQ(e.caption, "Vistamere(tm) Settings");
   EXPECT_EQ(e.owner, adsw_acadMainWnd());
   EXPECT_TRUE(e.escapedByDefault) << "nobody answered: Escape";
+  const DWORD styles = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+  EXPECT_EQ(e.style & styles, styles);
+  // The modal frame, and the caption's question mark of context help.
+  EXPECT_EQ(e.exStyle & (WS_EX_DLGMODALFRAME | WS_EX_CONTEXTHELP),
+            static_cast<DWORD>(WS_EX_DLGMODALFRAME | WS_EX_CONTEXTHELP));
 
   // The template: texts, kinds and rectangles in dialog units of the
   // template font (derived from the widest control; rounding allows 1 pixel).
@@ -279,6 +284,20 @@ TEST_P(SettingsDialog, HelpOpensTheDialogsTopicInTheModulesHelpFile) {
     const std::string module = GetParam().path;
     EXPECT_EQ(requests[0].file, module.substr(0, module.rfind('/') + 1) + "Vistam.hlp");
   }
+}
+
+TEST_P(SettingsDialog, HelpOnAControlOpensItsTopicInAPopup) {
+  Load();
+  Run({DialogAction::HelpOn(kTimer), DialogAction::HelpOn(kNested), DialogAction::Escape()});
+  const auto requests = standin::HelpRequests();
+  ASSERT_EQ(requests.size(), 2u);
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(requests[i].command, static_cast<UINT>(HELP_CONTEXTPOPUP));
+    EXPECT_EQ(requests[i].owner, adsw_acadMainWnd());
+  }
+  EXPECT_EQ(requests[0].data, static_cast<ULONG_PTR>(kTimer));
+  EXPECT_EQ(requests[1].data, static_cast<ULONG_PTR>(kNested));
 }
 
 TEST_P(SettingsDialog, TheStoredPositionPlacesTheDialog) {

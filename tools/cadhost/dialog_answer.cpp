@@ -88,6 +88,17 @@ bool ParseDialogAnswer(std::string_view text, std::vector<standin::DialogAction>
       return false;
     }
     const std::string verb = part[0].quoted ? std::string() : lower(part[0].text);
+    if (verb == "help" && part.size() == 2) {
+      int id = 0;
+      std::string caption;
+      if (!item_of(part[1], id, caption)) {
+        problem = "a control id or a quoted caption after help";
+        return false;
+      }
+      parsed.push_back(DialogAction::HelpOn(id));
+      parsed.back().item = caption;
+      continue;
+    }
     if (verb == "enter" || verb == "escape" || verb == "help") {
       if (part.size() != 1) {
         problem = verb + " without more";

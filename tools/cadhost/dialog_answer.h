@@ -4,7 +4,8 @@
 //   #answer box yes
 //
 // A dialog answer is actions separated by ";": text ITEM VALUE, click ITEM,
-// check ITEM, uncheck ITEM, focus ITEM, enter, escape, help. An ITEM is a
+// check ITEM, uncheck ITEM, focus ITEM, enter, escape, help (F1), help ITEM
+// (the caption's question mark on a control). An ITEM is a
 // control id or a caption in quotes (without its "&"); a VALUE is the rest
 // of the action, quoted to keep blanks or a ";". A box answer is a button:
 // ok, cancel, abort, retry, ignore, yes, no, try, continue.
