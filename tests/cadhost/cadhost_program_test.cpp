@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -710,7 +711,12 @@ TEST_F(CadhostProgram, AnswerDialogDrivesTheSettingsDialogAndWhatNobodyAnsweredI
     for (const std::string& line : row.stored) EXPECT_NE(result.out.find(line), std::string::npos) << result.out;
     std::string told;
     for (const std::string& line : row.told) told += line;
-    EXPECT_EQ(result.err, told);
+    // The host's own messages only: a sanitizer's report may follow them.
+    std::string hosts;
+    std::istringstream err(result.err);
+    for (std::string line; std::getline(err, line);)
+      if (line.rfind("cadhost: ", 0) == 0) hosts += line + "\n";
+    EXPECT_EQ(hosts, told) << result.err;
   }
 }
 
