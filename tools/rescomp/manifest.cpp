@@ -1,6 +1,7 @@
 // Parses manifests and runs each line's kind compiler.
 #include "manifest.h"
 
+#include "dialog_source.h"
 #include "named_kinds.h"
 #include "string_table.h"
 #include "win32/internal/resource_blob.h"
@@ -178,7 +179,7 @@ bool compile_named_type(const NamedTypeKind& kind, const Line& line, const std::
   return true;
 }
 
-enum class Kind { kStringTable, kBitmap, kRaw };
+enum class Kind { kStringTable, kBitmap, kDialog, kRaw };
 
 struct KindRow {
   const char* keyword;
@@ -189,6 +190,7 @@ struct KindRow {
 constexpr KindRow kKinds[] = {
     {"STRINGTABLE", Kind::kStringTable, standin::resource_blob::kTypeString},
     {"BITMAP", Kind::kBitmap, standin::resource_blob::kTypeBitmap},
+    {"DIALOG", Kind::kDialog, standin::resource_blob::kTypeDialog},
     {"RCDATA", Kind::kRaw, standin::resource_blob::kTypeRcData},
 };
 
@@ -295,6 +297,8 @@ bool CompileManifest(const std::string& source, const std::string& manifestPath,
         error = fail(line, path + ": " + reason);
         return false;
       }
+    } else if (row && row->kind == Kind::kDialog) {
+      if (!CompileDialogSource(contents, path, resource.data, error)) return false;
     } else {
       resource.data = as_bytes(contents);
     }
