@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -411,24 +412,46 @@ void FollowReferences() {
   infos[0]->Release();
 }
 
-// The reference widl writes without a GUID names no type: it is not taken
-// for whatever type of the imported library has none.
-TEST(TypeLibrary, AnImportWithoutItsGuidNamesNoType) {
-  const std::u16string path = u"" COM_EVENTS_INSIDE_TYPELIB;
-  ComPtr<ITypeLib> lib = Load(path);
-  ASSERT_TRUE(lib);
-  constexpr GUID kInsideEvents = {0x5B0F3C21, 0x7E44, 0x4C8B, {0xA2, 0xD6, 0x31, 0xC0, 0xE9, 0xA4, 0xF7, 0x11}};
-  ComPtr<ITypeInfo> events = Info(lib.get(), kInsideEvents);
-  HREFTYPE href = 0;
-  ASSERT_EQ(events->GetRefTypeOfImplType(0, &href), S_OK);
-  ComPtr<ITypeInfo> base;
-  EXPECT_EQ(events->GetRefTypeInfo(href, base.put()), TYPE_E_ELEMENTNOTFOUND);
-  EXPECT_FALSE(base);
-}
-
 std::vector<char> ReadFile(const std::u16string& path) {
   std::ifstream in(std::string(path.begin(), path.end()), std::ios::binary);
   return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::int32_t At(const std::vector<char>& bytes, std::size_t offset) {
+  std::int32_t value = 0;
+  std::memcpy(&value, bytes.data() + offset, 4);
+  return value;
+}
+
+// The file offset of the first import info: the segment directory follows
+// the header (0x54 bytes) and one offset per type; segment 1 holds them.
+std::size_t FirstImportInfo(const std::vector<char>& bytes) {
+  const std::size_t directory = 0x54 + 4 * static_cast<std::size_t>(At(bytes, 0x20)) + ((At(bytes, 0x14) & 0x100) ? 4 : 0);
+  return static_cast<std::size_t>(At(bytes, directory + 16));
+}
+
+// An import that says it names its type by GUID but gives none (widl
+// writes one for IDispatch when a library block declares a dispatch
+// interface before it names any interface) names no type: it is not taken
+// for whatever type of the imported library has no GUID.
+TEST(TypeLibrary, AnImportWithoutItsGuidNamesNoType) {
+  std::vector<char> bytes = ReadFile(kTlbFile);
+  const std::size_t import = FirstImportInfo(bytes);
+  ASSERT_EQ(At(bytes, import) & 0x10000, 0x10000) << "the first import is IDispatch, by GUID";
+  const std::int32_t none = -1;
+  std::memcpy(bytes.data() + import + 8, &none, 4);
+  const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "typelib-no-guid.tlb";
+  std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  const std::string path = file.string();
+  ComPtr<ITypeLib> lib = Load(std::u16string(path.begin(), path.end()));
+  ASSERT_TRUE(lib);
+  ComPtr<ITypeInfo> vtable = VtableSide(Info(lib.get(), kICalculator).get());
+  HREFTYPE href = 0;
+  ASSERT_EQ(vtable->GetRefTypeOfImplType(0, &href), S_OK);
+  ComPtr<ITypeInfo> base;
+  EXPECT_EQ(vtable->GetRefTypeInfo(href, base.put()), TYPE_E_ELEMENTNOTFOUND);
+  EXPECT_FALSE(base);
+  std::filesystem::remove(file);
 }
 
 TEST(TypeLibrary, RefusesWhatIsNotAWholeTypeLibrary) {
