@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "automation/extender_list.h"
 #include "core/hover_editor_reactor.h"
 #include "core/settings_store.h"
 #include "describe/describer_table.h"
@@ -57,12 +58,18 @@ VistamereApp::VistamereApp() {
 
 VistamereApp::~VistamereApp() {
   if (s_hookOwner == this) s_hookOwner = nullptr;
+  m_extenders.reset();
   m_popup.reset();
 }
 
 ScopePopup* VistamereApp::Popup() {
   if (m_popup == nullptr) m_popup = std::make_unique<ScopePopup>(adsw_acadMainWnd());
   return m_popup.get();
+}
+
+ExtenderList* VistamereApp::Extenders() {
+  if (m_extenders == nullptr && m_describers != nullptr) m_extenders = std::make_unique<ExtenderList>();
+  return m_extenders.get();
 }
 
 bool VistamereApp::IsHoverArmed() const {
@@ -173,8 +180,8 @@ void VistamereApp::Shutdown() {
   m_keyboardHook = nullptr;
   if (s_hookOwner == this) s_hookOwner = nullptr;
   m_popup.reset();
-  // FIXME: the status-bar button and the extender list are deleted here
-  // once they exist.
+  // FIXME: the status-bar button is deleted here once it exists.
+  m_extenders.reset();
   if (m_describers != nullptr) m_describers->Destroy();
   m_describers.reset();
   if (AcRxDictionary* services = acrxServiceDictionary) delete services->remove(kServiceName);

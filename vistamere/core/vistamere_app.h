@@ -20,6 +20,7 @@
 namespace vistamere {
 
 class DescriberTable;
+class ExtenderList;
 class HoverEditorReactor;
 class ScopePopup;
 
@@ -43,9 +44,12 @@ class VistamereApp : public ListenerSource {
   ScopePopup* Popup();
   // The popup if it exists, else null.
   ScopePopup* ExistingPopup() const { return m_popup.get(); }
-  // FIXME: StatusButton(), Extenders(), RunSettingsDialog() and ShowHelp()
-  // come with the status-bar button, the automation interface and the
-  // settings dialog.
+  // The extender bindings, created on first use while the module is
+  // started; null before Startup and after Shutdown, when no protocol
+  // object may be built because the protocol class may be gone.
+  ExtenderList* Extenders();
+  // FIXME: StatusButton(), RunSettingsDialog() and ShowHelp() come with the
+  // status-bar button and the settings dialog.
 
   // Enabled and a document is current.
   bool IsHoverArmed() const;
@@ -121,6 +125,7 @@ class VistamereApp : public ListenerSource {
   bool m_showButton = true;
   int m_buttonPosition = -1;
   std::unique_ptr<ScopePopup> m_popup;
+  std::unique_ptr<ExtenderList> m_extenders;
   bool m_forced = false;
   HHOOK m_mouseHook = nullptr;
   HHOOK m_keyboardHook = nullptr;
