@@ -220,6 +220,13 @@ class EventConnection {
     return hr;
   }
 
+  // Lets go of the connection point and leaves the sink connected, for an
+  // object that goes away on its own.
+  void Abandon() {
+    m_point.reset();
+    m_cookie = 0;
+  }
+
   HRESULT advised;
 
  private:

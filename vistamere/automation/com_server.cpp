@@ -126,9 +126,6 @@ bool IsComServerReady() { return s_classes.ready; }
 
 }  // namespace vistamere
 
-// The class object of a class of the table, created on first request.
-// Success: S_OK. Failure: *object null; E_POINTER, CLASS_E_CLASSNOTAVAILABLE
-// for another class, E_OUTOFMEMORY, or QueryInterface's failure.
 VISTAMERE_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) noexcept {
   using namespace vistamere;
   if (object == nullptr) return E_POINTER;
@@ -150,5 +147,4 @@ VISTAMERE_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** ob
   return CLASS_E_CLASSNOTAVAILABLE;
 }
 
-// S_OK when nothing holds the module, S_FALSE otherwise.
 VISTAMERE_EXPORT HRESULT DllCanUnloadNow() noexcept { return vistamere::ModuleLockCount() == 0 ? S_OK : S_FALSE; }

@@ -4,9 +4,10 @@
 //   LockModule();     // a living object, a class-object reference, LockServer(TRUE)
 //   UnlockModule();   // the matching release
 //
-// The four exports (DllGetClassObject, DllCanUnloadNow, DllRegisterServer,
-// DllUnregisterServer) are defined in com_server.cpp and registration.cpp.
 #pragma once
+
+#include "host/com_host.h"
+#include "host/export.h"
 
 namespace vistamere {
 
@@ -23,3 +24,20 @@ long ModuleLockCount();
 bool IsComServerReady();
 
 }  // namespace vistamere
+
+// The COM exports of the module (com_server.cpp, registration.cpp).
+//
+// DllRegisterServer: runs the registration scripts of Application and
+// Extender, in that order, then registers the type library. Returns the
+// first failure (nothing more is written after it), else S_OK.
+VISTAMERE_EXPORT HRESULT DllRegisterServer() noexcept;
+// DllUnregisterServer: removes what the scripts write (the CLSID key
+// itself stays) and the type library's registration. Returns the first
+// failure, else S_OK.
+VISTAMERE_EXPORT HRESULT DllUnregisterServer() noexcept;
+// The class object of a class of the table, created on first request.
+// Failure: *object null; E_POINTER, CLASS_E_CLASSNOTAVAILABLE for another
+// class, E_OUTOFMEMORY, or QueryInterface's failure.
+VISTAMERE_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) noexcept;
+// S_OK when nothing holds the module, S_FALSE otherwise.
+VISTAMERE_EXPORT HRESULT DllCanUnloadNow() noexcept;

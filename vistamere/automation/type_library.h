@@ -12,6 +12,8 @@
 
 #include "host/com_host.h"
 
+struct ITypeLib;
+
 namespace vistamere {
 
 // The library loaded from the module's file, once, or null with the load's
