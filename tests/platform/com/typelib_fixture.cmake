@@ -10,3 +10,7 @@ loadable_module_options(com_calculator_module)
 vistamere_embed_resources(com_calculator_module com_calculator_module)
 set_target_properties(com_calculator_module PROPERTIES
   OUTPUT_NAME calculator LIBRARY_OUTPUT_DIRECTORY ${COM_FIXTURE_DIR})
+add_dependencies(${AREA_TEST_TARGET} com_calculator_module)
+target_compile_definitions(${AREA_TEST_TARGET} PRIVATE
+  COM_CALCULATOR_MODULE="$<TARGET_FILE:com_calculator_module>"
+  COM_CALCULATOR_TYPELIB="${com_calculator_TYPELIB_FILE}")

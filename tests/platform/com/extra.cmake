@@ -1,0 +1,2 @@
+# Fixtures of the com tests.
+include(${CMAKE_CURRENT_LIST_DIR}/typelib_fixture.cmake)
