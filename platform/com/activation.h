@@ -58,8 +58,9 @@ void CoUninitialize();
 // CO_E_NOTINITIALIZED outside CoInitialize, E_INVALIDARG for a null `object`
 // or a non-null `serverInfo`, REGDB_E_CLASSNOTREG when no InprocServer32 is
 // registered (or `context` has no in-process server),
-// CO_E_DLLNOTFOUND when the module cannot be loaded, CO_E_ERRORINDLL when it
-// has no DllGetClassObject, else what DllGetClassObject returned.
+// HRESULT_FROM_WIN32 of LoadLibraryA's last error when the module cannot be
+// loaded (0x8007007E for a missing file), CO_E_ERRORINDLL when it has no
+// DllGetClassObject, else what DllGetClassObject returned.
 HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, COSERVERINFO* serverInfo, REFIID iid,
                          LPVOID* object);
 // CoGetClassObject for IClassFactory, then CreateInstance(outer, iid).

@@ -194,7 +194,7 @@ HRESULT VariantCopyInd(VARIANT* dest, const VARIANTARG* source);
 // VariantChangeTypeEx for LOCALE_USER_DEFAULT.
 HRESULT VariantChangeType(VARIANTARG* dest, const VARIANTARG* source, USHORT flags, VARTYPE type);
 // Converts `source` (following VT_BYREF) to `type` into `dest`, which may be
-// `source` itself; `dest` is cleared first unless it is `source`. Rules of
+// `source` itself; on success what `dest` held is cleared. Rules of
 // the real platform: VT_BOOL true is -1 (from numbers: non-zero is true;
 // from strings "True"/"False", case-blind, or a number); numbers to integers
 // round half to even; a value out of the target's range gives
@@ -203,10 +203,13 @@ HRESULT VariantChangeType(VARIANTARG* dest, const VARIANTARG* source, USHORT fla
 // (DISP_E_TYPEMISMATCH otherwise); VT_DISPATCH to a value type asks the
 // object's DISPID_VALUE property (unless VARIANT_NOVALUEPROP); VT_DISPATCH
 // and VT_UNKNOWN convert to each other by QueryInterface (E_NOINTERFACE).
-// Strings are read and written in the invariant form ("." decimals), which
-// is also that of the locales the host uses. Failure: `dest` is unchanged
-// when it is not `source`; DISP_E_BADVARTYPE for a target that is not a
-// value type (VT_BYREF, VT_ARRAY, VT_VARIANT...).
+// VT_BOOL to VT_BSTR gives "-1"/"0", or "True"/"False" with
+// VARIANT_ALPHABOOL or VARIANT_LOCALBOOL. Strings are read and written in the
+// invariant form ("." decimals, "," between thousands), which is also that of
+// the locales the host uses; dates convert to and from numbers only (to or
+// from VT_BSTR: E_NOTIMPL). Failure: `dest` and `source` are unchanged;
+// DISP_E_BADVARTYPE for a target that is not a value type (VT_BYREF,
+// VT_ARRAY, VT_VARIANT...) or a source that is not a VARIANT type.
 HRESULT VariantChangeTypeEx(VARIANTARG* dest, const VARIANTARG* source, LCID locale, USHORT flags,
                             VARTYPE type);
 
