@@ -12,5 +12,7 @@
 #include "win32/user32.h"
 #include "win32/win32_types.h"
 #include "win32/commdlg.h"
+#include "win32/help.h"
+#include "win32/message_box.h"
 #include "win32/gdi.h"
 #include "win32/screen_capture.h"

@@ -339,6 +339,9 @@ TEST_F(CadhostProgram, APromptTakesTheFollowingStepsAndThePopupMayKeepThePreviou
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
+    // Each row starts from no settings: a module registered by the row
+    // before would be loaded at start, before the row's settings arrive.
+    std::filesystem::remove_all(m_folder + "/profile");
     const std::string settings =
         Write("invasive.reg", std::string("REGEDIT4\n"
                                           "[HKEY_CURRENT_USER\\Software\\Quorvane\\"

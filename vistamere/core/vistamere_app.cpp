@@ -159,8 +159,9 @@ bool VistamereApp::Startup() {
   m_describers = std::make_unique<DescriberTable>();
   // Describers that could not be built leave their classes undescribed.
   (void)m_describers->Create();
-  // FIXME: the demand-load registration (on AutoCAD) and the status-bar
-  // button come here, before the popup, once they exist.
+  if (IsProductAutoCAD()) RegisterDemandLoad();
+  // FIXME: the status-bar button comes here, before the popup, once it
+  // exists.
   Popup();
   LoadSettings();
 

@@ -110,6 +110,17 @@ class VistamereApp : public ListenerSource {
   // key as AutoLoad says, keeping the other bits of a REG_DWORD value.
   void UpdateLoadCtrls();
 
+  // Demand loading and uninstall (shell/demand_load.cpp, shell/uninstall.cpp).
+  //
+  // Writes the host's demand-load registration in the layout of this
+  // build's release; nothing when the module's path does not fit 260
+  // characters or the keys cannot be created.
+  void RegisterDemandLoad();
+  // Asks the user (string 11, Yes/No, No the default); on Yes deletes the
+  // settings under both roots and, on AutoCAD, the application key, and
+  // returns true. No: false, nothing changed. The unload is the command's.
+  bool Uninstall();
+
  private:
   static LRESULT CALLBACK MouseHook(int code, WPARAM wParam, LPARAM lParam) noexcept;
   static LRESULT CALLBACK KeyboardHook(int code, WPARAM wParam, LPARAM lParam) noexcept;
