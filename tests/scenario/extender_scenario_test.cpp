@@ -56,7 +56,13 @@ class Client {
     extender = LateBound();
   }
 
-  HRESULT Bind(const char* className) { return extender.Put("ObjectClass", Text(Wide(className))); }
+  // Early-bound, through the interface the type library declares.
+  HRESULT Bind(const char* className) {
+    standin::ComPtr<IExtender> early;
+    if (HRESULT hr = extender.object()->QueryInterface(IID_IExtender, early.put_void()); FAILED(hr)) return hr;
+    standin::UniqueBstr name(standin::AllocBstr(Wide(className)));
+    return early->put_ObjectClass(name.get());
+  }
   std::size_t EventCount() const { return m_sink.events.size(); }
   // The client lets go of the extender without unbinding it.
   void LetGo() { extender = LateBound(); }

@@ -15,13 +15,13 @@ namespace vistamere {
 namespace {
 
 // The host's automation object of the entity as IDispatch, or null when the
-// host has none for it.
+// host has none for it. The application's object is borrowed, not retained.
 standin::ComPtr<IDispatch> EntityAutomationObject(AcDbEntity* object) {
-  // FIXME: the host's AcAxGetIUnknownOfObject with the host application's
-  // automation object; until the platform provides it, no entity has an
-  // automation object and no event fires.
-  (void)object;
-  return {};
+  standin::ComPtr<IUnknown> unknown;
+  if (FAILED(AcAxGetIUnknownOfObject(unknown.put(), object, acedGetIDispatch(false))) || !unknown) return {};
+  standin::ComPtr<IDispatch> dispatch;
+  if (FAILED(unknown.As(IID_IDispatch, dispatch))) return {};
+  return dispatch;
 }
 
 // The lock of the document that holds an object, for the time a client's

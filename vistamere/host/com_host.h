@@ -4,3 +4,6 @@
 #pragma once
 
 #include "com/com.h"
+#include "com/registrar.h"
+// The host's automation objects of drawing objects and of the application.
+#include "cad/ax/ax_object.h"
