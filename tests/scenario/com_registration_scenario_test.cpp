@@ -252,6 +252,10 @@ TEST_P(ComRegistration, TheClassObjectsAnswerForTheirClassesOnly) {
     EXPECT_EQ(canUnloadNow(), S_FALSE);
     ASSERT_EQ(getClassObject(CLSID_Extender, IID_IClassFactory, extenders.put_void()), S_OK);
     ASSERT_EQ(extenders->LockServer(FALSE), S_OK);
+    // An extender asked for an interface it lacks is destroyed at once.
+    void* refused = reinterpret_cast<void*>(0x1);
+    EXPECT_EQ(extenders->CreateInstance(nullptr, IID_IScopeWindow, &refused), E_NOINTERFACE);
+    EXPECT_EQ(refused, nullptr);
   }
   EXPECT_EQ(canUnloadNow(), S_OK);
   {

@@ -68,6 +68,8 @@ class CoApplication final : public DualDispatch<IApplication, IID_IApplication>,
     CoApplication& m_owner;
   };
 
+  // Counted among the process's live COM objects, for leak checks.
+  standin::LiveComObject m_live;
   standin::EventSource m_events{*this, DIID__IApplicationEvents};
   AppListener m_listener{*this};
   VistamereApp* m_app = nullptr;

@@ -102,6 +102,12 @@ HRESULT CoExtender::Create(IUnknown* outer, REFIID iid, void** result) noexcept 
   // An aggregating object may only ask for the inner unknown.
   const HRESULT hr = outer != nullptr ? object->m_inner.QueryInterface(iid, result)
                                       : object->QueryInterface(iid, result);
+  // A refused interface destroys the new object: the application's list
+  // lets go of it first.
+  if (FAILED(hr) && object->m_app != nullptr) {
+    object->m_app->RemoveListener(&object->m_listener);
+    object->m_app = nullptr;
+  }
   object->m_inner.Release();
   return hr;
 }

@@ -84,6 +84,8 @@ class CoExtender final : public DualDispatch<IExtender, IID_IExtender>,
 
   InnerUnknown m_inner{*this};
   IUnknown* m_controlling;
+  // Counted among the process's live COM objects, for leak checks.
+  standin::LiveComObject m_live;
   standin::EventSource m_events{*this, DIID__IExtenderEvents};
   AppListener m_listener{*this};
   VistamereApp* m_app = nullptr;

@@ -67,6 +67,8 @@ class CoScopeWindow final : public DualDispatch<IScopeWindow, IID_IScopeWindow>,
   void AppDestroyed(ListenerSource* source);
   void PopupDestroyed(ListenerSource* source);
 
+  // Counted among the process's live COM objects, for leak checks.
+  standin::LiveComObject m_live;
   standin::EventSource m_events{*this, DIID__IScopeWindowEvents};
   SourceListener m_appListener{*this, &CoScopeWindow::AppDestroyed};
   SourceListener m_popupListener{*this, &CoScopeWindow::PopupDestroyed};
