@@ -77,7 +77,9 @@ inline standin::ComPtr<IDispatch> CreateByProgId(const char16_t* progId, HRESULT
   return object;
 }
 
-// Members called by name: what a late-bound client does for each call.
+// Members called by name: what a late-bound client does for each call. The
+// result of a call is the member's own HRESULT, also when it came back as
+// DISP_E_EXCEPTION.
 class LateBound {
  public:
   LateBound() = default;
@@ -130,7 +132,10 @@ class LateBound {
     if (id == DISPID_UNKNOWN) return DISP_E_UNKNOWNNAME;
     EXCEPINFO exception{};
     UINT argError = 0;
-    const HRESULT hr = m_object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result, &exception, &argError);
+    HRESULT hr = m_object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result, &exception, &argError);
+    // A member's failure comes back as an exception carrying its HRESULT,
+    // which is what a macro sees as the error number.
+    if (hr == DISP_E_EXCEPTION && exception.scode != S_OK) hr = exception.scode;
     SysFreeString(exception.bstrSource);
     SysFreeString(exception.bstrDescription);
     SysFreeString(exception.bstrHelpFile);
