@@ -25,6 +25,13 @@ constexpr const char* kApplicationClsid = "{F24A58D7-96AC-4BA6-85A6-FA4CD18EAF5F
 constexpr const char* kExtenderClsid = "{1FC292BA-3796-42E9-831D-5842D0C8635F}";
 constexpr const char* kLibraryId = "{6B47CE83-0B39-4A4D-B269-AB1DA55F4FA4}";
 constexpr const char* kAppId = "{374E29EA-DE06-4BA5-82F3-046B9AC2D289}";
+// The interfaces the library registers for marshalling: the three dual
+// interfaces and the three event interfaces.
+constexpr const char* kInterfaces[] = {
+    "{F1F7D6FE-1B5D-4513-8941-1F5F4B0CD636}", "{D524CDC8-5FD5-46E2-BA78-35CF7E71B63F}",
+    "{317D8481-9811-473A-B67C-C17E2889B509}", "{ED3D1871-F305-497F-A81D-293439D4415C}",
+    "{93E67875-D909-41E8-9136-0F2E2B25E407}", "{7C8AF7CC-76A9-4CB1-8023-E652C520B724}",
+};
 
 // Every key and value below root\path, one line each: "key" for a key and
 // "key|name=data" for a value ("key|=data" for the default), in the order
@@ -131,6 +138,11 @@ class ComRegistration : public AutomationScenario {
     EXPECT_EQ(ReadStored(HKEY_CLASSES_ROOT, (library + "\\409\\win32").c_str(), "").AsString(), module);
     const std::string folder = module.substr(0, module.find_last_of('/') + 1);
     EXPECT_EQ(ReadStored(HKEY_CLASSES_ROOT, (library + "\\HELPDIR").c_str(), "").AsString(), folder);
+    for (const char* iid : kInterfaces) {
+      SCOPED_TRACE(iid);
+      const std::string key = std::string("Interface\\") + iid + "\\TypeLib";
+      EXPECT_EQ(ReadStored(HKEY_CLASSES_ROOT, key.c_str(), "").AsString(), kLibraryId);
+    }
   }
 
   HRESULT CallExport(const char* path, const char* name) {
@@ -176,6 +188,10 @@ TEST_P(ComRegistration, UnregisteringRemovesTheKeysAndLeavesTheClsidKey) {
         std::string("TypeLib\\") + kLibraryId}) {
     SCOPED_TRACE(key);
     EXPECT_THAT(Tree(key), IsEmpty());
+  }
+  for (const char* iid : kInterfaces) {
+    SCOPED_TRACE(iid);
+    EXPECT_THAT(Tree(std::string("Interface\\") + iid), IsEmpty());
   }
   EXPECT_THAT(Tree("CLSID"), Not(IsEmpty()));
   CLSID clsid{};

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "cad/ax/ax_object.h"
+#include "cad/db/entities/line.h"
 #include "scenario/automation_scenario.h"
 
 namespace hover_test {
@@ -121,6 +123,41 @@ TEST_P(Extenders, SeveralExtendersRunInBindingOrderAfterTheBuiltInLines) {
   EXPECT_EQ(HoverText(kOnLine), "Checked\n" + std::string(kLineText) + "\nsecond\nfirst");
   // Every object is an entity.
   EXPECT_THAT(HoverText(kOnCircle), StartsWith("Checked\nCIRCLE\n"));
+}
+
+TEST_P(Extenders, AHandlerMayChangeTheObjectItIsToldAbout) {
+  Load();
+  // Bound to the base class: the line's own lines come after the handler,
+  // from the object as the handler left it.
+  std::string objectName;
+  Acad::ErrorStatus opened = Acad::eNotApplicable;
+  RecordingSink sink(DIID__IExtenderEvents, [&](DISPID, std::vector<VARIANTARG*>& arguments) {
+    standin::ComPtr<IAcadObject> entity;
+    if (arguments[kEntity]->pdispVal->QueryInterface(IID_IAcadObject, entity.put_void()) == S_OK) {
+      standin::UniqueBstr name;
+      if (entity->get_ObjectName(name.put()) == S_OK) objectName = standin::BstrToUtf8(name.get());
+    }
+    // The object is closed while its handler runs: it can be opened for
+    // write.
+    AcDbLine* line = nullptr;
+    opened = acdbOpenObject(line, session().line(), AcDb::kForWrite);
+    if (opened == Acad::eOk) {
+      line->setEndPoint(AcGePoint3d(9, 1, 0));
+      line->close();
+    }
+    return S_OK;
+  });
+  LateBound extender(CreateByProgId(u"Vistamere.Extender"));
+  EventConnection connection(extender.object(), &sink, DIID__IExtenderEvents);
+  ASSERT_EQ(extender.Put("ObjectClass", Text(u"AcDbEntity")), S_OK);
+  const std::string text = HoverText(kOnLine);
+  EXPECT_EQ(objectName, "AcDbLine");
+  EXPECT_EQ(opened, Acad::eOk);
+  EXPECT_THAT(text, ::testing::EndsWith("Length: 8.0000  Angle: 0"));
+  // And it is open for read again afterwards, so closed only once.
+  AcDbLine* line = nullptr;
+  ASSERT_EQ(acdbOpenObject(line, session().line(), AcDb::kForWrite), Acad::eOk);
+  line->close();
 }
 
 TEST_P(Extenders, AFailingLastHandlerLeavesEverySectionAsItWas) {
