@@ -548,7 +548,8 @@ class TypeInfoObject final : public ITypeInfo {
         if (FAILED(loaded)) {
           return loaded;
         }
-        const HRESULT found = other->GetTypeInfoOfGuid(import->typeGuid, info);
+        const HRESULT found = import->byGuid ? other->GetTypeInfoOfGuid(import->typeGuid, info)
+                                             : other->GetTypeInfo(import->index, info);
         other->Release();
         return found;
       }

@@ -545,12 +545,20 @@ class Reader {
       return true;
     }
     for (std::size_t at = 0; at + 12 <= span.length; at += 12) {
-      std::int32_t fileOffset, guidOffset;
-      if (!seg_i32(kImportInfo, static_cast<std::int64_t>(at) + 4, &fileOffset) ||
+      std::int32_t flags, fileOffset, guidOffset;
+      if (!seg_i32(kImportInfo, static_cast<std::int64_t>(at), &flags) ||
+          !seg_i32(kImportInfo, static_cast<std::int64_t>(at) + 4, &fileOffset) ||
           !seg_i32(kImportInfo, static_cast<std::int64_t>(at) + 8, &guidOffset)) {
         return false;
       }
+      // Bit 16 of the flags: the type is named by its GUID, else by its
+      // index in the other library (types without a GUID, such as aliases).
       TlbImport import;
+      import.byGuid = (flags & 0x10000) != 0;
+      if (!import.byGuid) {
+        import.index = static_cast<UINT>(guidOffset);
+        guidOffset = -1;
+      }
       std::int32_t libGuid, lcid, version;
       std::size_t offset = 0;
       std::uint16_t lengthBits = 0;

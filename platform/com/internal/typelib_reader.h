@@ -91,6 +91,8 @@ struct TlbType {
 
 // A type of another library, named by an HREFTYPE with bit 0 set.
 struct TlbImport {
+  bool byGuid = true;  // else the type is the one at `index` of that library
+  UINT index = 0;
   GUID typeGuid{};
   GUID libGuid{};
   WORD major = 0;
