@@ -57,6 +57,26 @@ bool ReadMakeArguments(MakeArguments& arguments) {
       case RTSTR:
         arguments.texts[name] = rb->resval.rstring != nullptr ? rb->resval.rstring : "";
         break;
+      case RTLB: {
+        // A list of two or three numbers is a point.
+        double xyz[3] = {0.0, 0.0, 0.0};
+        int count = 0;
+        for (rb = rb->rbnext; rb != nullptr && rb->restype != RTLE; rb = rb->rbnext) {
+          if (count == 3) return false;
+          if (rb->restype == RTREAL) {
+            xyz[count++] = rb->resval.rreal;
+          } else if (rb->restype == RTSHORT) {
+            xyz[count++] = rb->resval.rint;
+          } else if (rb->restype == RTLONG) {
+            xyz[count++] = rb->resval.rlong;
+          } else {
+            return false;
+          }
+        }
+        if (rb == nullptr || count < 2) return false;
+        arguments.points[name] = AcGePoint3d(xyz[0], xyz[1], xyz[2]);
+        break;
+      }
       case RTPOINT:
       case RT3DPOINT:
         arguments.points[name] = AcGePoint3d(rb->resval.rpoint[0], rb->resval.rpoint[1],

@@ -54,7 +54,7 @@ class Facet : public Interface {
 };
 
 // A counted object answering one interface (and IUnknown, IDispatch), with
-// IDispatch's methods E_NOTIMPL.
+// IDispatch's methods E_NOTIMPL; it counts among LiveComObjects.
 template <typename Interface>
 class SimpleObject : public Interface {
  public:
@@ -90,6 +90,7 @@ class SimpleObject : public Interface {
  private:
   IID m_iid;
   ULONG m_references = 1;
+  standin::LiveComObject m_live;
 };
 
 // *out = value when out is not null: the property calls' common tail.

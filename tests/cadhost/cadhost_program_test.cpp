@@ -757,3 +757,15 @@ TEST_F(CadhostProgram, TheCourtyardTourShowsEveryKindOfObjectAndTheOptions) {
     at = found + std::string(text).size();
   }
 }
+
+// The module registers itself when it starts; the next run with the same
+// profile loads it as the host starts, without being asked.
+TEST_F(CadhostProgram, ARunWithTheSameProfileFindsTheModuleItRegisteredLastTime) {
+  const std::string drawing = std::string(CADHOST_SOURCE_DIR) + "/tests/cadhost/fixtures/survey.dxf";
+  const Result first = RunTyped("(vistamere 750)\n", {"--arxload", VISTAMERE_16_PATH, drawing});
+  ASSERT_EQ(first.status, 0) << first.err;
+  const Result second = RunTyped("(vistamere)\n", {drawing});
+  ASSERT_EQ(second.status, 0) << second.err;
+  EXPECT_NE(second.out.find("Vistamere loaded."), std::string::npos) << second.out;
+  EXPECT_NE(second.out.find("(750 1 0 1 1 0 -1)"), std::string::npos) << second.out;
+}

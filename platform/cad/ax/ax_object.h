@@ -117,7 +117,7 @@ void unregisterInterfaceObject(const char* progId);
 
 // A base for the automation objects of database objects: reference
 // counting and IAcadObject over the object's id, the IDispatch methods
-// E_NOTIMPL. A module's object derives from it and answers its own
+// E_NOTIMPL. Each counts among LiveComObjects while it lives. A module's object derives from it and answers its own
 // interfaces in queryInterface.
 class AutomationObject : public IAcadObject {
  public:
@@ -151,6 +151,7 @@ class AutomationObject : public IAcadObject {
   AcDbObjectId m_id;
   IDispatch* m_application;
   ULONG m_references = 1;
+  LiveComObject m_live;
 };
 
 // A BSTR holding text (bytes in the ANSI code page); nullptr when memory
