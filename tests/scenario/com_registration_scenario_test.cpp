@@ -203,8 +203,9 @@ TEST_P(ComRegistration, UnregisteringRemovesTheKeysAndLeavesTheClsidKey) {
 }
 
 TEST_P(ComRegistration, AModulePathWithAQuoteIsRegisteredAsItIs) {
-  // A quote would end the script's quoted text if it were not doubled.
-  const std::string module = CopyModuleTo("it's a folder' = s 'x");
+  // A quote would end the script's quoted text if it were not doubled; a
+  // replacement's name inside the path is text like any other.
+  const std::string module = CopyModuleTo("it's %APPID% a folder' = s 'x");
   ASSERT_TRUE(acrxLoadModule(module.c_str(), false));
   standin::RunPendingMessages();
   EXPECT_THAT(standin::commandLineText(), Not(HasSubstr("Failed to register COM server.")));
