@@ -178,6 +178,20 @@ TEST_P(ComRegistration, LoadingRegistersExactlyTheClassesAndTheLibrary) {
   ExpectRegisteredFrom(GetParam().path);
 }
 
+TEST_P(ComRegistration, TheModuleLoadedLastIsTheRegisteredServer) {
+  // Both builds register the same classes and library.
+  const char* other = std::string(GetParam().path) == VISTAMERE_16_PATH ? VISTAMERE_15_PATH : VISTAMERE_16_PATH;
+  Load();
+  Unload();
+  standin::setHostProfile({GetParam().host == standin::HostVersion::k2006 ? standin::HostVersion::k2002
+                                                                           : standin::HostVersion::k2006,
+                           standin::HostProduct::kAutoCAD});
+  ASSERT_TRUE(acrxLoadModule(other, false));
+  standin::RunPendingMessages();
+  ExpectRegisteredFrom(other);
+  EXPECT_TRUE(acrxUnloadModule(other));
+}
+
 TEST_P(ComRegistration, UnregisteringRemovesTheKeysAndLeavesTheClsidKey) {
   Load();
   ASSERT_EQ(CallExport(GetParam().path, "DllUnregisterServer"), S_OK);

@@ -3,7 +3,6 @@
 //
 //   LockModule();     // a living object, a class-object reference, LockServer(TRUE)
 //   UnlockModule();   // the matching release
-//
 #pragma once
 
 #include "host/com_host.h"

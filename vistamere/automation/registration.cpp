@@ -1,10 +1,11 @@
 // Self-registration: the class scripts (resources "REGISTRY" 216 and 218)
 // with the module's path and AppID, and the type library (resource
 // TYPELIB 1, or the ".tlb" file beside the module).
+#include "automation/com_server.h"
+
 #include <string>
 
 #include "automation/ansi_text.h"
-#include "automation/com_server.h"
 #include "automation/vistamere_lib.h"
 #include "core/module_file.h"
 #include "host/host_environment.h"
