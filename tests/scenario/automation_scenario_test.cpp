@@ -344,6 +344,53 @@ TEST_P(Automation, OnlyTheDualInterfacesSupportErrorInfo) {
   EXPECT_EQ(extender.object()->QueryInterface(IID_ISupportErrorInfo, none.put_void()), E_NOINTERFACE);
 }
 
+TEST_P(Automation, EachObjectHasOneConnectionPointForItsEvents) {
+  Load();
+  LateBound app = Application();
+  LateBound window = ScopeWindow(app);
+  LateBound extender(CreateByProgId(u"Vistamere.Extender"));
+  struct Row {
+    const char* name;
+    IDispatch* object;
+    const IID& events;
+    const IID& other;
+  };
+  const Row kRows[] = {
+      {"Application", app.object(), DIID__IApplicationEvents, DIID__IScopeWindowEvents},
+      {"ScopeWindow", window.object(), DIID__IScopeWindowEvents, DIID__IExtenderEvents},
+      {"Extender", extender.object(), DIID__IExtenderEvents, DIID__IApplicationEvents},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    standin::ComPtr<IConnectionPointContainer> container;
+    ASSERT_EQ(row.object->QueryInterface(IID_IConnectionPointContainer, container.put_void()), S_OK);
+    standin::ComPtr<IConnectionPoint> point;
+    EXPECT_EQ(container->FindConnectionPoint(row.other, point.put()), CONNECT_E_NOCONNECTION);
+    ASSERT_EQ(container->FindConnectionPoint(row.events, point.put()), S_OK);
+    standin::ComPtr<IConnectionPointContainer> owner;
+    ASSERT_EQ(point->GetConnectionPointContainer(owner.put()), S_OK);
+    EXPECT_EQ(owner.get(), container.get());
+
+    standin::ComPtr<IEnumConnectionPoints> points;
+    ASSERT_EQ(container->EnumConnectionPoints(points.put()), S_OK);
+    IConnectionPoint* listed[2] = {};
+    ULONG fetched = 0;
+    EXPECT_EQ(points->Next(2, listed, &fetched), S_FALSE);
+    ASSERT_EQ(fetched, 1u);
+    IID iid{};
+    EXPECT_EQ(listed[0]->GetConnectionInterface(&iid), S_OK);
+    EXPECT_TRUE(IsEqualGUID(iid, row.events));
+    listed[0]->Release();
+
+    // A sink of other events cannot connect; a cookie naming nothing
+    // disconnects nothing.
+    RecordingSink wrong(row.other);
+    DWORD cookie = 7;
+    EXPECT_EQ(point->Advise(&wrong, &cookie), CONNECT_E_CANNOTCONNECT);
+    EXPECT_EQ(point->Unadvise(12345), CONNECT_E_NOCONNECTION);
+  }
+}
+
 TEST_P(Automation, UnloadDestroysThePopupFirstAndTheApplicationObjectLast) {
   Load();
   LateBound app = Application();
@@ -364,6 +411,11 @@ TEST_P(Automation, UnloadDestroysThePopupFirstAndTheApplicationObjectLast) {
     enabledResult = target->get_Enabled(&enabledInside);
     return S_OK;
   });
+  // A second client of the one application object hears the same event.
+  RecordingSink otherClientSink(DIID__IApplicationEvents);
+  LateBound otherClient = Application();
+  EventConnection otherClientEvents(otherClient.object(), &otherClientSink, DIID__IApplicationEvents);
+  ASSERT_EQ(otherClientEvents.advised, S_OK);
   RecordingSink windowSink(DIID__IScopeWindowEvents);
   RecordingSink secondWindowSink(DIID__IScopeWindowEvents);
   EventConnection appEvents(app.object(), &appSink, DIID__IApplicationEvents);
@@ -379,6 +431,7 @@ TEST_P(Automation, UnloadDestroysThePopupFirstAndTheApplicationObjectLast) {
   EXPECT_EQ(windowSink.events[0].argumentCount, 0u);
   EXPECT_EQ(secondWindowSink.events.size(), 1u);
   EXPECT_TRUE(appSink.events.empty());
+  EXPECT_TRUE(otherClientSink.events.empty());
   EXPECT_EQ(window.Call("Engage"), E_FAIL);
   EXPECT_EQ(window.Put("MainFont", Object(nullptr)), E_FAIL);
   HRESULT hr = E_FAIL;
@@ -392,12 +445,15 @@ TEST_P(Automation, UnloadDestroysThePopupFirstAndTheApplicationObjectLast) {
   // Nothing of the module may be held when it leaves the process: the
   // application object keeps the sink connected on its own.
   appEvents.Abandon();
+  otherClientEvents.Abandon();
+  otherClient = LateBound();
   window = LateBound();
   app = LateBound();
   early.reset();
   LeaveCom();
   ASSERT_EQ(appSink.events.size(), 1u);
   EXPECT_EQ(appSink.events[0].id, 1);
+  EXPECT_EQ(otherClientSink.events.size(), 1u);
   EXPECT_EQ(intervalInside, E_FAIL);
   EXPECT_EQ(enabledResult, S_OK);
   EXPECT_EQ(enabledInside, VARIANT_FALSE);
