@@ -11,6 +11,7 @@
 #include "cad/ax/ax_object.h"
 #include "cad/db/entities/line.h"
 #include "scenario/automation_scenario.h"
+#include "win32/locale.h"
 
 namespace hover_test {
 namespace {
@@ -158,6 +159,35 @@ TEST_P(Extenders, AHandlerMayChangeTheObjectItIsToldAbout) {
   AcDbLine* line = nullptr;
   ASSERT_EQ(acdbOpenObject(line, session().line(), AcDb::kForWrite), Acad::eOk);
   line->close();
+}
+
+TEST_P(Extenders, AChineseHostsTextCrossesToTheClientAndBackWhole) {
+  struct LanguageScope {
+    LANGID saved = standin::UiLanguage();
+    ~LanguageScope() { standin::SetUiLanguage(saved); }
+  } language;
+  standin::SetUiLanguage(standin::kLanguageChineseSimplified);
+  Load();
+  // The built-in lines in code page 936, before any extender.
+  const std::string before = HoverText(kOnLine);
+  ASSERT_NE(before, "(no popup)");
+
+  std::u16string received;
+  RecordingSink sink(DIID__IExtenderEvents, [&](DISPID, std::vector<VARIANTARG*>& arguments) {
+    BSTR* body = arguments[kBody]->pbstrVal;
+    received.assign(*body, SysStringLen(*body));
+    std::u16string changed = received + u"\n\u5899";  // a wall
+    SysFreeString(*body);
+    *body = standin::AllocBstr(changed);
+    return S_OK;
+  });
+  LateBound extender(CreateByProgId(u"Vistamere.Extender"));
+  EventConnection connection(extender.object(), &sink, DIID__IExtenderEvents);
+  ASSERT_EQ(extender.Put("ObjectClass", Text(u"AcDbLine")), S_OK);
+  // The client got characters, not bytes: nothing the code page lacks.
+  EXPECT_EQ(HoverText(kOnLine), before + "\n\xc7\xbd");
+  EXPECT_EQ(received.find(u'?'), std::u16string::npos);
+  EXPECT_NE(received.find_first_of(u"\u957f\u5ea6"), std::u16string::npos) << "no Chinese label reached the client";
 }
 
 TEST_P(Extenders, AFailingLastHandlerLeavesEverySectionAsItWas) {
