@@ -10,6 +10,7 @@
 #include "host/host_environment.h"
 #include "host/module_strings.h"
 #include "hover/scope_popup.h"
+#include "ui/scope_status_button.h"
 
 namespace vistamere {
 
@@ -57,12 +58,18 @@ VistamereApp::VistamereApp() {
 
 VistamereApp::~VistamereApp() {
   if (s_hookOwner == this) s_hookOwner = nullptr;
+  m_statusButton.reset();
   m_popup.reset();
 }
 
 ScopePopup* VistamereApp::Popup() {
   if (m_popup == nullptr) m_popup = std::make_unique<ScopePopup>(adsw_acadMainWnd());
   return m_popup.get();
+}
+
+ScopeStatusButton* VistamereApp::StatusButton() {
+  if (m_statusButton == nullptr) m_statusButton = std::make_unique<ScopeStatusButton>(*this);
+  return m_statusButton.get();
 }
 
 bool VistamereApp::IsHoverArmed() const {
@@ -99,8 +106,7 @@ int VistamereApp::SetTimerInterval(int interval) {
 bool VistamereApp::SetEnabled(bool enabled) {
   const bool previous = m_enabled;
   m_enabled = enabled;
-  // FIXME: the status-bar button's picture (bitmap 214 or 215) and its
-  // check state follow here once the button exists.
+  if (m_statusButton != nullptr) m_statusButton->ShowEnabled(enabled);
   WriteSetting("Enabled", enabled ? 1 : 0);
   return previous;
 }
@@ -130,7 +136,7 @@ bool VistamereApp::SetAutoLoad(bool autoLoad) {
 bool VistamereApp::SetShowButton(bool show) {
   const bool previous = m_showButton;
   m_showButton = show;
-  // FIXME: the status-bar button is shown or hidden here once it exists.
+  if (m_statusButton != nullptr) m_statusButton->Show(show);
   WriteSetting("ShowButton", show ? 1 : 0);
   return previous;
 }
@@ -138,7 +144,7 @@ bool VistamereApp::SetShowButton(bool show) {
 int VistamereApp::SetButtonPosition(int position) {
   const int previous = m_buttonPosition;
   m_buttonPosition = position;
-  // FIXME: the status-bar button moves here once it exists.
+  if (m_statusButton != nullptr) m_statusButton->SetPosition(position);
   WriteSetting("ButtonPosition", position < 0 ? 0xFFFFFFFFu : static_cast<DWORD>(position));
   return previous;
 }
@@ -152,8 +158,9 @@ bool VistamereApp::Startup() {
   m_describers = std::make_unique<DescriberTable>();
   // Describers that could not be built leave their classes undescribed.
   (void)m_describers->Create();
-  // FIXME: the demand-load registration (on AutoCAD) and the status-bar
-  // button come here, before the popup, once they exist.
+  // FIXME: the demand-load registration (on AutoCAD) comes here once it
+  // exists.
+  StatusButton();
   Popup();
   LoadSettings();
 
@@ -173,8 +180,11 @@ void VistamereApp::Shutdown() {
   m_keyboardHook = nullptr;
   if (s_hookOwner == this) s_hookOwner = nullptr;
   m_popup.reset();
-  // FIXME: the status-bar button and the extender list are deleted here
-  // once they exist.
+  // The button's two pictures go with it; the library lets go of the status
+  // bar once the module's last button is gone.
+  m_statusButton.reset();
+  StatusBarButton::ReleaseModuleState();
+  // FIXME: the extender list is deleted here once it exists.
   if (m_describers != nullptr) m_describers->Destroy();
   m_describers.reset();
   if (AcRxDictionary* services = acrxServiceDictionary) delete services->remove(kServiceName);

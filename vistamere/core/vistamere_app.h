@@ -22,6 +22,7 @@ namespace vistamere {
 class DescriberTable;
 class HoverEditorReactor;
 class ScopePopup;
+class ScopeStatusButton;
 
 // The registry path of the settings (under HKEY_CURRENT_USER).
 inline constexpr const char* kSettingsRootPath = "Software\\Quorvane\\Vistamere\\3.0";
@@ -43,9 +44,12 @@ class VistamereApp : public ListenerSource {
   ScopePopup* Popup();
   // The popup if it exists, else null.
   ScopePopup* ExistingPopup() const { return m_popup.get(); }
-  // FIXME: StatusButton(), Extenders(), RunSettingsDialog() and ShowHelp()
-  // come with the status-bar button, the automation interface and the
-  // settings dialog.
+  // The status-bar button, created on first use (hidden, automatic).
+  ScopeStatusButton* StatusButton();
+  // The status-bar button if it exists, else null.
+  ScopeStatusButton* ExistingStatusButton() const { return m_statusButton.get(); }
+  // FIXME: Extenders(), RunSettingsDialog() and ShowHelp() come with the
+  // automation interface and the settings dialog.
 
   // Enabled and a document is current.
   bool IsHoverArmed() const;
@@ -121,6 +125,7 @@ class VistamereApp : public ListenerSource {
   bool m_showButton = true;
   int m_buttonPosition = -1;
   std::unique_ptr<ScopePopup> m_popup;
+  std::unique_ptr<ScopeStatusButton> m_statusButton;
   bool m_forced = false;
   HHOOK m_mouseHook = nullptr;
   HHOOK m_keyboardHook = nullptr;
