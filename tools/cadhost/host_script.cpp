@@ -1,6 +1,8 @@
 // Host scripts: reading the steps of a script and checking their arguments.
 #include "host_script.h"
 
+#include "menu_answer.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -235,6 +237,14 @@ class StepParser {
   // "Cancel", or the font: "FACE, POINTS[, bold][, italic]".
   bool Answer(std::string& problem) {
     const char* what = "Cancel or a font (FACE, POINTS[, bold][, italic])";
+    if (!m_words.empty() && Upper(m_words[0]) == "MENU") {
+      standin::MenuAnswer answer;
+      if (!ParseMenuAnswer(Trim(m_argument).substr(m_words[0].size()), answer))
+        return Expected(kMenuAnswerForm, problem);
+      m_step.kind = StepKind::kAnswer;
+      m_step.answerMenu = std::move(answer);
+      return true;
+    }
     if (Upper(m_argument) == "CANCEL") {
       m_step.kind = StepKind::kAnswer;
       m_step.answerCancel = true;

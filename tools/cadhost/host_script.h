@@ -18,6 +18,7 @@
 //   #reg HKEY_CURRENT_USER\Software  prints the key and everything below it
 //   #regimport settings.reg          imports a .reg file whole, or nothing of it
 //   #answer Arial, 12, bold          answers the next question (see below)
+//   #answer menu &Enabled            answers the next menu (menu_answer.h)
 //   #close                           closes the current drawing
 //   #document 2                      makes the second open drawing current
 //   #echo Now the arcs               prints the text
@@ -32,6 +33,7 @@
 
 #include "win32/gdi.h"
 #include "win32/input.h"
+#include "win32/menu.h"
 #include "win32/win32_types.h"
 
 namespace cadhost {
@@ -81,6 +83,8 @@ struct ScriptStep {
   // (The font dialog is the one question the host's platform asks.)
   bool answerCancel = false;
   LOGFONTA answerFont{};
+  // #answer menu: the answer to the next menu shown (menu_answer.h).
+  std::optional<standin::MenuAnswer> answerMenu;
 };
 
 // Reads script text; `name` is what messages call the file. Success: true

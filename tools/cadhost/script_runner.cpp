@@ -120,6 +120,7 @@ void ScriptRunner::ReportUnansweredQuestions() {
     if (!events[i].scripted)
       std::fprintf(stderr, "cadhost: the font dialog had no #answer queued: Cancel\n");
   m_dialogsSeen = events.size();
+  m_menus.Report();
 }
 
 bool ScriptRunner::RunStep(const ScriptStep& step, std::string& problem) {
@@ -204,7 +205,9 @@ bool ScriptRunner::RunStep(const ScriptStep& step, std::string& problem) {
     }
     case StepKind::kRegImport: return ImportRegFile(step.text, problem);
     case StepKind::kAnswer:
-      if (step.answerCancel) {
+      if (step.answerMenu) {
+        standin::QueueMenuAnswer(*step.answerMenu);
+      } else if (step.answerCancel) {
         standin::QueueFontDialogCancel();
       } else {
         standin::QueueFontDialogAnswer(step.answerFont);
