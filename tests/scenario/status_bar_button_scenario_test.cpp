@@ -462,6 +462,90 @@ TEST_P(StatusBarButton, UnloadingTheFirstModuleLeavesTheOthersButtonWorking) {
   EXPECT_FALSE(Overlap(b, Button()));
 }
 
+TEST_P(StatusBarButton, TheHostsTrayAndTopLineSetTheMargins) {
+  // Release 16 hosts have a tray at the right of the bar and a raised top
+  // line; release 15 hosts neither.
+  const bool release16 = GetParam().host == standin::HostVersion::k2006;
+  Load();
+  HWND button = Button();
+  RECT client{};
+  GetClientRect(Bar(), &client);
+  EXPECT_EQ(InBar(button).top, release16 ? 3 : 0);
+  EXPECT_EQ(InBar(button).bottom, client.bottom);
+  EXPECT_EQ(OffsetOf(button), release16 ? 32 : 0);
+  // Maximized, the tray takes less room; restored, its room again.
+  SendMessageA(adsw_acadMainWnd(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  standin::RunPendingMessages();
+  EXPECT_EQ(OffsetOf(button), release16 ? 18 : 0);
+  SendMessageA(adsw_acadMainWnd(), WM_SYSCOMMAND, SC_RESTORE, 0);
+  standin::RunPendingMessages();
+  EXPECT_EQ(OffsetOf(button), release16 ? 32 : 0);
+  EXPECT_EQ(Stored("ButtonPosition").AsDword(), 0xFFFFFFFFu);
+}
+
+TEST_P(StatusBarButton, APaneAppearingOnTheBarPushesTheAutomaticButtonAside) {
+  Load();
+  HWND button = Button();
+  const int before = OffsetOf(button);
+  RECT client{};
+  GetClientRect(Bar(), &client);
+  // A pane of 60 pixels at the very right of the bar, shown later.
+  HWND pane = CreateWindowExA(0, "STATIC", "pane", WS_CHILD, client.right - 60, 0, 60, client.bottom, Bar(), nullptr,
+                              nullptr, nullptr);
+  ASSERT_NE(pane, nullptr);
+  standin::RunPendingMessages();
+  EXPECT_EQ(OffsetOf(button), before);
+  ShowWindow(pane, SW_SHOW);
+  standin::RunPendingMessages();
+  EXPECT_GE(OffsetOf(button), 60 + 3);
+  EXPECT_FALSE(Overlap(button, pane));
+  ShowWindow(pane, SW_HIDE);
+  standin::RunPendingMessages();
+  EXPECT_EQ(OffsetOf(button), before);
+  // Destroyed, it is forgotten without trouble.
+  DestroyWindow(pane);
+  standin::RunPendingMessages();
+  EXPECT_EQ(OffsetOf(button), before);
+}
+
+TEST_P(StatusBarButton, AFixedButtonMovedAsideIsWrittenBackAtTheFollowingLayout) {
+  Load();
+  Type("(vistamere nil nil nil nil nil nil 300)\n");
+  HWND button = Button();
+  ASSERT_EQ(OffsetOf(button), 300);
+  RECT client{};
+  GetClientRect(Bar(), &client);
+  // A pane over offsets 290 to 330 appears.
+  HWND pane = CreateWindowExA(0, "STATIC", "pane", WS_CHILD | WS_VISIBLE, client.right - 330, 0, 40, client.bottom,
+                              Bar(), nullptr, nullptr, nullptr);
+  ASSERT_NE(pane, nullptr);
+  standin::RunPendingMessages();
+  const int moved = OffsetOf(button);
+  EXPECT_NE(moved, 300);
+  EXPECT_FALSE(Overlap(button, pane));
+  EXPECT_EQ(Stored("ButtonPosition").AsDword(), 300u);
+  // The next layout (another module asks for one) finds the button settled
+  // there and remembers it.
+  PostMessageA(Bar(), RegisterWindowMessageA("AcadStatusBarButtonRefreshLayout"), 0, 0);
+  standin::RunPendingMessages();
+  EXPECT_EQ(OffsetOf(button), moved);
+  EXPECT_EQ(Stored("ButtonPosition").AsDword(), static_cast<DWORD>(moved));
+}
+
+TEST_P(StatusBarButton, TellsOtherModulesWhenItIsNoObstacle) {
+  Load();
+  HWND button = Button();
+  const UINT inFlux = RegisterWindowMessageA("AcadStatusBarButtonIsPositionInFlux");
+  int answer = -1;
+  EXPECT_EQ(SendMessageA(button, inFlux, 0, reinterpret_cast<LPARAM>(&answer)), 1);
+  EXPECT_EQ(answer, 0);
+  ShowWindow(button, SW_HIDE);
+  EXPECT_EQ(SendMessageA(button, inFlux, 0, reinterpret_cast<LPARAM>(&answer)), 1);
+  EXPECT_EQ(answer, 1);
+  // A question without an integer to answer in is answered without one.
+  EXPECT_EQ(SendMessageA(button, inFlux, 0, 0), 1);
+}
+
 TEST_P(StatusBarButton, WithoutTheMainWindowFunctionOrTheStatusBarThereIsNoButton) {
   struct Row {
     const char* name;
