@@ -184,6 +184,8 @@ TEST_P(StatusBarButton, ShowsTheEnabledStateAndAClickSwitchesThePopupThroughTheC
   ClickOn(button);
   EXPECT_EQ(Stored("Enabled").AsDword(), 0u);
   EXPECT_FALSE(IsPushed(button));
+  // The button gives the keyboard back to the drawing.
+  EXPECT_EQ(GetFocus(), adsw_acadDocWnd());
   EXPECT_FALSE(ShowsColourPicture(button));
   // The options command ran transparently at the command line.
   EXPECT_THAT(standin::commandLineText(), HasSubstr("Vistamere options"));
@@ -396,6 +398,17 @@ TEST_P(StatusBarButton, ShiftDuringADragDoesNotCancelIt) {
   const int before = OffsetOf(button);
   Drag(button, {-30, -30}, [] { standin::KeyDown(VK_SHIFT), standin::KeyUp(VK_SHIFT); });
   EXPECT_EQ(OffsetOf(button), before + 60);
+}
+
+TEST_P(StatusBarButton, AQuitDuringADragCancelsItAndStaysForTheHostsLoop) {
+  Load();
+  Type("(vistamere nil nil nil nil nil nil 200)\n");
+  HWND button = Button();
+  Drag(button, {-30, -30}, [] { PostQuitMessage(3); });
+  EXPECT_EQ(OffsetOf(button), 200);
+  MSG msg{};
+  ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 3u);
 }
 
 TEST_P(StatusBarButton, KeepsItsOffsetFromTheRightEdgeWhenTheBarChangesWidth) {
