@@ -47,6 +47,20 @@ TEST(MenuAnswerStep, ReadsAnIdentifierATextOrEscape) {
   }
 }
 
+TEST(MenuAnswerStep, AFontWhoseFaceBeginsWithMenuStaysAFont) {
+  std::vector<ScriptStep> steps;
+  std::string error;
+  ASSERT_TRUE(ParseHostScript("#answer Menu Sans, 12, bold\n#answer Menuetto, 9\n", "a.txt", steps, error)) << error;
+  ASSERT_EQ(steps.size(), 2u);
+  EXPECT_FALSE(steps[0].answerMenu.has_value());
+  EXPECT_STREQ(steps[0].answerFont.lfFaceName, "Menu Sans");
+  EXPECT_STREQ(steps[1].answerFont.lfFaceName, "Menuetto");
+  // An item's text may hold a comma.
+  ASSERT_TRUE(ParseHostScript("#answer menu Save, then close\n", "a.txt", steps, error)) << error;
+  ASSERT_TRUE(steps[0].answerMenu.has_value());
+  EXPECT_EQ(steps[0].answerMenu->text, "Save, then close");
+}
+
 TEST(MenuAnswerStep, RefusesAMenuAnswerNamingNothing) {
   for (const char* line : {"#answer menu\n", "#answer menu \"\"\n"}) {
     SCOPED_TRACE(line);

@@ -237,9 +237,9 @@ class StepParser {
   // "Cancel", or the font: "FACE, POINTS[, bold][, italic]".
   bool Answer(std::string& problem) {
     const char* what = "Cancel or a font (FACE, POINTS[, bold][, italic])";
-    if (!m_words.empty() && Upper(m_words[0]) == "MENU") {
+    if (NamesMenuAnswer(m_argument)) {
       standin::MenuAnswer answer;
-      if (!ParseMenuAnswer(Trim(m_argument).substr(m_words[0].size()), answer))
+      if (!ParseMenuAnswer(Trim(m_argument).substr(4), answer))
         return Expected(kMenuAnswerForm, problem);
       m_step.kind = StepKind::kAnswer;
       m_step.answerMenu = std::move(answer);

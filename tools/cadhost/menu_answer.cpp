@@ -49,6 +49,21 @@ std::string Describe(const standin::ShownMenu& menu) {
 
 }  // namespace
 
+bool NamesMenuAnswer(std::string_view argument) {
+  argument = Trim(argument);
+  constexpr std::string_view kWord = "menu";
+  if (argument.size() < kWord.size()) return false;
+  for (std::size_t i = 0; i < kWord.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(argument[i])) != kWord[i]) return false;
+  if (argument.size() > kWord.size() && !std::isspace(static_cast<unsigned char>(argument[kWord.size()]))) return false;
+  // "FACE, POINTS": a number after the first comma makes it a font.
+  const std::size_t comma = argument.find(',');
+  if (comma == std::string_view::npos) return true;
+  const std::size_t next = argument.find(',', comma + 1);
+  const std::string_view points = Trim(argument.substr(comma + 1, next == std::string_view::npos ? next : next - comma - 1));
+  return points.empty() || points.find_first_not_of("0123456789") != std::string_view::npos;
+}
+
 bool ParseMenuAnswer(std::string_view text, standin::MenuAnswer& answer) {
   text = Trim(text);
   if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {

@@ -17,6 +17,10 @@ namespace cadhost {
 // What `#answer menu` says in words.
 inline constexpr const char* kMenuAnswerForm = "menu and an item's text or identifier, or Escape";
 
+// True when the text after "#answer" starts with the word "menu" (any
+// case) and is not a font whose face begins with it ("Menu Sans, 12").
+bool NamesMenuAnswer(std::string_view argument);
+
 // The answer in the text after "#answer menu": a number (decimal or 0x
 // hexadecimal, 1 to 65535) is an identifier, "Escape" (any case) dismisses,
 // anything else is an item's text, blanks around it dropped; a text in
