@@ -455,6 +455,20 @@ TEST_P(StatusBarButton, ADragLandsBesideAnotherModulesButtonNotOnIt) {
   EXPECT_EQ(Stored("ButtonPosition").AsDword(), static_cast<DWORD>(OffsetOf(mine)));
 }
 
+TEST_P(StatusBarButton, AfterADragTheOtherModulesAutomaticButtonTakesTheGapLeftBehind) {
+  Load();
+  LoadOther(OTHER_BUTTON_A_PATH);
+  HWND mine = Button();
+  HWND other = OtherWindow(OTHER_BUTTON_A_PATH);
+  const int firstGap = OffsetOf(mine);
+  ASSERT_GT(OffsetOf(other), firstGap);
+  Drag(mine, {-10, -200});
+  EXPECT_GT(OffsetOf(mine), OffsetOf(other));
+  // Told by the drag's end, the other module placed its button again.
+  EXPECT_EQ(OffsetOf(other), firstGap);
+  EXPECT_FALSE(Overlap(mine, other));
+}
+
 TEST_P(StatusBarButton, UnloadingTheFirstModuleLeavesTheOthersButtonWorking) {
   LoadOther(OTHER_BUTTON_A_PATH);
   Load();
