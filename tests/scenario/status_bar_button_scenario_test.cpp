@@ -455,18 +455,19 @@ TEST_P(StatusBarButton, ADragLandsBesideAnotherModulesButtonNotOnIt) {
   EXPECT_EQ(Stored("ButtonPosition").AsDword(), static_cast<DWORD>(OffsetOf(mine)));
 }
 
-TEST_P(StatusBarButton, AfterADragTheOtherModulesAutomaticButtonTakesTheGapLeftBehind) {
-  Load();
+TEST_P(StatusBarButton, AfterAnotherModulesDragOurAutomaticButtonTakesTheGapLeftBehind) {
   LoadOther(OTHER_BUTTON_A_PATH);
+  Load();
   HWND mine = Button();
   HWND other = OtherWindow(OTHER_BUTTON_A_PATH);
-  const int firstGap = OffsetOf(mine);
-  ASSERT_GT(OffsetOf(other), firstGap);
-  Drag(mine, {-10, -200});
-  EXPECT_GT(OffsetOf(mine), OffsetOf(other));
-  // Told by the drag's end, the other module placed its button again.
-  EXPECT_EQ(OffsetOf(other), firstGap);
+  const int firstGap = OffsetOf(other);
+  ASSERT_GT(OffsetOf(mine), firstGap);
+  Drag(other, {-10, -200});
+  EXPECT_GT(OffsetOf(other), OffsetOf(mine));
+  // Told by the drag's end, this module placed its button again.
+  EXPECT_EQ(OffsetOf(mine), firstGap);
   EXPECT_FALSE(Overlap(mine, other));
+  EXPECT_EQ(Stored("ButtonPosition").AsDword(), 0xFFFFFFFFu);
 }
 
 TEST_P(StatusBarButton, UnloadingTheFirstModuleLeavesTheOthersButtonWorking) {
