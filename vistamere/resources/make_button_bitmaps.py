@@ -28,12 +28,12 @@ PICTURE = [
     "skynnnnnnnnykgss",
     "skyyyyyyyyyykgss",
     "skkkkkkkkkkkkgss",
-    "ssggggkggggggsss",
-    "sssssskkssssssss",
-    "ssssssswkksssss",
-    "sssssskwwwkksss",
-    "sssssskwwkssssss",
-    "ssssssskssssssss",
+    "ssgggggkggggggss",
+    "ssssssskkssssss",
+    "ssssssskwkssssss",
+    "ssssssskwwksssss",
+    "ssssssskwwwkssss",
+    "ssssssskwkkkssss",
 ]
 
 COLOUR = {"k": 0, "n": 4, "s": 7, "g": 8, "y": 11, "w": 15}
