@@ -574,6 +574,60 @@ TEST_P(StatusBarButton, TellsOtherModulesWhenItIsNoObstacle) {
   EXPECT_EQ(SendMessageA(button, inFlux, 0, 0), 1);
 }
 
+// A pane that asks the button, while its own showing is handled, whether
+// the button is in flux.
+std::vector<int> g_fluxSeenByPane;
+HWND g_probedButton = nullptr;
+
+LRESULT CALLBACK ProbingPaneProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_WINDOWPOSCHANGED && (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW) != 0) {
+    int answer = -1;
+    SendMessageA(g_probedButton, RegisterWindowMessageA("AcadStatusBarButtonIsPositionInFlux"), 0,
+                 reinterpret_cast<LPARAM>(&answer));
+    g_fluxSeenByPane.push_back(answer);
+  }
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+TEST_P(StatusBarButton, WhileAPaneRightOfItAppearsTheAutomaticButtonIsInFlux) {
+  Load();
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = ProbingPaneProc;
+  wc.lpszClassName = "ProbingPane";
+  ASSERT_NE(RegisterClassA(&wc), 0);
+  RECT client{};
+  GetClientRect(Bar(), &client);
+  // A pane at the right edge keeps the button off it (on either release's
+  // bar), so that the probing pane, there too, lies right of the button.
+  HWND blocker = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, client.right - 50, 0, 50, client.bottom,
+                                 Bar(), nullptr, nullptr, nullptr);
+  ASSERT_NE(blocker, nullptr);
+  standin::RunPendingMessages();
+  HWND pane = CreateWindowExA(0, "ProbingPane", "", WS_CHILD, client.right - 20, 0, 20, client.bottom, Bar(),
+                              nullptr, nullptr, nullptr);
+  ASSERT_NE(pane, nullptr);
+  g_probedButton = Button();
+  ASSERT_GE(OffsetOf(Button()), 50);
+  g_fluxSeenByPane.clear();
+  ShowWindow(pane, SW_SHOW);
+  standin::RunPendingMessages();
+  EXPECT_EQ(g_fluxSeenByPane, std::vector<int>{1});
+  int answer = -1;
+  SendMessageA(Button(), RegisterWindowMessageA("AcadStatusBarButtonIsPositionInFlux"), 0,
+               reinterpret_cast<LPARAM>(&answer));
+  EXPECT_EQ(answer, 0);
+
+  // A fixed button is not in flux.
+  ShowWindow(pane, SW_HIDE);
+  Type("(vistamere nil nil nil nil nil nil 200)\n");
+  g_fluxSeenByPane.clear();
+  ShowWindow(pane, SW_SHOW);
+  EXPECT_EQ(g_fluxSeenByPane, std::vector<int>{0});
+  DestroyWindow(pane);
+  DestroyWindow(blocker);
+  UnregisterClassA("ProbingPane", nullptr);
+}
+
 TEST_P(StatusBarButton, WithoutTheMainWindowFunctionOrTheStatusBarThereIsNoButton) {
   struct Row {
     const char* name;
