@@ -1,7 +1,9 @@
 // ScopeStatusButton: pictures, click, menu and the remembered position.
 #include "ui/scope_status_button.h"
 
+#include <memory>
 #include <string>
+#include <type_traits>
 
 #include "core/vistamere_app.h"
 #include "host/host_environment.h"

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <type_traits>
 
 #include "ui/status_bar_button.h"
 
