@@ -382,7 +382,14 @@ int GetMenuStringA(HMENU menu, UINT item, LPSTR text, int maxCount, UINT flags) 
   const std::string& source = m->items[static_cast<std::size_t>(index)].text;
   if (text == nullptr) return static_cast<int>(source.size());
   if (maxCount <= 0) return 0;
-  const std::size_t count = std::min(source.size(), static_cast<std::size_t>(maxCount - 1));
+  // A double-byte character is copied whole or not at all.
+  const std::size_t room = static_cast<std::size_t>(maxCount - 1);
+  std::size_t count = 0;
+  while (count < source.size()) {
+    const std::size_t width = standin::internal::is_lead_byte(source[count]) && count + 1 < source.size() ? 2 : 1;
+    if (count + width > room) break;
+    count += width;
+  }
   std::memcpy(text, source.data(), count);
   text[count] = '\0';
   return static_cast<int>(count);

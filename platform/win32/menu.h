@@ -161,9 +161,9 @@ int GetMenuItemCount(HMENU menu);
 // The identifier of the item at position; (UINT)-1 for a separator, a bad
 // position or menu.
 UINT GetMenuItemID(HMENU menu, int position);
-// Copies up to maxCount - 1 bytes of the item's text and a terminator;
-// returns the bytes copied (text nullptr: the text's length). 0 when there
-// is no such item.
+// Copies up to maxCount - 1 bytes of the item's text and a terminator,
+// never splitting a double-byte character; returns the bytes copied (text
+// nullptr: the text's length). 0 when there is no such item.
 int GetMenuStringA(HMENU menu, UINT item, LPSTR text, int maxCount, UINT flags);
 // Shows the menu at the screen point (x, y) to the user, owned by owner:
 // WM_ENTERMENULOOP (wParam TRUE), WM_INITMENUPOPUP (unless TPM_NONOTIFY),

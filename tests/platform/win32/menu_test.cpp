@@ -79,6 +79,20 @@ TEST_F(MenuTest, ItemsReadBackAsInsertedByPositionAndByCommand) {
   EXPECT_TRUE(DestroyMenu(menu));
 }
 
+TEST_F(MenuTest, ACutTextNeverSplitsADoubleByteCharacter) {
+  LanguageScope chinese(2052);
+  HMENU menu = CreatePopupMenu();
+  // "启用(&E)" in code page 936: two double-byte characters, then "(&E)".
+  ASSERT_TRUE(AppendMenuA(menu, MF_STRING, 1, "\xc6\xf4\xd3\xc3(&E)"));
+  char buffer[8];
+  std::memset(buffer, 'x', sizeof buffer);
+  EXPECT_EQ(GetMenuStringA(menu, 1, buffer, 4, MF_BYCOMMAND), 2);
+  EXPECT_STREQ(buffer, "\xc6\xf4");
+  EXPECT_EQ(GetMenuStringA(menu, 1, buffer, 5, MF_BYCOMMAND), 4);
+  EXPECT_STREQ(buffer, "\xc6\xf4\xd3\xc3");
+  DestroyMenu(menu);
+}
+
 TEST_F(MenuTest, CheckAndEnableReturnThePreviousState) {
   HMENU menu = FileMenu();
   EXPECT_EQ(CheckMenuItem(menu, 10, MF_BYCOMMAND | MF_CHECKED), static_cast<DWORD>(MF_UNCHECKED));
