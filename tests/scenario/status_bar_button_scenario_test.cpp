@@ -628,6 +628,36 @@ TEST_P(StatusBarButton, WhileAPaneRightOfItAppearsTheAutomaticButtonIsInFlux) {
   UnregisterClassA("ProbingPane", nullptr);
 }
 
+// The main window's procedure from before the module subclassed it, asking
+// the button whether it is in flux while a system command is handled.
+WNDPROC g_mainWindowProc = nullptr;
+LRESULT CALLBACK ProbingMainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SYSCOMMAND) {
+    int answer = -1;
+    SendMessageA(g_probedButton, RegisterWindowMessageA("AcadStatusBarButtonIsPositionInFlux"), 0,
+                 reinterpret_cast<LPARAM>(&answer));
+    g_fluxSeenByPane.push_back(answer);
+  }
+  return CallWindowProcA(g_mainWindowProc, hwnd, message, wParam, lParam);
+}
+
+TEST_P(StatusBarButton, WhileTheMainWindowChangesItsStateWithATrayTheAutomaticButtonIsInFlux) {
+  const bool tray = GetParam().host == standin::HostVersion::k2006;
+  HWND main = adsw_acadMainWnd();
+  g_mainWindowProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(main, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ProbingMainWindowProc)));
+  Load();
+  g_probedButton = Button();
+  g_fluxSeenByPane.clear();
+  SendMessageA(main, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  SendMessageA(main, WM_SYSCOMMAND, SC_RESTORE, 0);
+  Type("(vistamere nil nil nil nil nil nil 200)\n");
+  SendMessageA(main, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  EXPECT_EQ(g_fluxSeenByPane, tray ? (std::vector<int>{1, 1, 0}) : (std::vector<int>{0, 0, 0}));
+  Unload();
+  SetWindowLongPtrA(main, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_mainWindowProc));
+}
+
 TEST_P(StatusBarButton, WithoutTheMainWindowFunctionOrTheStatusBarThereIsNoButton) {
   struct Row {
     const char* name;
