@@ -40,10 +40,10 @@ TEST(MenuAnswerStep, ReadsAnIdentifierATextOrEscape) {
     ASSERT_TRUE(ParseHostScript(row.line, "a.txt", steps, error)) << error;
     ASSERT_EQ(steps.size(), 1u);
     EXPECT_EQ(steps[0].kind, StepKind::kAnswer);
-    ASSERT_TRUE(steps[0].answerMenu.has_value());
-    EXPECT_EQ(steps[0].answerMenu->kind, row.kind);
-    EXPECT_EQ(steps[0].answerMenu->id, row.id);
-    EXPECT_EQ(steps[0].answerMenu->text, row.text);
+    ASSERT_EQ(steps[0].answerKind, ScriptStep::AnswerKind::kMenu);
+    EXPECT_EQ(steps[0].menuAnswer.kind, row.kind);
+    EXPECT_EQ(steps[0].menuAnswer.id, row.id);
+    EXPECT_EQ(steps[0].menuAnswer.text, row.text);
   }
 }
 
@@ -52,13 +52,13 @@ TEST(MenuAnswerStep, AFontWhoseFaceBeginsWithMenuStaysAFont) {
   std::string error;
   ASSERT_TRUE(ParseHostScript("#answer Menu Sans, 12, bold\n#answer Menuetto, 9\n", "a.txt", steps, error)) << error;
   ASSERT_EQ(steps.size(), 2u);
-  EXPECT_FALSE(steps[0].answerMenu.has_value());
+  EXPECT_EQ(steps[0].answerKind, ScriptStep::AnswerKind::kFont);
   EXPECT_STREQ(steps[0].answerFont.lfFaceName, "Menu Sans");
   EXPECT_STREQ(steps[1].answerFont.lfFaceName, "Menuetto");
   // An item's text may hold a comma.
   ASSERT_TRUE(ParseHostScript("#answer menu Save, then close\n", "a.txt", steps, error)) << error;
-  ASSERT_TRUE(steps[0].answerMenu.has_value());
-  EXPECT_EQ(steps[0].answerMenu->text, "Save, then close");
+  ASSERT_EQ(steps[0].answerKind, ScriptStep::AnswerKind::kMenu);
+  EXPECT_EQ(steps[0].menuAnswer.text, "Save, then close");
 }
 
 TEST(MenuAnswerStep, RefusesAMenuAnswerNamingNothing) {

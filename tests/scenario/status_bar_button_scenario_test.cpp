@@ -13,6 +13,7 @@
 
 #include "cad/app/host_exports.h"
 #include "scenario/module_scenario.h"
+#include "win32/dialog.h"
 #include "win32/locale.h"
 #include "win32/module.h"
 #include "win32/screen_capture.h"
@@ -285,14 +286,37 @@ TEST_P(StatusBarButton, PreservePreviousIsCheckedWhileInvasiveIsOffAndChoosingIt
   EXPECT_EQ(Stored("Invasive").AsDword(), 1u);
 }
 
-TEST_P(StatusBarButton, TheSettingsItemRunsTheSettingsCommandTransparently) {
-  Load();
-  standin::clearCommandLine();
-  const standin::ShownMenu menu = AnswerMenu(standin::MenuAnswer::Text("Settings dialog..."));
-  EXPECT_EQ(menu.chosen, std::optional<UINT>(kSettingsItem));
-  standin::RunPendingMessages();
-  EXPECT_THAT(standin::commandLineText(), HasSubstr("'Vistamere"));
-  EXPECT_THAT(standin::commandLineText(), Not(HasSubstr("Unknown command")));
+TEST_P(StatusBarButton, TheSettingsItemOpensTheDialogThroughTheCommandLineOrAtOnce) {
+  struct Row {
+    const char* name;
+    bool drawingOpen;
+  };
+  const Row rows[] = {{"drawing open: the command, transparently", true}, {"no drawing: at once", false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    StartOver();
+    Load();
+    if (!row.drawingOpen) {
+      standin::closeDocument(session().document());
+      standin::RunPendingMessages();
+    }
+    standin::ResetDialogs();
+    standin::QueueDialogAnswer({standin::DialogAction::Escape()});
+    standin::clearCommandLine();
+    const standin::ShownMenu menu = AnswerMenu(standin::MenuAnswer::Text("Settings dialog..."));
+    EXPECT_EQ(menu.chosen, std::optional<UINT>(kSettingsItem));
+    standin::RunPendingMessages();
+    const std::vector<standin::DialogEvent> dialogs = standin::DialogEvents();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_TRUE(dialogs[0].scripted);
+    EXPECT_EQ(dialogs[0].owner, adsw_acadMainWnd());
+    if (row.drawingOpen) {
+      EXPECT_THAT(standin::commandLineText(), HasSubstr("'Vistamere"));
+      EXPECT_THAT(standin::commandLineText(), Not(HasSubstr("Unknown command")));
+    } else {
+      EXPECT_THAT(standin::commandLineText(), Not(HasSubstr("Vistamere")));
+    }
+  }
 }
 
 TEST_P(StatusBarButton, AChineseHostShowsTheChineseMenu) {

@@ -18,6 +18,8 @@
 //   #reg HKEY_CURRENT_USER\Software  prints the key and everything below it
 //   #regimport settings.reg          imports a .reg file whole, or nothing of it
 //   #answer Arial, 12, bold          answers the next question (see below)
+//   #answer dialog click 1016        answers the next dialog (dialog_answer.h)
+//   #answer box yes                  answers the next message box
 //   #answer menu &Enabled            answers the next menu (menu_answer.h)
 //   #close                           closes the current drawing
 //   #document 2                      makes the second open drawing current
@@ -31,6 +33,7 @@
 #include <string_view>
 #include <vector>
 
+#include "win32/dialog.h"
 #include "win32/gdi.h"
 #include "win32/input.h"
 #include "win32/menu.h"
@@ -83,8 +86,14 @@ struct ScriptStep {
   // (The font dialog is the one question the host's platform asks.)
   bool answerCancel = false;
   LOGFONTA answerFont{};
-  // #answer menu: the answer to the next menu shown (menu_answer.h).
-  std::optional<standin::MenuAnswer> answerMenu;
+  // #answer dialog ... / #answer box ... / #answer menu ...: the next
+  // dialog's actions, the next message box's button, or the answer to the
+  // next menu shown (menu_answer.h).
+  enum class AnswerKind { kFont, kDialog, kMessageBox, kMenu };
+  AnswerKind answerKind = AnswerKind::kFont;
+  std::vector<standin::DialogAction> dialogActions;
+  int boxAnswer = 0;
+  standin::MenuAnswer menuAnswer;
 };
 
 // Reads script text; `name` is what messages call the file. Success: true

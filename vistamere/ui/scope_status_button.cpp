@@ -115,8 +115,7 @@ void ScopeStatusButton::Carry(UINT command) {
     case kMenuShowNested: m_app.SetDefaultShowNested(!m_app.DefaultShowNested()); break;
     case kMenuSettingsDialog:
       if (!HasCurrentDocument()) {
-        // FIXME: the settings dialog opens here at once (RunSettingsDialog)
-        // once it exists.
+        m_app.RunSettingsDialog();
       } else {
         SendCommandString((std::string("'") + LoadModuleString(kCommandNameText) + "\n").c_str());
       }
