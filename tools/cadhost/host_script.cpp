@@ -2,6 +2,7 @@
 #include "host_script.h"
 
 #include "dialog_answer.h"
+#include "menu_answer.h"
 
 #include <cerrno>
 #include <cmath>
@@ -240,6 +241,15 @@ class StepParser {
     // A face may begin with either word: "FACE, POINTS" stays a font.
     const std::string first = Upper(m_argument.substr(0, m_argument.find(' ')));
     if ((first == "DIALOG" || first == "BOX") && !LooksLikeFont()) return AnswerDialogOrBox(first == "DIALOG", problem);
+    if (NamesMenuAnswer(m_argument)) {
+      standin::MenuAnswer answer;
+      if (!ParseMenuAnswer(Trim(m_argument).substr(4), answer))
+        return Expected(kMenuAnswerForm, problem);
+      m_step.kind = StepKind::kAnswer;
+      m_step.answerKind = ScriptStep::AnswerKind::kMenu;
+      m_step.menuAnswer = std::move(answer);
+      return true;
+    }
     if (Upper(m_argument) == "CANCEL") {
       m_step.kind = StepKind::kAnswer;
       m_step.answerCancel = true;

@@ -23,6 +23,7 @@
 
 #include "host_script.h"
 #include "host_session.h"
+#include "menu_answer.h"
 
 namespace cadhost {
 
@@ -57,6 +58,7 @@ class ScriptRunner {
   std::size_t m_dialogsSeen = 0;
   std::size_t m_modalDialogsSeen = 0;
   std::size_t m_messageBoxesSeen = 0;
+  MenuAnswerReport m_menus;
   std::size_t m_next = 0;
   bool m_finished = false;
   std::string m_error;

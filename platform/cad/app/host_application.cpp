@@ -7,6 +7,7 @@
 
 #include "cad/app/command_input.h"
 #include "cad/app/host_document.h"
+#include "cad/app/host_exports.h"
 #include "cad/app/internal/host_state.h"
 #include "cad/app/internal/view_commands.h"
 #include "cad/app/view_coordinates.h"
@@ -249,6 +250,7 @@ bool startHost(const HostProfile& profile) {
     return false;
   }
   layout_main_frame(state.mainFrame);
+  setHostExports(defaultHostExports(profile.version));
   ShowWindow(state.mainFrame, SW_SHOWNORMAL);
   clearCommandInput();
   internal::register_host_commands();
@@ -276,6 +278,7 @@ void stopHost() {
   setViewScaleProvider(nullptr);
   internal::unregister_host_commands();
   clearCommandInput();
+  setHostExports(0);
   // Last, after the modules have gone: this frees the servers still loaded.
   if (state.comInitialized) CoUninitialize();
   state.comInitialized = false;
