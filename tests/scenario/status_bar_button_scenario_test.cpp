@@ -584,6 +584,29 @@ TEST_P(StatusBarButton, AFixedButtonMovedAsideIsWrittenBackAtTheFollowingLayout)
   EXPECT_EQ(Stored("ButtonPosition").AsDword(), static_cast<DWORD>(moved));
 }
 
+TEST_P(StatusBarButton, AStoredPositionFarBeyondTheBarPutsTheButtonAtItsLeftEnd) {
+  // However close to the int range's end a stored offset lies, the button
+  // goes where any offset beyond the bar puts it: the leftmost free place.
+  StoreDword(HKEY_CURRENT_USER, kSettingsPath, "ButtonPosition", 5000);
+  Load();
+  const int leftEnd = OffsetOf(Button());
+  ASSERT_GT(leftEnd, 100);
+  ASSERT_LT(leftEnd, 5000);
+  const DWORD kStored[] = {0x7FFFFFF0, 0x7FFFFFFF};
+  for (const DWORD stored : kStored) {
+    SCOPED_TRACE(stored);
+    StartOver();
+    StoreDword(HKEY_CURRENT_USER, kSettingsPath, "ButtonPosition", stored);
+    Load();
+    EXPECT_EQ(OffsetOf(Button()), leftEnd);
+    // The next layout remembers where the button settled.
+    PostMessageA(Bar(), RegisterWindowMessageA("AcadStatusBarButtonRefreshLayout"), 0, 0);
+    standin::RunPendingMessages();
+    EXPECT_EQ(OffsetOf(Button()), leftEnd);
+    EXPECT_EQ(Stored("ButtonPosition").AsDword(), static_cast<DWORD>(leftEnd));
+  }
+}
+
 TEST_P(StatusBarButton, TellsOtherModulesWhenItIsNoObstacle) {
   Load();
   HWND button = Button();

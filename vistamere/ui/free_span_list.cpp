@@ -21,18 +21,23 @@ void FreeSpanList::Subtract(std::int32_t from, std::int32_t extent) {
 
 std::int32_t FindPosition(const FreeSpanList& list, const PositionRequest& request) {
   const std::vector<Span>& spans = list.Spans();
-  const std::int32_t p = request.preferred;
-  const std::int32_t width = request.width;
-  const std::int32_t gap = request.gap;
-  const std::int32_t need = width + 2 * gap;
+  // The preferred offset may come from the registry: the sums are taken in
+  // 64 bits so that an offset near either end of the int range compares as
+  // the far-off position it is instead of wrapping.
+  using Wide = std::int64_t;
+  const Wide p = request.preferred;
+  const Wide width = request.width;
+  const Wide gap = request.gap;
+  const Wide need = width + 2 * gap;
+  auto end = [](const Span& span) { return Wide{span.start} + span.length; };
 
   std::size_t first = 0;
   while (first < spans.size() && spans[first].length < need) ++first;
   if (first == spans.size()) return 0;
   const Span& s = spans[first];
-  if (request.automatic) return s.start + gap;
-  if (s.start + gap >= p) return s.start + gap;
-  if (s.end() >= p + width + gap) return p;
+  if (request.automatic) return static_cast<std::int32_t>(s.start + gap);
+  if (s.start + gap >= p) return static_cast<std::int32_t>(s.start + gap);
+  if (end(s) >= p + width + gap) return request.preferred;
 
   // The wide-enough spans further left: q, the first that reaches past the
   // preferred position, and last, the one before it.
@@ -40,17 +45,17 @@ std::int32_t FindPosition(const FreeSpanList& list, const PositionRequest& reque
   const Span* q = nullptr;
   for (std::size_t i = first + 1; i < spans.size(); ++i) {
     if (spans[i].length < need) continue;
-    if (spans[i].end() >= p + width + gap) {
+    if (end(spans[i]) >= p + width + gap) {
       q = &spans[i];
       break;
     }
     last = &spans[i];
   }
-  if (q == nullptr) return last->end() - width - gap;
-  if (q->start <= p - gap) return p;
-  const std::int32_t rightmostInQ = q->start + gap;
-  const std::int32_t leftmostInLast = last->end() - width - gap;
-  return p - leftmostInLast > rightmostInQ - p ? rightmostInQ : leftmostInLast;
+  const Wide leftmostInLast = end(*last) - width - gap;
+  if (q == nullptr) return static_cast<std::int32_t>(leftmostInLast);
+  if (q->start <= p - gap) return request.preferred;
+  const Wide rightmostInQ = q->start + gap;
+  return static_cast<std::int32_t>(p - leftmostInLast > rightmostInQ - p ? rightmostInQ : leftmostInLast);
 }
 
 }  // namespace vistamere

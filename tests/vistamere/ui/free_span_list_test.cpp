@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace vistamere {
@@ -77,6 +79,9 @@ TEST(FindPosition, ChoosesTheFirstFitTheFitOrTheNearerNeighbour) {
       {"one past the middle", false, 162, 203},
       {"beyond every span: the last one's leftmost", false, 900, 779},
       {"fits the last span", false, 700, 700},
+      // A stored offset at either end of the int range is just far off.
+      {"the largest offset: the last span's leftmost", false, std::numeric_limits<std::int32_t>::max(), 779},
+      {"the smallest offset: the first span", false, std::numeric_limits<std::int32_t>::min(), 0},
   };
   const FreeSpanList spans = Spans();
   ASSERT_EQ(spans.Spans(), (std::vector<Span>{{-3, 60}, {70, 10}, {100, 40}, {200, 30}, {300, 500}}));
