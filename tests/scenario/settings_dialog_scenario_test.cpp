@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -298,6 +299,52 @@ TEST_P(SettingsDialog, HelpOnAControlOpensItsTopicInAPopup) {
   }
   EXPECT_EQ(requests[0].data, static_cast<ULONG_PTR>(kTimer));
   EXPECT_EQ(requests[1].data, static_cast<ULONG_PTR>(kNested));
+}
+
+// Asks the settings dialog for help the ways the framework does, as it
+// first becomes active: the help command, the command-help message, and
+// the context-help command with the cursor over a control.
+bool s_helpAsked = false;
+LRESULT CALLBACK AskForHelpOnActivation(int code, WPARAM wParam, LPARAM lParam) {
+  const auto dialog = reinterpret_cast<HWND>(wParam);
+  if (code == HCBT_ACTIVATE && !s_helpAsked && GetDlgItem(dialog, kShowButton) != nullptr) {
+    s_helpAsked = true;
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDHELP, BN_CLICKED), 0);
+    PostMessageA(dialog, WM_COMMANDHELP, 0, 0);
+    RECT box{};
+    GetWindowRect(GetDlgItem(dialog, kShowButton), &box);
+    SetCursorPos((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    PostMessageA(dialog, WM_COMMAND, 0xE146, 0);
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_P(SettingsDialog, TheFrameworksHelpRequestsReachTheDialogsAndTheControlsTopics) {
+  Load();
+  s_helpAsked = false;
+  HHOOK hook = SetWindowsHookExA(WH_CBT, AskForHelpOnActivation, nullptr, GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  Run({DialogAction::Escape()});
+  UnhookWindowsHookEx(hook);
+  ASSERT_TRUE(s_helpAsked);
+  struct Row {
+    const char* name;
+    UINT command;
+    ULONG_PTR data;
+  };
+  const Row kRows[] = {
+      {"IDHELP", HELP_CONTEXT, 500},
+      {"WM_COMMANDHELP", HELP_CONTEXT, 500},
+      {"context help over a control", HELP_CONTEXTPOPUP, static_cast<ULONG_PTR>(kShowButton)},
+  };
+  const auto requests = standin::HelpRequests();
+  ASSERT_EQ(requests.size(), std::size(kRows));
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    SCOPED_TRACE(kRows[i].name);
+    EXPECT_EQ(requests[i].command, kRows[i].command);
+    EXPECT_EQ(requests[i].data, kRows[i].data);
+    EXPECT_EQ(requests[i].owner, adsw_acadMainWnd());
+  }
 }
 
 TEST_P(SettingsDialog, TheStoredPositionPlacesTheDialog) {
