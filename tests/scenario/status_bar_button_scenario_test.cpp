@@ -607,6 +607,15 @@ TEST_P(StatusBarButton, AStoredPositionFarBeyondTheBarPutsTheButtonAtItsLeftEnd)
   }
 }
 
+TEST_P(StatusBarButton, NeverBecomesADefaultPushButton) {
+  Load();
+  HWND button = Button();
+  // A dialog manager making it the default asks for BS_DEFPUSHBUTTON; the
+  // button takes the plain push button instead.
+  SendMessageA(button, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+  EXPECT_EQ(GetWindowLongA(button, GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
+}
+
 TEST_P(StatusBarButton, TellsOtherModulesWhenItIsNoObstacle) {
   Load();
   HWND button = Button();
