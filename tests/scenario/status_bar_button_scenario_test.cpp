@@ -607,6 +607,26 @@ TEST_P(StatusBarButton, AStoredPositionFarBeyondTheBarPutsTheButtonAtItsLeftEnd)
   }
 }
 
+// The WM_LBUTTONUP messages the status bar is sent through the queue.
+std::vector<LPARAM> g_barReleases;
+LRESULT CALLBACK RecordBarReleases(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* msg = reinterpret_cast<const MSG*>(lParam);
+  if (code == HC_ACTION && wParam == PM_REMOVE && msg->message == WM_LBUTTONUP &&
+      msg->hwnd == standin::hostStatusBarWindow() && msg->wParam == 0)
+    g_barReleases.push_back(msg->lParam);
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_P(StatusBarButton, APressOnTheButtonReleasesTheStatusBarsOwnTracking) {
+  Load();
+  g_barReleases.clear();
+  HHOOK hook = SetWindowsHookExA(WH_GETMESSAGE, RecordBarReleases, nullptr, GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  ClickOn(Button());
+  UnhookWindowsHookEx(hook);
+  EXPECT_EQ(g_barReleases, std::vector<LPARAM>{0});
+}
+
 TEST_P(StatusBarButton, NeverBecomesADefaultPushButton) {
   Load();
   HWND button = Button();
