@@ -48,10 +48,10 @@ HRESULT CoInitialize(LPVOID reserved);
 // in the other threading model (not counted), E_INVALIDARG for a non-null
 // `reserved` or unknown flags.
 HRESULT CoInitializeEx(LPVOID reserved, DWORD flags);
-// Undoes one successful CoInitialize(Ex). The last one releases the thread's
-// error object and frees every server module COM loaded (FreeLibrary),
-// whatever DllCanUnloadNow says, as the real platform does. Without a
-// matching initialisation it does nothing.
+// Undoes one successful CoInitialize(Ex). The thread's last one releases its
+// error object; when no thread is left in COM, every server module COM
+// loaded is freed (FreeLibrary), whatever DllCanUnloadNow says, as the real
+// platform does. Without a matching initialisation it does nothing.
 void CoUninitialize();
 
 // The class object of `clsid` queried for `iid`. Failure: *object nullptr;
@@ -69,15 +69,16 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, COSERVERINFO* serverInfo
 // IID_IUnknown); E_INVALIDARG for a null `object`; *object nullptr.
 HRESULT CoCreateInstance(REFCLSID clsid, LPUNKNOWN outer, DWORD context, REFIID iid,
                          LPVOID* object);
-// Frees every server module COM loaded on this thread whose DllCanUnloadNow
-// answers S_OK (a module without the export stays).
+// Frees every server module COM loaded whose DllCanUnloadNow answers S_OK (a
+// module without the export stays). Outside CoInitialize it does nothing.
 void CoFreeUnusedLibraries();
 // CoFreeUnusedLibraries; the delay and reserved value are ignored (a module
 // that answers S_OK goes at once).
 void CoFreeUnusedLibrariesEx(DWORD unloadDelay, DWORD reserved);
 
 // The class of a ProgID: HKCR\<progId>\CLSID's default value; when the key
-// has a CurVer subkey, the ProgID it names is used instead. Success: S_OK.
+// has a CurVer subkey naming a ProgID that has a class, that class instead
+// (one step only). Success: S_OK.
 // Failure: *clsid CLSID_NULL; E_INVALIDARG for null arguments,
 // CO_E_CLASSSTRING when the ProgID (or its CLSID value) is missing or not
 // a GUID. Works without CoInitialize.

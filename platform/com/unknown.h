@@ -49,10 +49,9 @@ using LPFNCANUNLOADNOW = HRESULT (*)();
 
 namespace standin {
 
-// Count of the live COM objects of the process, for leak checks: every object
-// the run-time creates (fonts, error objects, enumerators, connection points'
-// sinks are the client's) counts itself, and a server's objects may count
-// themselves by holding a LiveComObject member.
+// Count of the live COM objects of the process, for leak checks. Every object
+// the run-time makes (fonts, error objects, enumerators) counts itself; a
+// server's objects may count themselves by holding a LiveComObject member.
 long LiveComObjects();
 
 // A member that counts its owner among LiveComObjects for its lifetime.

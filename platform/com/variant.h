@@ -186,8 +186,9 @@ void VariantInit(VARIANTARG* variant);
 HRESULT VariantClear(VARIANTARG* variant);
 // Clears `dest`, then copies `source` into it: a new BSTR, one more
 // reference on an interface, a by-reference variant copied as the reference.
-// `dest` == `source` does nothing. Failure: DISP_E_BADVARTYPE (dest is then
-// VT_EMPTY), E_OUTOFMEMORY, E_INVALIDARG.
+// `dest` == `source` does nothing. Failure: DISP_E_BADVARTYPE for a source
+// type that is not provided (dest untouched), E_OUTOFMEMORY (dest is then
+// VT_EMPTY), E_INVALIDARG.
 HRESULT VariantCopy(VARIANTARG* dest, const VARIANTARG* source);
 // VariantCopy, following one VT_BYREF level to copy the value referred to.
 HRESULT VariantCopyInd(VARIANT* dest, const VARIANTARG* source);
