@@ -10,6 +10,7 @@
 #include "win32/registry.h"
 #include "win32/resource.h"
 #include "win32/user32.h"
+#include "win32/dialog.h"
 #include "win32/win32_types.h"
 #include "win32/commdlg.h"
 #include "win32/help.h"
