@@ -759,13 +759,18 @@ TEST_F(CadhostProgram, TheCourtyardTourShowsEveryKindOfObjectAndTheOptions) {
 }
 
 // The module registers itself when it starts; the next run with the same
-// profile loads it as the host starts, without being asked.
+// profile loads it as the host starts, without being asked, until the user
+// uninstalls it (answering Yes), after which no run loads it.
 TEST_F(CadhostProgram, ARunWithTheSameProfileFindsTheModuleItRegisteredLastTime) {
   const std::string drawing = std::string(CADHOST_SOURCE_DIR) + "/tests/cadhost/fixtures/survey.dxf";
   const Result first = RunTyped("(vistamere 750)\n", {"--arxload", VISTAMERE_16_PATH, drawing});
   ASSERT_EQ(first.status, 0) << first.err;
-  const Result second = RunTyped("(vistamere)\n", {drawing});
+  const Result second = RunTyped("(vistamere)\n#answer box yes\nVistamereUninstall\n", {drawing});
   ASSERT_EQ(second.status, 0) << second.err;
   EXPECT_NE(second.out.find("Vistamere loaded."), std::string::npos) << second.out;
   EXPECT_NE(second.out.find("(750 1 0 1 1 0 -1)"), std::string::npos) << second.out;
+  const Result third = RunTyped("(vistamere)\n", {drawing});
+  ASSERT_EQ(third.status, 0) << third.err;
+  EXPECT_EQ(third.out.find("Vistamere loaded."), std::string::npos) << third.out;
+  EXPECT_NE(third.out.find("no function definition: VISTAMERE"), std::string::npos) << third.out;
 }
