@@ -92,6 +92,44 @@ bool parse_integer(const std::string& text, long long minimum, long long maximum
 
 }  // namespace
 
+int AfxMessageBox(LPCTSTR text, UINT type, UINT) {
+  HWND owner = ::GetActiveWindow();
+  const char* caption = AfxGetModuleState()->m_lpszCurrentAppName;
+  if (caption == nullptr) caption = AfxGetAppModuleState()->m_lpszCurrentAppName;
+  return ::MessageBoxA(owner, text, caption != nullptr ? caption : "", type);
+}
+
+namespace {
+
+void exchange_integer(CDataExchange* dx, int id, long long& value, long long minimum, long long maximum,
+                      bool isSigned) {
+  if (dx->HasFailed()) return;
+  HWND control = dx->PrepareEditCtrl(id);
+  if (!dx->m_bSaveAndValidate) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%lld", value);
+    ::SetWindowTextA(control, text);
+    return;
+  }
+  long long parsed = 0;
+  if (!parse_integer(control_text(control), isSigned ? minimum : 0, maximum, parsed)) {
+    AfxMessageBox(prompt_text(Prompt::kInteger).c_str(), MB_OK | MB_ICONEXCLAMATION);
+    dx->Fail();
+    return;
+  }
+  value = parsed;
+}
+
+void check_range(CDataExchange* dx, long long value, long long minimum, long long maximum) {
+  if (dx->HasFailed() || !dx->m_bSaveAndValidate || (value >= minimum && value <= maximum)) return;
+  const std::string text = with_arguments(prompt_text(Prompt::kIntegerRange), std::to_string(minimum),
+                                          std::to_string(maximum));
+  AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
+  dx->Fail();
+}
+
+}  // namespace
+
 HWND CDataExchange::PrepareCtrl(int id) {
   HWND control = ::GetDlgItem(m_pDlgWnd->m_hWnd, id);
   m_hWndLastControl = control;
@@ -110,32 +148,6 @@ void CDataExchange::Fail() {
   if (!m_bSaveAndValidate || m_hWndLastControl == nullptr) return;
   ::SetFocus(m_hWndLastControl);
   if (m_bEditLastControl) ::SendMessageA(m_hWndLastControl, EM_SETSEL, 0, -1);
-}
-
-int AfxMessageBox(LPCTSTR text, UINT type, UINT) {
-  HWND owner = ::GetActiveWindow();
-  const char* caption = AfxGetModuleState()->m_lpszCurrentAppName;
-  if (caption == nullptr) caption = AfxGetAppModuleState()->m_lpszCurrentAppName;
-  return ::MessageBoxA(owner, text, caption != nullptr ? caption : "", type);
-}
-
-static void exchange_integer(CDataExchange* dx, int id, long long& value, long long minimum, long long maximum,
-                             bool isSigned) {
-  if (dx->HasFailed()) return;
-  HWND control = dx->PrepareEditCtrl(id);
-  if (!dx->m_bSaveAndValidate) {
-    char text[24];
-    std::snprintf(text, sizeof text, "%lld", value);
-    ::SetWindowTextA(control, text);
-    return;
-  }
-  long long parsed = 0;
-  if (!parse_integer(control_text(control), isSigned ? minimum : 0, maximum, parsed)) {
-    AfxMessageBox(prompt_text(Prompt::kInteger).c_str(), MB_OK | MB_ICONEXCLAMATION);
-    dx->Fail();
-    return;
-  }
-  value = parsed;
 }
 
 void DDX_Text(CDataExchange* dx, int id, int& value) {
@@ -168,14 +180,6 @@ void DDX_Check(CDataExchange* dx, int id, int& value) {
   } else {
     ::SendMessageA(control, BM_SETCHECK, static_cast<WPARAM>(value), 0);
   }
-}
-
-static void check_range(CDataExchange* dx, long long value, long long minimum, long long maximum) {
-  if (dx->HasFailed() || !dx->m_bSaveAndValidate || (value >= minimum && value <= maximum)) return;
-  const std::string text = with_arguments(prompt_text(Prompt::kIntegerRange), std::to_string(minimum),
-                                          std::to_string(maximum));
-  AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
-  dx->Fail();
 }
 
 void DDV_MinMaxInt(CDataExchange* dx, int value, int minimum, int maximum) {

@@ -180,6 +180,14 @@ const char* MessageBoxAnswerName(int id) {
 }  // namespace cadhost
 
 void ReportDialogAndMessageBoxAnswers(std::size_t& dialogsSeen, std::size_t& boxesSeen) {
+  // Boxes first: the usual one was asked from inside the dialog.
+  const std::vector<standin::MessageBoxEvent> boxes = standin::MessageBoxEvents();
+  for (std::size_t i = boxesSeen; i < boxes.size(); ++i) {
+    if (boxes[i].scripted) continue;
+    std::fprintf(stderr, "cadhost: the message box \"%s\" had no #answer queued: %s\n", boxes[i].text.c_str(),
+                 cadhost::MessageBoxAnswerName(boxes[i].result));
+  }
+  boxesSeen = boxes.size();
   const std::vector<standin::DialogEvent> dialogs = standin::DialogEvents();
   for (std::size_t i = dialogsSeen; i < dialogs.size(); ++i) {
     const standin::DialogEvent& e = dialogs[i];
@@ -195,11 +203,4 @@ void ReportDialogAndMessageBoxAnswers(std::size_t& dialogsSeen, std::size_t& box
     if (e.forced) std::fprintf(stderr, "cadhost: the dialog \"%s\" did not close on Escape: ended\n", e.caption.c_str());
   }
   dialogsSeen = dialogs.size();
-  const std::vector<standin::MessageBoxEvent> boxes = standin::MessageBoxEvents();
-  for (std::size_t i = boxesSeen; i < boxes.size(); ++i) {
-    if (boxes[i].scripted) continue;
-    std::fprintf(stderr, "cadhost: the message box \"%s\" had no #answer queued: %s\n", boxes[i].text.c_str(),
-                 cadhost::MessageBoxAnswerName(boxes[i].result));
-  }
-  boxesSeen = boxes.size();
 }

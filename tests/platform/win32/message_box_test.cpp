@@ -42,6 +42,7 @@ TEST_F(MessageBoxTest, TheQueuedButtonIsTheAnswerAndTheOwnerIsDisabledMeanwhile)
   standin::QueueMessageBoxAnswer(IDNO);
   // Owned by a child: the box is modal to the child's top-level window.
   EXPECT_EQ(MessageBoxA(m_child, "Keep the changes?", "Vistamere", MB_YESNOCANCEL | MB_ICONQUESTION), IDNO);
+  hook = nullptr;  // it refers to this test's locals
   EXPECT_TRUE(disabledMeanwhile);
   EXPECT_TRUE(IsWindowEnabled(m_owner));
   EXPECT_EQ(GetActiveWindow(), m_owner);
