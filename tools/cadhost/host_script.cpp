@@ -115,6 +115,12 @@ class StepParser {
     if (d == "#close") return Bare(StepKind::kClose, problem);
     if (d == "#document") return Count(StepKind::kDocument, 1, kMaxDocuments, "a document number", problem);
     if (d == "#answer") return Answer(problem);
+    if (d == "#com") {
+      m_step.kind = StepKind::kCom;
+      if (ParseComStep(m_argument, m_step.com, problem)) return true;
+      problem = "#com: " + problem;
+      return false;
+    }
     if (d == "#echo") {
       m_step.kind = StepKind::kEcho;
       m_step.text = std::string(m_argument);

@@ -21,6 +21,8 @@
 //   #close                           closes the current drawing
 //   #document 2                      makes the second open drawing current
 //   #echo Now the arcs               prints the text
+//   #com create app Vistamere.Application   drives an automation object
+//                                    (automation_step.h)
 //   ; a comment
 //   anything else                    typed at the command line
 #pragma once
@@ -30,6 +32,7 @@
 #include <string_view>
 #include <vector>
 
+#include "automation_step.h"
 #include "win32/gdi.h"
 #include "win32/input.h"
 #include "win32/win32_types.h"
@@ -61,6 +64,7 @@ enum class StepKind {
   kClose,
   kDocument,
   kEcho,
+  kCom,
 };
 
 struct ScriptStep {
@@ -81,6 +85,8 @@ struct ScriptStep {
   // (The font dialog is the one question the host's platform asks.)
   bool answerCancel = false;
   LOGFONTA answerFont{};
+  // #com: what the automation client does.
+  ComStep com;
 };
 
 // Reads script text; `name` is what messages call the file. Success: true
