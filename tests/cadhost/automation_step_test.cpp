@@ -155,9 +155,9 @@ const ErrorRow kErrorRows[] = {
      "e.txt:1: #com: expected a value (an integer, a real, a \"string\", True, False or an object's name), found "
      "0x10"},
     {"an unclosed string", "#com put ext ObjectClass \"AcDbLine",
-     "e.txt:1: #com: the string starting at column 22 has no closing quote"},
+     "e.txt:1: #com: the string \"AcDbLine has no closing quote"},
     {"a string ending in a backslash", "#com put ext ObjectClass \"AcDbLine\\",
-     "e.txt:1: #com: the string starting at column 22 has no closing quote"},
+     "e.txt:1: #com: the string \"AcDbLine\\ has no closing quote"},
     {"an unknown escape", "#com put ext ObjectClass \"C:\\dir\"",
      "e.txt:1: #com: unknown escape \\d in a string (\\\" \\\\ \\n \\t \\r)"},
     {"a string run on into a word", "#com put ext ObjectClass \"Ac\"DbLine",

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace cadhost {
 
@@ -63,7 +64,7 @@ bool Tokenize(std::string_view text, std::vector<Token>& tokens, std::string& pr
       }
     }
     if (!closed) {
-      problem = "the string starting at column " + std::to_string(opening + 1) + " has no closing quote";
+      problem = "the string " + std::string(text.substr(opening)) + " has no closing quote";
       return false;
     }
     if (at < text.size() && !IsSpace(text[at])) {
@@ -273,9 +274,12 @@ std::string FormatComValue(const ComValue& value) {
       // The shortest form that reads back as the same number, with a point
       // so that it stays a real.
       char text[40];
+      // Plain digits unless the number is very large or very small.
+      const double size = std::fabs(value.real);
+      const bool plain = size == 0.0 || (size >= 1e-4 && size < 1e15);
       for (int digits = 1; digits <= 17; ++digits) {
         std::snprintf(text, sizeof text, "%.*g", digits, value.real);
-        if (std::strtod(text, nullptr) == value.real) break;
+        if (std::strtod(text, nullptr) == value.real && (!plain || std::strchr(text, 'e') == nullptr)) break;
       }
       std::string shown = text;
       if (shown.find_first_of(".eEn") == std::string::npos) shown += ".0";
