@@ -157,6 +157,12 @@ TEST_F(CadhostAutomation, SettingsThePopupAndExtendersWorkInBothBuilds) {
       "#at 16 1\n"
       "#wait 600\n"
       "#popup\n"
+      // Answering nothing any more, the sink still hears the event.
+      "#com answer ext AddScopeText\n"
+      "#at 23 14\n"
+      "#at 16 1\n"
+      "#wait 600\n"
+      "#popup\n"
       // The module goes: the popup with it, and the scope windows say so.
       "#arxunload " +
       std::string("MODULE") +
@@ -184,7 +190,8 @@ TEST_F(CadhostAutomation, SettingsThePopupAndExtendersWorkInBothBuilds) {
         // Never set, the class name reads as the member says.
         "ext.ObjectClass: 0x8007000E E_OUTOFMEMORY\n",
         "event ext.AddScopeText(AcadEntity=<object>, Prefix=\"\", Body=\"LINE\\nLayer: Walls,",
-        "| LINE\n", "| Length: 2.00  Angle: 90\n| Checked\nevent sw.Destroyed()\n",
+        "| LINE\n", "| Length: 2.00  Angle: 90\n| Checked\n",
+        "event ext.AddScopeText(", "| Length: 2.00  Angle: 90\nevent sw.Destroyed()\n",
         "sw.Engage(): 0x80004005 E_FAIL\n", "sw.Visible = False\n",
         // The application object lives on while COM holds the module.
         "app.TimerInterval = 500\n",
