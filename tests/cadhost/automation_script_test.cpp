@@ -127,6 +127,8 @@ TEST_F(CadhostAutomation, SettingsThePopupAndExtendersWorkInBothBuilds) {
       // The same object: what one client puts the other reads.
       "#com put again TimerInterval -5\n"
       "#com get app TimerInterval\n"
+      // The application object itself holds it: the LISP function reads it.
+      "(vistamere)\n"
       // An integer reaches the boolean as VariantChangeType makes it:
       // non-zero is VARIANT_TRUE.
       "#com put app Enabled 0\n"
@@ -179,7 +181,7 @@ TEST_F(CadhostAutomation, SettingsThePopupAndExtendersWorkInBothBuilds) {
     EXPECT_EQ(result.err, "");
     ExpectInOrder(result.out, {
         "app = new Vistamere.Application\n", "again = new Vistamere.Application.1\n",
-        "again.TimerInterval := -5\n", "app.TimerInterval = -5\n",
+        "again.TimerInterval := -5\n", "app.TimerInterval = -5\n", "(vistamere)\n(-5 ",
         "app.Enabled := 0\n", "again.Enabled = False\n", "app.Enabled := 1\n", "again.Enabled = True\n",
         "\"Invasive\"=dword:00000000\n", "\"TimerInterval\"=dword:000001f4\n",
         "[HKEY_CLASSES_ROOT\\Vistamere.Application]\n@=\"Vistamere Application Class\"\n",
