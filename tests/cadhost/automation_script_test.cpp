@@ -101,7 +101,10 @@ TEST_F(CadhostAutomation, TheAutomationTourShowsTheExtendersLineInThePopup) {
   EXPECT_EQ(result.err, "");
   ExpectInOrder(result.out, {
       "app = new Vistamere.Application\n", "app.Enabled = True\n", "app.TimerInterval = 500\n",
-      "app.TimerInterval := 750\n", "app.TimerInterval = 750\n", "\"TimerInterval\"=dword:000002ee\n",
+      "app.TimerInterval := 750\n", "app.TimerInterval = 750\n",
+      "font = app.DefaultScopeFont = <object>\n", "font.Name = \"Arial\"\n", "font.Name := \"Courier New\"\n",
+      "font.Bold := True\n", "app.DefaultScopeFont := font\n",
+      "\"FontTypeface\"=\"Courier New\"\n", "\"FontWeight\"=dword:000002bc\n", "\"TimerInterval\"=dword:000002ee\n",
       "sw = app.ScopeWindow = <IScopeWindow>\n", "sink sw: _IScopeWindowEvents\n", "sw.Engage()\n",
       "sw.Visible = True\n", "scope: shown ", "| LINE\n", "| Length: 2.00  Angle: 90\n",
       "sw.Engage(False)\n", "sw.Visible = False\n",
