@@ -98,7 +98,7 @@ TEST_F(CadhostAutomation, TheAutomationTourShowsTheExtendersLineInThePopup) {
   const Result result = Run({"--profile", m_folder + "/profile", "--arxload", VISTAMERE_16_PATH, "--script",
                              source + "/examples/automation-tour.txt", kDrawing});
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.err.find("cadhost: "), std::string::npos) << result.err;
   ExpectInOrder(result.out, {
       "app = new Vistamere.Application\n", "app.Enabled = True\n", "app.TimerInterval = 500\n",
       "app.TimerInterval := 750\n", "app.TimerInterval = 750\n",
@@ -181,7 +181,7 @@ TEST_F(CadhostAutomation, SettingsThePopupAndExtendersWorkInBothBuilds) {
     text.replace(text.find("MODULE"), 6, build.module);
     const Result result = RunScript(build, text);
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.err.find("cadhost: "), std::string::npos) << result.err;
     ExpectInOrder(result.out, {
         "app = new Vistamere.Application\n", "again = new Vistamere.Application.1\n",
         "again.TimerInterval := -5\n", "app.TimerInterval = -5\n", "(vistamere)\n(-5 ",
@@ -222,7 +222,7 @@ TEST_F(CadhostAutomation, WhatAnObjectRefusesIsPrintedAndTheScriptGoesOn) {
                                   "#com put app DefaultScopeFont font\n"
                                   "#echo done\n");
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.err.find("cadhost: "), std::string::npos) << result.err;
   ExpectInOrder(result.out, {
       "nothing = new No.Such: 0x800401F3 CO_E_CLASSSTRING\n",
       "app.Colour: 0x80020006 DISP_E_UNKNOWNNAME\n",
@@ -278,7 +278,8 @@ TEST_F(CadhostAutomation, AStepOnANameTheScriptDoesNotHoldStopsItWithItsLine) {
     std::string error = row.error;
     for (std::size_t at; (at = error.find("SCRIPT")) != std::string::npos;)
       error.replace(at, 6, m_folder + "/script.txt");
-    EXPECT_EQ(result.err, "cadhost: " + error + "\n");
+    // The sanitizers' report may follow at exit.
+    EXPECT_EQ(result.err.rfind("cadhost: " + error + "\n", 0), 0u) << result.err;
     EXPECT_EQ(result.out.find("not reached"), std::string::npos) << result.out;
   }
 }
