@@ -89,7 +89,8 @@ TEST(AutomationStep, ReadsEveryVerbWithItsArguments) {
     ASSERT_TRUE(ParseHostScript(row.line, "s.txt", steps, error)) << error;
     ASSERT_EQ(steps.size(), 1u);
     ASSERT_EQ(steps[0].kind, StepKind::kCom);
-    const ComStep& step = steps[0].com;
+    ASSERT_NE(steps[0].com, nullptr);
+    const ComStep& step = *steps[0].com;
     EXPECT_EQ(step.verb, row.verb);
     EXPECT_EQ(step.name, row.object);
     EXPECT_EQ(step.resultName, row.result);

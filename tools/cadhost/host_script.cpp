@@ -1,6 +1,8 @@
 // Host scripts: reading the steps of a script and checking their arguments.
 #include "host_script.h"
 
+#include "automation_step.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -116,10 +118,14 @@ class StepParser {
     if (d == "#document") return Count(StepKind::kDocument, 1, kMaxDocuments, "a document number", problem);
     if (d == "#answer") return Answer(problem);
     if (d == "#com") {
+      ComStep com;
+      if (!ParseComStep(m_argument, com, problem)) {
+        problem = "#com: " + problem;
+        return false;
+      }
       m_step.kind = StepKind::kCom;
-      if (ParseComStep(m_argument, m_step.com, problem)) return true;
-      problem = "#com: " + problem;
-      return false;
+      m_step.com = std::make_shared<const ComStep>(std::move(com));
+      return true;
     }
     if (d == "#echo") {
       m_step.kind = StepKind::kEcho;

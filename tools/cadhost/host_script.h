@@ -27,17 +27,19 @@
 //   anything else                    typed at the command line
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "automation_step.h"
 #include "win32/gdi.h"
 #include "win32/input.h"
 #include "win32/win32_types.h"
 
 namespace cadhost {
+
+struct ComStep;  // automation_step.h
 
 enum class StepKind {
   kOpen,
@@ -81,12 +83,12 @@ struct ScriptStep {
   double world[4] = {0.0, 0.0, 0.0, 0.0};
   UINT virtualKey = 0;
   standin::MouseButton button = standin::MouseButton::kLeft;
+  // #com: what the automation client does.
+  std::shared_ptr<const ComStep> com;
   // #answer: the font the next font dialog is confirmed with, or cancel.
   // (The font dialog is the one question the host's platform asks.)
   bool answerCancel = false;
   LOGFONTA answerFont{};
-  // #com: what the automation client does.
-  ComStep com;
 };
 
 // Reads script text; `name` is what messages call the file. Success: true
