@@ -174,7 +174,13 @@ TEST_F(CadhostAutomation, SettingsThePopupAndExtendersWorkInBothBuilds) {
       "\n"
       "#com call sw Engage\n"
       "#com get sw Visible\n"
-      "#com get app TimerInterval\n";
+      "#com get app TimerInterval\n"
+      // Nothing makes the unloaded module a new popup; its stored font can
+      // still be read.
+      "#com get late = app ScopeWindow\n"
+      "#com get font = app DefaultScopeFont\n"
+      "#com put app DefaultScopeFont font\n"
+      "#com get font Name\n";
   for (const Build& build : kBuilds) {
     SCOPED_TRACE(build.name);
     std::string text = script;
@@ -200,6 +206,8 @@ TEST_F(CadhostAutomation, SettingsThePopupAndExtendersWorkInBothBuilds) {
         "sw.Engage(): 0x80004005 E_FAIL\n", "sw.Visible = False\n",
         // The application object lives on while COM holds the module.
         "app.TimerInterval = 500\n",
+        "late = app.ScopeWindow: 0x80004005 E_FAIL\n", "font = app.DefaultScopeFont = <object>\n",
+        "app.DefaultScopeFont := font: 0x80004005 E_FAIL\n", "font.Name = \"Arial\"\n",
     });
   }
 }
