@@ -162,6 +162,13 @@ TEST_F(CadhostAutomation, SettingsThePopupAndExtendersWorkInBothBuilds) {
       "#at 16 1\n"
       "#wait 600\n"
       "#popup\n"
+      // A handler that raises an error after it has answered leaves the
+      // description as it was.
+      "#com raise ext AddScopeText \"No owner on record\"\n"
+      "#at 23 14\n"
+      "#at 16 1\n"
+      "#wait 600\n"
+      "#popup\n"
       // Answering nothing any more, the sink still hears the event.
       "#com answer ext AddScopeText\n"
       "#at 23 14\n"
@@ -202,7 +209,8 @@ TEST_F(CadhostAutomation, SettingsThePopupAndExtendersWorkInBothBuilds) {
         "ext.ObjectClass: 0x8007000E E_OUTOFMEMORY\n",
         "event ext.AddScopeText(AcadEntity=<object>, Prefix=\"\", Body=\"LINE\\nLayer: Walls,",
         "| LINE\n", "| Length: 2.00  Angle: 90\n| Checked\n",
-        "event ext.AddScopeText(", "| Length: 2.00  Angle: 90\nevent sw.Destroyed()\n",
+        "event ext.AddScopeText(", "| Length: 2.00  Angle: 90\nevent ext.AddScopeText(",
+        "| Length: 2.00  Angle: 90\nevent sw.Destroyed()\n",
         "sw.Engage(): 0x80004005 E_FAIL\n", "sw.Visible = False\n",
         // The application object lives on while COM holds the module.
         "app.TimerInterval = 500\n",

@@ -78,6 +78,8 @@ const StepRow kStepRows[] = {
     {"an empty answer is a line too", "#com answer ext AddScopeText Prefix \"\"", ComVerb::kAnswer, "ext", "",
      "AddScopeText", {}, "Prefix", true, ""},
     {"answer nothing any more", "#com answer ext AddScopeText", ComVerb::kAnswer, "ext", "", "AddScopeText", {}},
+    {"raise", "#com raise ext AddScopeText \"No owner on record\"", ComVerb::kRaise, "ext", "", "AddScopeText", {},
+     "", true, "No owner on record"},
     {"release", "#com release sw", ComVerb::kRelease, "sw", "", "", {}},
 };
 
@@ -124,11 +126,11 @@ struct ErrorRow {
 };
 
 const ErrorRow kErrorRows[] = {
-    {"no verb", "#com", "e.txt:1: #com: expected #com a verb (create, get, put, call, sink, answer, release)"},
+    {"no verb", "#com", "e.txt:1: #com: expected #com a verb (create, get, put, call, sink, answer, raise, release)"},
     {"unknown verb", "#com delete app",
-     "e.txt:1: #com: unknown #com verb delete (create, get, put, call, sink, answer, release)"},
+     "e.txt:1: #com: unknown #com verb delete (create, get, put, call, sink, answer, raise, release)"},
     {"verbs are lower case", "#com Create app X.Y",
-     "e.txt:1: #com: unknown #com verb Create (create, get, put, call, sink, answer, release)"},
+     "e.txt:1: #com: unknown #com verb Create (create, get, put, call, sink, answer, raise, release)"},
     {"create without a ProgID", "#com create app",
      "e.txt:1: #com: expected #com create NAME PROGID, found create app"},
     {"create with a quoted ProgID", "#com create app \"Vistamere.Application\"",
@@ -174,6 +176,10 @@ const ErrorRow kErrorRows[] = {
      "answering), found answer ext AddScopeText Body Owner"},
     {"answer with a quoted parameter", "#com answer ext AddScopeText \"Body\" \"Owner\"",
      "e.txt:1: #com: expected an object's name (letters, digits, _), found \"Body\""},
+    {"raise without a description", "#com raise ext AddScopeText",
+     "e.txt:1: #com: expected #com raise NAME EVENT \"DESCRIPTION\", found raise ext AddScopeText"},
+    {"raise with an unquoted description", "#com raise ext AddScopeText Owner",
+     "e.txt:1: #com: expected #com raise NAME EVENT \"DESCRIPTION\", found raise ext AddScopeText Owner"},
     {"answer without an event", "#com answer ext",
      "e.txt:1: #com: expected #com answer NAME EVENT [PARAMETER] \"LINE\" (or answer NAME EVENT, to stop "
      "answering), found answer ext"},

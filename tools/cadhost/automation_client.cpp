@@ -299,9 +299,14 @@ HRESULT FindEventInterface(IDispatch* object, standin::ComPtr<ITypeInfo>& events
 // so a source that keeps it longer finds a sink that only says S_OK.
 class EventSink final : public IDispatch {
  public:
+  // A line appended, then an error raised (as a macro's handler raises one
+  // after it has assigned to its arguments); either may be missing.
   struct Reply {
-    UINT parameter;  // In declaration order.
-    std::string line;  // In the host's code page.
+    bool appends = false;
+    UINT parameter = 0;  // In declaration order.
+    std::string line;    // In the host's code page.
+    bool raises = false;
+    std::string description;  // UTF-8.
   };
 
   EventSink(std::string objectName, standin::ComPtr<ITypeInfo> events, const IID& iid,
@@ -311,7 +316,17 @@ class EventSink final : public IDispatch {
   void Detach() { m_print = nullptr; }
   ITypeInfo* events() const { return m_events.get(); }
   const IID& iid() const { return m_iid; }
-  void SetReply(DISPID id, Reply reply) { m_replies[id] = std::move(reply); }
+  void SetLine(DISPID id, UINT parameter, std::string line) {
+    Reply& reply = m_replies[id];
+    reply.appends = true;
+    reply.parameter = parameter;
+    reply.line = std::move(line);
+  }
+  void SetRaise(DISPID id, std::string description) {
+    Reply& reply = m_replies[id];
+    reply.raises = true;
+    reply.description = std::move(description);
+  }
   void ClearReply(DISPID id) { m_replies.erase(id); }
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
@@ -343,8 +358,8 @@ class EventSink final : public IDispatch {
   HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
     return m_events->GetIDsOfNames(names, count, ids);
   }
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
-                                   UINT*) noexcept override {
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*,
+                                   EXCEPINFO* exception, UINT*) noexcept override {
     try {
       if (m_print == nullptr || !*m_print) return S_OK;
       const UINT count = params != nullptr ? params->cArgs : 0;
@@ -363,22 +378,32 @@ class EventSink final : public IDispatch {
       }
       for (BSTR name : names) SysFreeString(name);
       (*m_print)(line + ")\n");
-      const auto reply = m_replies.find(id);
-      if (reply == m_replies.end() || reply->second.parameter >= count) return S_OK;
-      VARIANT& argument = params->rgvarg[count - 1 - reply->second.parameter];
-      if (argument.vt != (VT_BYREF | VT_BSTR) || argument.pbstrVal == nullptr) return DISP_E_TYPEMISMATCH;
-      // What a client does when it assigns to a by-reference string: the
-      // old string is freed and the new one stored in its place.
-      std::string text;
-      (void)WideToAnsi(std::u16string_view(*argument.pbstrVal != nullptr ? *argument.pbstrVal : u"",
-                                           SysStringLen(*argument.pbstrVal)),
-                       text);
-      if (!text.empty() && text.back() != '\n') text += "\n";
-      BSTR answered = standin::AllocBstr(AnsiToWide(text + reply->second.line));
-      if (answered == nullptr) return E_OUTOFMEMORY;
-      SysFreeString(*argument.pbstrVal);
-      *argument.pbstrVal = answered;
-      return S_OK;
+      const auto found = m_replies.find(id);
+      if (found == m_replies.end()) return S_OK;
+      const Reply& reply = found->second;
+      if (reply.appends && reply.parameter < count) {
+        VARIANT& argument = params->rgvarg[count - 1 - reply.parameter];
+        if (argument.vt != (VT_BYREF | VT_BSTR) || argument.pbstrVal == nullptr) return DISP_E_TYPEMISMATCH;
+        // What a client does when it assigns to a by-reference string: the
+        // old string is freed and the new one stored in its place.
+        std::string text;
+        (void)WideToAnsi(std::u16string_view(*argument.pbstrVal != nullptr ? *argument.pbstrVal : u"",
+                                             SysStringLen(*argument.pbstrVal)),
+                         text);
+        if (!text.empty() && text.back() != '\n') text += "\n";
+        BSTR answered = standin::AllocBstr(AnsiToWide(text + reply.line));
+        if (answered == nullptr) return E_OUTOFMEMORY;
+        SysFreeString(*argument.pbstrVal);
+        *argument.pbstrVal = answered;
+      }
+      if (!reply.raises) return S_OK;
+      if (exception != nullptr) {
+        *exception = EXCEPINFO{};
+        exception->scode = E_FAIL;
+        exception->bstrSource = standin::AllocBstrFromUtf8("cadhost");
+        exception->bstrDescription = standin::AllocBstrFromUtf8(reply.description);
+      }
+      return DISP_E_EXCEPTION;
     } catch (...) {
       return E_UNEXPECTED;
     }
@@ -460,7 +485,8 @@ bool AutomationClient::Run(const ComStep& step, const std::string& where, std::s
     case ComVerb::kPut:
     case ComVerb::kCall: return Invoke(step, problem);
     case ComVerb::kSink: return Sink(step, problem);
-    case ComVerb::kAnswer: return Answer(step, problem);
+    case ComVerb::kAnswer:
+    case ComVerb::kRaise: return Answer(step, problem);
     case ComVerb::kRelease:
       if (Find(step.name, problem) == nullptr) return false;
       Drop(step.name);
@@ -641,6 +667,10 @@ bool AutomationClient::Answer(const ComStep& step, std::string& problem) {
     held->sink->ClearReply(id);
     return true;
   }
+  if (step.verb == ComVerb::kRaise) {
+    held->sink->SetRaise(id, step.answer);
+    return true;
+  }
   // The by-reference string parameters of the event, by name.
   TypeAttrScope attr{events};
   if (FAILED(events->GetTypeAttr(&attr.attr)) || attr.attr == nullptr) {
@@ -685,7 +715,7 @@ bool AutomationClient::Answer(const ComStep& step, std::string& problem) {
     problem = "the answer \"" + step.answer + "\" has a character the host's code page lacks";
     return false;
   }
-  held->sink->SetReply(id, EventSink::Reply{*chosen, line});
+  held->sink->SetLine(id, *chosen, std::move(line));
   return true;
 }
 

@@ -153,7 +153,7 @@ class ComStepParser {
   ComStepParser(std::vector<Token> tokens, ComStep& step) : m_tokens(std::move(tokens)), m_step(step) {}
 
   bool Parse(std::string& problem) {
-    if (m_tokens.empty()) return Usage("a verb (create, get, put, call, sink, answer, release)", problem);
+    if (m_tokens.empty()) return Usage("a verb (create, get, put, call, sink, answer, raise, release)", problem);
     const std::string& verb = m_tokens[0].text;
     if (!m_tokens[0].quoted) {
       if (verb == "create") return Create(problem);
@@ -162,9 +162,10 @@ class ComStepParser {
       if (verb == "call") return Member(ComVerb::kCall, problem);
       if (verb == "sink") return Bare(ComVerb::kSink, problem);
       if (verb == "answer") return Answer(problem);
+      if (verb == "raise") return Raise(problem);
       if (verb == "release") return Bare(ComVerb::kRelease, problem);
     }
-    problem = "unknown #com verb " + verb + " (create, get, put, call, sink, answer, release)";
+    problem = "unknown #com verb " + verb + " (create, get, put, call, sink, answer, raise, release)";
     return false;
   }
 
@@ -249,6 +250,16 @@ class ComStepParser {
     if (!m_tokens.back().quoted) return Usage(form, problem);
     m_step.hasAnswer = true;
     m_step.answer = m_tokens.back().text;
+    return true;
+  }
+
+  // raise NAME EVENT "DESCRIPTION".
+  bool Raise(std::string& problem) {
+    if (m_tokens.size() != 4 || !m_tokens[3].quoted) return Usage("raise NAME EVENT \"DESCRIPTION\"", problem);
+    if (!Name(1, m_step.name, problem) || !Name(2, m_step.member, problem)) return false;
+    m_step.verb = ComVerb::kRaise;
+    m_step.hasAnswer = true;
+    m_step.answer = m_tokens[3].text;
     return true;
   }
 

@@ -7,6 +7,7 @@
 //   #com call sw Engage True
 //   #com sink ext
 //   #com answer ext AddScopeText Body "Owner: survey"
+//   #com raise ext AddScopeText "No owner on record"
 //   #com release sw
 #pragma once
 
@@ -16,7 +17,7 @@
 
 namespace cadhost {
 
-enum class ComVerb { kCreate, kGet, kPut, kCall, kSink, kAnswer, kRelease };
+enum class ComVerb { kCreate, kGet, kPut, kCall, kSink, kAnswer, kRaise, kRelease };
 
 // A literal argument as written: a 32-bit integer, a real, a "string"
 // (UTF-8, escapes resolved), True/False, or the name of an object the
@@ -44,6 +45,7 @@ struct ComStep {
   std::vector<ComValue> arguments;
   // answer: the by-reference string parameter the line goes to (empty: the
   // event's last one) and the line (UTF-8); no line clears the answer.
+  // raise: the description of the error the sink answers with, in `answer`.
   std::string parameter;
   bool hasAnswer = false;
   std::string answer;
