@@ -9,3 +9,12 @@ set_target_properties(ed_lisp_module PROPERTIES SUFFIX ".arx"
 add_dependencies(${AREA_TEST_TARGET} ed_lisp_module)
 target_compile_definitions(${AREA_TEST_TARGET} PRIVATE
   LISP_MODULE_PATH="$<TARGET_FILE:ed_lisp_module>")
+# An automation server the LISP bridge tests create by its ProgID.
+add_library(ed_automation_server MODULE ${CMAKE_CURRENT_LIST_DIR}/fixtures/automation_server.cpp)
+target_link_libraries(ed_automation_server PRIVATE platform_com)
+loadable_module_options(ed_automation_server)
+set_target_properties(ed_automation_server PROPERTIES
+  LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/test_modules)
+add_dependencies(${AREA_TEST_TARGET} ed_automation_server)
+target_compile_definitions(${AREA_TEST_TARGET} PRIVATE
+  AUTOMATION_SERVER_PATH="$<TARGET_FILE:ed_automation_server>")

@@ -133,6 +133,10 @@ std::span<const Builtin> list_builtins();
 std::span<const Builtin> string_builtins();
 std::span<const Builtin> form_builtins();
 std::span<const Builtin> host_builtins();
+std::span<const Builtin> com_builtins();
+// The bridge's keywords (:vlax-true, :vlax-false, :vlax-null) and variant
+// type names (vlax-vbLong ...).
+void define_com_symbols(SymbolTable& symbols);
 
 // Makes a proper list from values.
 Value make_list(std::span<const Value> items);
