@@ -152,8 +152,9 @@ Result fn_load_com(Interpreter&, Arguments) { return Value(); }
 
 // (vlax-create-object progid): a new object of the class, nil when the
 // class is not registered or will not make one.
-Result fn_create_object(Interpreter&, Arguments args) {
+Result fn_create_object(Interpreter& lisp, Arguments args) {
   if (args[0].kind() != ValueKind::kString) return bad_argument_type("stringp", args[0]);
+  if (!lisp.limits().hostEffects) return Value();
   const std::u16string progId = wide_from_ansi(args[0].string());
   CLSID clsid{};
   if (progId.empty() || FAILED(CLSIDFromProgID(progId.c_str(), &clsid))) return Value();

@@ -69,7 +69,8 @@ struct Limits {
   // evaluation budget exhausted"; 0 means no limit (the host has none: the
   // user stops a runaway loop). The fuzz target sets one.
   std::uint64_t budget = 0;
-  // Whether command, arxload and arxunload reach the host.
+  // Whether command, arxload, arxunload and vlax-create-object (which
+  // loads server modules) reach the host.
   bool hostEffects = true;
 };
 
