@@ -117,6 +117,7 @@ TEST_F(LispCom, FontPropertiesReadAndChangeThroughIDispatch) {
       // Currency, ten-thousandths of a point.
       {"size is a real", "(vlax-get-property font 'Size)", "\n9.0"},
       {"boolean false", "(vlax-get-property font 'Bold)", "\n:vlax-false"},
+      {"a script tests it with eq", "(eq (vlax-get-property font 'Bold) :vlax-false)", "\nT"},
       {"short integer", "(vlax-get-property font 'Weight)", "\n400"},
       {"put returns nil", "(vlax-put-property font 'Bold :vlax-true)", "\nnil"},
       {"boolean true", "(vlax-get-property font 'Bold)", "\n:vlax-true"},
