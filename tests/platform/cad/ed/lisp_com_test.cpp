@@ -56,6 +56,9 @@ class LispCom : public ::testing::Test {
     const std::string clsid = guid_text(CLSID_LispTestGadget);
     set_default_value("CLSID\\" + clsid + "\\InprocServer32", AUTOMATION_SERVER_PATH);
     set_default_value(std::string(kLispTestGadgetProgId) + "\\CLSID", clsid);
+    const std::string meter = guid_text(CLSID_LispTestMeter);
+    set_default_value("CLSID\\" + meter + "\\InprocServer32", AUTOMATION_SERVER_PATH);
+    set_default_value(std::string(kLispTestMeterProgId) + "\\CLSID", meter);
     ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
 
     standin::resetLispSession();
@@ -269,6 +272,38 @@ TEST_F(LispCom, PropertiesOfAServerReadWriteAndRefuse) {
       {"asking leaves the value", "(vlax-get-property g 'Count)", "\n34"},
   };
   ExpectPrinted({"(setq g (vlax-create-object \"LispTest.Gadget\"))"}, kRows, std::size(kRows));
+}
+
+TEST_F(LispCom, TypeInformationNamesTheInterfaceAndTellsWhatAMemberIsWithoutCallingIt) {
+  Typed("(setq m (vlax-create-object \"LispTest.Meter\"))");
+  EXPECT_TRUE(std::regex_match(Typed("m"), std::regex("\n#<VLA-OBJECT IMeter [0-9a-f]{8}>"))) << Typed("m");
+  EXPECT_TRUE(std::regex_match(Typed("(vlax-make-variant m)"),
+                               std::regex("\n#<variant 9 #<VLA-OBJECT IMeter [0-9a-f]{8}>>")))
+      << Typed("(vlax-make-variant m)");
+  static constexpr Row kRows[] = {
+      {"put", "(vlax-put-property m 'Reading 5)", "\nnil"},
+      {"method", "(vlax-method-applicable-p m 'Reset)", "\nT"},
+      {"a method is no property", "(vlax-property-available-p m 'Reset)", "\nnil"},
+      {"writable property", "(vlax-property-available-p m 'Reading T)", "\nT"},
+      {"read-only property", "(vlax-property-available-p m 'Serial)", "\nT"},
+      {"read-only is not writable", "(vlax-property-available-p m 'Serial T)", "\nnil"},
+      {"a property is no method", "(vlax-method-applicable-p m 'Reading)", "\nnil"},
+      {"unknown", "(vlax-method-applicable-p m 'Rewind)", "\nnil"},
+      // A late-bound probe would take it for a method: it answers no get.
+      {"write-only is no method", "(vlax-method-applicable-p m 'Target)", "\nnil"},
+      {"write-only is no available property", "(vlax-property-available-p m 'Target)", "\nnil"},
+      {"asking called nothing", "(list (vlax-get-property m 'Resets) (vlax-get-property m 'Reading))", "\n(0 5)"},
+      {"the method", "(vlax-invoke-method m 'Reset)", "\n5"},
+      {"it ran once", "(list (vlax-get-property m 'Resets) (vlax-get-property m 'Reading))", "\n(1 0)"},
+      {"short", "(vlax-get-property m 'Serial)", "\n3"},
+      {"read-only refuses a put", "(vlax-put-property m 'Serial 1)",
+       "\n; error: ActiveX Server returned an error: Member not found"},
+      {"too many arguments", "(vlax-invoke-method m 'Reset 1)",
+       "\n; error: ActiveX Server returned an error: Invalid number of parameters"},
+      {"value of the wrong type", "(vlax-put-property m 'Reading \"many\")",
+       "\n; error: ActiveX Server returned an error: Type mismatch"},
+  };
+  ExpectPrinted({}, kRows, std::size(kRows));
 }
 
 TEST_F(LispCom, MethodsAnswerOrFailWithTheServersDescription) {

@@ -1,20 +1,22 @@
 // The COM bridge: vlax-create-object and its kin, late-bound property and
 // method calls through IDispatch, variants, and vl-catch-all-apply.
 //
-// Status: every call is late-bound (GetIDsOfNames, then Invoke); no type
-// information is read, so results come back as LISP values by their
-// VARIANT type, not by the member's declared type, and objects print
-// without their interface name. There is no running-object table:
-// vlax-get-or-create-object always creates. vlax-property-available-p asks
-// for the property's value (and, to check modification, a put with no
-// value, which a writable property refuses with another code than
-// DISP_E_MEMBERNOTFOUND); vlax-method-applicable-p takes a known name that
-// is no readable property for a method. Safearrays are not provided.
+// Status: every call is late-bound (GetIDsOfNames, then Invoke), and
+// results come back as LISP values by their VARIANT type, not by the
+// member's declared type. Type information, when the object gives it, names
+// the object's interface and tells vlax-property-available-p and
+// vlax-method-applicable-p what a member is; without it they probe: a
+// property answers a get (and, to check modification, a put with no value
+// refused with another code than DISP_E_MEMBERNOTFOUND), and a known name
+// that answers no get is taken for a method. There is no running-object
+// table: vlax-get-or-create-object always creates. Safearrays are not
+// provided.
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cad/ed/lisp/internal/com_type_info.h"
 #include "cad/ed/lisp/internal/com_values.h"
 #include "cad/ed/lisp/internal/interpreter.h"
 #include "cad/ed/lisp/internal/printer.h"
@@ -202,8 +204,12 @@ Result fn_property_available_p(Interpreter& lisp, Arguments args) {
   DISPID id = DISPID_UNKNOWN;
   bool known = false;
   if (Result r = known_member(args[0], args[1], dispatch, id, known); !r.ok()) return r;
-  if (!known || probe(dispatch, id, DISPATCH_PROPERTYGET) == DISP_E_MEMBERNOTFOUND) return Value();
+  if (!known) return Value();
   const bool checkModify = args.size() == 3 && !args[2].isNil();
+  // Probing would call a method that DispInvoke lets a get reach.
+  if (MemberKinds kinds; member_kinds(dispatch, id, kinds))
+    return lisp.truth(kinds.readable && (!checkModify || kinds.writable));
+  if (probe(dispatch, id, DISPATCH_PROPERTYGET) == DISP_E_MEMBERNOTFOUND) return Value();
   if (checkModify && probe(dispatch, id, DISPATCH_PROPERTYPUT) == DISP_E_MEMBERNOTFOUND) return Value();
   return lisp.truth(true);
 }
@@ -214,7 +220,9 @@ Result fn_method_applicable_p(Interpreter& lisp, Arguments args) {
   DISPID id = DISPID_UNKNOWN;
   bool known = false;
   if (Result r = known_member(args[0], args[1], dispatch, id, known); !r.ok()) return r;
-  return lisp.truth(known && probe(dispatch, id, DISPATCH_PROPERTYGET) == DISP_E_MEMBERNOTFOUND);
+  if (!known) return Value();
+  if (MemberKinds kinds; member_kinds(dispatch, id, kinds)) return lisp.truth(kinds.method);
+  return lisp.truth(probe(dispatch, id, DISPATCH_PROPERTYGET) == DISP_E_MEMBERNOTFOUND);
 }
 
 // (vlax-make-variant [value [type]]): the type by the value when none is

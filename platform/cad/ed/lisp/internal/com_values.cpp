@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 
+#include "cad/ed/lisp/internal/com_type_info.h"
 #include "cad/ed/lisp/internal/printer.h"
 #include "win32/codepage.h"
 
@@ -86,6 +87,7 @@ Value make_object(ComPtr<IDispatch> dispatch) {
   if (!dispatch) return Value();
   auto box = std::make_shared<AutomationObject>();
   box->address = dispatch.get();
+  box->interfaceName = interface_name(dispatch.get());
   box->dispatch = std::move(dispatch);
   return Value::boxed(ValueKind::kVlaObject, std::move(box));
 }
@@ -248,10 +250,13 @@ std::string variant_text(const VARIANT& variant) {
   switch (v->vt & ~VT_BYREF) {
     case VT_BOOL:
       return (byRef ? *v->pboolVal : v->boolVal) != VARIANT_FALSE ? ":vlax-true" : ":vlax-false";
-    case VT_DISPATCH:
+    case VT_DISPATCH: {
+      IDispatch* object = byRef ? *v->ppdispVal : v->pdispVal;
+      return object != nullptr ? object_text(interface_name(object), object) : std::string();
+    }
     case VT_UNKNOWN: {
       IUnknown* object = byRef ? *v->ppunkVal : v->punkVal;
-      return object != nullptr ? "#<VLA-OBJECT " + address_of(object) + ">" : std::string();
+      return object != nullptr ? object_text({}, object) : std::string();
     }
     case VT_BSTR: {
       const BSTR text = byRef ? *v->pbstrVal : v->bstrVal;
@@ -282,6 +287,10 @@ std::string variant_text(const VARIANT& variant) {
     default:
       return {};
   }
+}
+
+std::string object_text(const std::string& interfaceName, const void* address) {
+  return "#<VLA-OBJECT " + (interfaceName.empty() ? std::string() : interfaceName + " ") + address_of(address) + ">";
 }
 
 std::string automation_error(HRESULT hr, const EXCEPINFO* exception) {

@@ -15,7 +15,9 @@ namespace standin::internal::lisp {
 // released) or when the last copy goes.
 struct AutomationObject {
   ComPtr<IDispatch> dispatch;
-  // The interface's address, printed also once the object is released.
+  // The interface's name and address, printed also once the object is
+  // released.
+  std::string interfaceName;
   const void* address = nullptr;
 };
 
@@ -27,7 +29,8 @@ struct CaughtError {
   std::string message;  // as the host prints it after "; error: "
 };
 
-// A VLA-object for `dispatch`; nil for a null one.
+// A VLA-object for `dispatch`, named by its type information; nil for a
+// null one.
 Value make_object(ComPtr<IDispatch> dispatch);
 // The VLA-object of a value, or nullptr when it is none.
 AutomationObject* as_object(const Value& value);
@@ -60,6 +63,9 @@ Result variant_to_value(Interpreter& lisp, const VARIANT& variant);
 // strings as princ shows them, :vlax-true, an object's printed form,
 // nothing for an empty or null one or a value with no LISP form.
 std::string variant_text(const VARIANT& variant);
+// "#<VLA-OBJECT IApplication 0a1b2c3d>", without the name when the object
+// gives no type information.
+std::string object_text(const std::string& interfaceName, const void* address);
 
 // The host's error text for a failed automation call: "Automation Error. "
 // with the server's description (DISP_E_EXCEPTION), "ActiveX Server

@@ -104,7 +104,7 @@ void append_atom(std::string& out, const Value& value, bool readable) {
       return;
     }
     case ValueKind::kVlaObject:
-      out += "#<VLA-OBJECT " + address_of(as_object(value)->address) + ">";
+      out += object_text(as_object(value)->interfaceName, as_object(value)->address);
       return;
     case ValueKind::kVariant:
       append_variant(out, value);
