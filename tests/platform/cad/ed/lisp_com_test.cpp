@@ -302,6 +302,12 @@ TEST_F(LispCom, TypeInformationNamesTheInterfaceAndTellsWhatAMemberIsWithoutCall
        "\n; error: ActiveX Server returned an error: Invalid number of parameters"},
       {"value of the wrong type", "(vlax-put-property m 'Reading \"many\")",
        "\n; error: ActiveX Server returned an error: Type mismatch"},
+      // What a member declares as VARIANT stays one; the rest are values.
+      {"property declared VARIANT", "(progn (vlax-put-property m 'Reading 8) (vlax-get-property m 'Boxed))",
+       "\n#<variant 3 8>"},
+      {"method declared VARIANT", "(vlax-invoke-method m 'Box \"lid\")", "\n#<variant 8 lid>"},
+      {"its value", "(vlax-variant-value (vlax-invoke-method m 'Box \"lid\"))", "\n\"lid\""},
+      {"a long stays a value", "(vlax-get-property m 'Reading)", "\n8"},
   };
   ExpectPrinted({}, kRows, std::size(kRows));
 }

@@ -2,10 +2,11 @@
 // method calls through IDispatch, variants, and vl-catch-all-apply.
 //
 // Status: every call is late-bound (GetIDsOfNames, then Invoke), and
-// results come back as LISP values by their VARIANT type, not by the
-// member's declared type. Type information, when the object gives it, names
-// the object's interface and tells vlax-property-available-p and
-// vlax-method-applicable-p what a member is; without it they probe: a
+// results come back as LISP values by their VARIANT type. Type information,
+// when the object gives it, names the object's interface, makes the answer
+// of a member declared as VARIANT a variant (as the host does), and tells
+// vlax-property-available-p and vlax-method-applicable-p what a member is;
+// without it every answer is a LISP value, and those two probe: a
 // property answers a get (and, to check modification, a put with no value
 // refused with another code than DISP_E_MEMBERNOTFOUND), and a known name
 // that answers no get is taken for a method. There is no running-object
@@ -137,6 +138,9 @@ Result call(Interpreter& lisp, Arguments args, WORD flags) {
     return Result::error(automation_error(hr, &exception.info));
   }
   if (flags == DISPATCH_PROPERTYPUT) return Value();
+  if (MemberKinds kinds; member_kinds(dispatch, id, kinds) &&
+                         (flags == DISPATCH_METHOD ? kinds.methodAnswersVariant : kinds.getAnswersVariant))
+    return make_variant(std::move(result));
   return variant_to_value(lisp, *result.get());
 }
 

@@ -44,9 +44,12 @@ void add_kinds(ITypeInfo* info, DISPID id, MemberKinds& kinds, int depth) {
     FUNCDESC* desc = nullptr;
     if (FAILED(info->GetFuncDesc(i, &desc)) || desc == nullptr) continue;
     if (desc->memid == id) {
+      const bool variant = desc->elemdescFunc.tdesc.vt == VT_VARIANT;
       kinds.readable |= desc->invkind == INVOKE_PROPERTYGET;
       kinds.writable |= desc->invkind == INVOKE_PROPERTYPUT || desc->invkind == INVOKE_PROPERTYPUTREF;
       kinds.method |= desc->invkind == INVOKE_FUNC;
+      kinds.getAnswersVariant |= desc->invkind == INVOKE_PROPERTYGET && variant;
+      kinds.methodAnswersVariant |= desc->invkind == INVOKE_FUNC && variant;
     }
     info->ReleaseFuncDesc(desc);
   }
@@ -57,6 +60,7 @@ void add_kinds(ITypeInfo* info, DISPID id, MemberKinds& kinds, int depth) {
     if (desc->memid == id) {
       kinds.readable = true;
       kinds.writable |= (desc->wVarFlags & VARFLAG_FREADONLY) == 0;
+      kinds.getAnswersVariant |= desc->elemdescVar.tdesc.vt == VT_VARIANT;
     }
     info->ReleaseVarDesc(desc);
   }

@@ -12,6 +12,10 @@ struct MemberKinds {
   bool readable = false;  // a property get
   bool writable = false;  // a property put or put-by-reference
   bool method = false;
+  // Whether the get or the method is declared to answer a VARIANT, which the
+  // host hands to LISP as a variant, not as the value inside it.
+  bool getAnswersVariant = false;
+  bool methodAnswersVariant = false;
 };
 
 // The name of the object's interface ("IApplication"), in the ANSI code
