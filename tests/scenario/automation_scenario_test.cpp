@@ -300,6 +300,37 @@ TEST_P(Automation, MainFontChangesThePopupOnlyAndDefaultScopeFontIsStored) {
   EXPECT_EQ(storedFont.Get("Size")->cyVal.int64, 90000);
 }
 
+TEST_P(Automation, AFontOfAnySizeGivesAHeightThePopupCanTake) {
+  // A client's font may report any size: the height is the nearest one a
+  // LONG holds, never a product that overflowed.
+  struct Row {
+    const char* name;
+    LONGLONG size;
+    LONG height;
+  };
+  constexpr Row kRows[] = {
+      {"the largest size", INT64_MAX, -2147483647},
+      {"one just past the largest height", 16106127397500, -2147483647},
+      {"the largest height", 16106127352500, -2147483647},
+      {"one pixel short of it", 16106127345000, -2147483646},
+  };
+  Load();
+  LateBound app = Application();
+  LateBound window = ScopeWindow(app);
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    standin::ComPtr<IFontDisp> font = MakeFont(u"Tahoma", row.size, 400, FALSE);
+    ASSERT_EQ(window.Put("MainFont", Object(font.get())), S_OK);
+    standin::RunPendingMessages();
+    EXPECT_EQ(PopupFont().lfHeight, row.height);
+    ASSERT_EQ(app.Put("DefaultScopeFont", Object(font.get())), S_OK);
+    EXPECT_EQ(static_cast<LONG>(Stored("FontHeight").AsDword()), row.height);
+  }
+  session().RestOn(kOnLine);
+  EXPECT_EQ(window.Call("Engage"), S_OK);
+  EXPECT_TRUE(session().PopupShown());
+}
+
 TEST_P(Automation, AFontPutOfSomethingElseChangesNothing) {
   Load();
   LateBound app = Application();
