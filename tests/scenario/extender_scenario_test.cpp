@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "cad/app/host_document.h"
 #include "cad/ax/ax_object.h"
+#include "cad/rx/rx_class.h"
 #include "cad/db/entities/line.h"
 #include "scenario/automation_scenario.h"
 #include "win32/locale.h"
@@ -271,6 +273,37 @@ TEST_P(Extenders, UnloadEndsTheBindingsAndNoneIsMadeUntilTheNextLoad) {
   EXPECT_EQ(HoverText(kOnLine), kLineText);
   ASSERT_EQ(client.Bind("AcDbLine"), S_OK);
   EXPECT_EQ(HoverText(kOnLine), std::string(kLineText) + "\nextended");
+}
+
+TEST_P(Extenders, AClassRegisteredLaterIsExtendedOnceItsModuleLoadsAndOnlyObjectsWithAnAutomationObject) {
+  Load();
+  Client client(kPrefix, "extended");
+  // No module has registered the wall class yet.
+  ASSERT_EQ(acrxClassDictionary->at("AecDbWall"), nullptr);
+  ASSERT_EQ(client.Bind("AecDbWall"), S_OK);
+  ASSERT_TRUE(acrxLoadModule(AEC_ARCH_MODULE_PATH, false));
+  ASSERT_THAT(Type(R"((aec-make "WALL" "start" '(1 3) "end" '(2 3) "name" "W-2" "width" 1))"
+                   "\n"),
+              ::testing::HasSubstr("<Entity name: "));
+  // Where nothing else lies, a wall the host has no automation object for.
+  ASSERT_THAT(Type(R"((aec-make "WALL" "start" '(9.5 2) "end" '(10.5 2) "name" "W-3" "width" 1 "faults" 1))"
+                   "\n"),
+              ::testing::HasSubstr("<Entity name: "));
+
+  EXPECT_THAT(HoverText({1.5, 3.0}), StartsWith("extended\nAEC_WALL\n"));
+  ASSERT_EQ(client.EventCount(), 1u);
+  EXPECT_EQ(client.seen[0], "");
+  EXPECT_EQ(client.entityTypes[0], VT_DISPATCH);
+
+  // No automation object: no event, and the description as it was.
+  const std::string unextended = HoverText(kEmptySpace);
+  EXPECT_THAT(unextended, StartsWith("AEC_WALL\n"));
+  EXPECT_EQ(unextended.find("extended"), std::string::npos);
+  EXPECT_EQ(client.EventCount(), 1u);
+
+  // The objects go with their document before their module may leave.
+  standin::closeAllDocuments();
+  EXPECT_TRUE(acrxUnloadModule(AEC_ARCH_MODULE_PATH));
 }
 
 // An outer object that aggregates an extender.
