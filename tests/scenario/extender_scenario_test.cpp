@@ -306,6 +306,46 @@ TEST_P(Extenders, AClassRegisteredLaterIsExtendedOnceItsModuleLoadsAndOnlyObject
   EXPECT_TRUE(acrxUnloadModule(AEC_ARCH_MODULE_PATH));
 }
 
+TEST_P(Extenders, AHandlerMayUnbindAnExtenderWhoseTurnIsStillToCome) {
+  struct Row {
+    const char* name;
+    const char16_t* laterClass;  // what the earlier handler names for the later extender
+    const char* shown;           // the lines after the line's own
+    std::size_t laterEvents;     // the later extender's events on the first hover
+  };
+  const Row kRows[] = {
+      {"unbound", u"", "\nearlier", 0},
+      {"bound elsewhere", u"AcDbCircle", "\nearlier", 0},
+      // Named again, it moves to the end of the chain, past this description.
+      {"bound again to the class", u"AcDbLine", "\nearlier", 0},
+  };
+  Load();
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    Client later(kBody, "later");
+    bool told = false;
+    RecordingSink earlierSink(DIID__IExtenderEvents, [&](DISPID, std::vector<VARIANTARG*>& arguments) {
+      Assign(arguments, kBody, Read(arguments, kBody) + "\nearlier");
+      if (!told) {
+        told = true;
+        EXPECT_EQ(later.extender.Put("ObjectClass", Text(row.laterClass)), S_OK);
+      }
+      return S_OK;
+    });
+    LateBound earlier(CreateByProgId(u"Vistamere.Extender"));
+    EventConnection connection(earlier.object(), &earlierSink, DIID__IExtenderEvents);
+    ASSERT_EQ(earlier.Put("ObjectClass", Text(u"AcDbLine")), S_OK);
+    ASSERT_EQ(later.Bind("AcDbLine"), S_OK);
+    EXPECT_EQ(HoverText(kOnLine), std::string(kLineText) + row.shown);
+    EXPECT_EQ(later.EventCount(), row.laterEvents);
+    // What the handler did holds for the next description.
+    const std::string next = HoverText(kOnLine);
+    EXPECT_EQ(next.find("later") != std::string::npos, row.laterClass == std::u16string_view(u"AcDbLine"));
+    EXPECT_EQ(earlier.Put("ObjectClass", Text(u"")), S_OK);
+    EXPECT_EQ(later.extender.Put("ObjectClass", Text(u"")), S_OK);
+  }
+}
+
 // An outer object that aggregates an extender.
 class Outer final : public IUnknown {
  public:
