@@ -436,10 +436,26 @@ TEST_P(Automation, UnloadDestroysThePopupFirstAndTheApplicationObjectLast) {
   HRESULT intervalInside = S_OK;
   VARIANT_BOOL enabledInside = VARIANT_TRUE;
   HRESULT enabledResult = E_FAIL;
+  // Every other member of the application object, in vtable order.
+  std::vector<HRESULT> othersInside;
   RecordingSink appSink(DIID__IApplicationEvents, [&](DISPID, std::vector<VARIANTARG*>&) {
     LONG interval = 0;
     intervalInside = target->get_TimerInterval(&interval);
     enabledResult = target->get_Enabled(&enabledInside);
+    VARIANT_BOOL flag = VARIANT_TRUE;
+    IFontDisp* font = nullptr;
+    IScopeWindow* scopeWindow = nullptr;
+    othersInside = {
+        target->put_Enabled(VARIANT_TRUE),         target->put_TimerInterval(100),
+        target->get_DefaultScopeFont(&font),       target->put_DefaultScopeFont(nullptr),
+        target->get_DefaultNested(&flag),          target->put_DefaultNested(VARIANT_TRUE),
+        target->get_PreservePreviousSet(&flag),    target->put_PreservePreviousSet(VARIANT_TRUE),
+        target->get_ButtonVisible(&flag),          target->put_ButtonVisible(VARIANT_TRUE),
+        target->get_LoadAtStartup(&flag),          target->put_LoadAtStartup(VARIANT_TRUE),
+        target->get_ScopeWindow(&scopeWindow),
+    };
+    EXPECT_EQ(font, nullptr);
+    EXPECT_EQ(scopeWindow, nullptr);
     return S_OK;
   });
   // A second client of the one application object hears the same event.
@@ -448,7 +464,12 @@ TEST_P(Automation, UnloadDestroysThePopupFirstAndTheApplicationObjectLast) {
   EventConnection otherClientEvents(otherClient.object(), &otherClientSink, DIID__IApplicationEvents);
   ASSERT_EQ(otherClientEvents.advised, S_OK);
   RecordingSink windowSink(DIID__IScopeWindowEvents);
-  RecordingSink secondWindowSink(DIID__IScopeWindowEvents);
+  // A window's sink that calls back finds the popup gone already.
+  HRESULT engageInside = S_OK;
+  RecordingSink secondWindowSink(DIID__IScopeWindowEvents, [&](DISPID, std::vector<VARIANTARG*>&) {
+    engageInside = window.Call("Engage");
+    return S_OK;
+  });
   EventConnection appEvents(app.object(), &appSink, DIID__IApplicationEvents);
   EventConnection windowEvents(window.object(), &windowSink, DIID__IScopeWindowEvents);
   EventConnection secondWindowEvents(window.object(), &secondWindowSink, DIID__IScopeWindowEvents);
@@ -461,6 +482,7 @@ TEST_P(Automation, UnloadDestroysThePopupFirstAndTheApplicationObjectLast) {
   EXPECT_EQ(windowSink.events[0].id, 1);
   EXPECT_EQ(windowSink.events[0].argumentCount, 0u);
   EXPECT_EQ(secondWindowSink.events.size(), 1u);
+  EXPECT_EQ(engageInside, E_FAIL);
   EXPECT_TRUE(appSink.events.empty());
   EXPECT_TRUE(otherClientSink.events.empty());
   EXPECT_EQ(window.Call("Engage"), E_FAIL);
@@ -488,6 +510,7 @@ TEST_P(Automation, UnloadDestroysThePopupFirstAndTheApplicationObjectLast) {
   EXPECT_EQ(intervalInside, E_FAIL);
   EXPECT_EQ(enabledResult, S_OK);
   EXPECT_EQ(enabledInside, VARIANT_FALSE);
+  EXPECT_EQ(othersInside, std::vector<HRESULT>(13, E_FAIL));
 }
 
 }  // namespace
