@@ -150,6 +150,12 @@ TEST_P(Automation, EngageShowsAndHidesThePopupAtTheCursor) {
   // An integer is not a boolean, and a boolean by reference is not either.
   EXPECT_EQ(window.Call("Engage", {Long(1)}), E_INVALIDARG);
   EXPECT_EQ(window.Call("Engage", {Long(0)}), E_INVALIDARG);
+  VARIANT_BOOL held = VARIANT_FALSE;
+  VARIANT byReference;
+  VariantInit(&byReference);
+  byReference.vt = VT_BOOL | VT_BYREF;
+  byReference.pboolVal = &held;
+  EXPECT_EQ(window.Call("Engage", {byReference}), E_INVALIDARG);
   EXPECT_TRUE(session().PopupShown());
 }
 
@@ -171,6 +177,7 @@ TEST_P(Automation, EngageThroughTheVtableTakesTheSameArguments) {
   constexpr Row kRows[] = {
       {"nothing", VT_EMPTY, 0, S_OK, true},
       {"false", VT_BOOL, VARIANT_FALSE, S_OK, false},
+      {"true by reference", VT_BOOL | VT_BYREF, VARIANT_TRUE, E_INVALIDARG, false},
       {"omitted", VT_ERROR, 0, S_OK, true},
       {"true as 1", VT_BOOL, 1, S_OK, false},
       {"true", VT_BOOL, VARIANT_TRUE, S_OK, true},
@@ -185,6 +192,8 @@ TEST_P(Automation, EngageThroughTheVtableTakesTheSameArguments) {
     argument.boolVal = row.value;
     if (row.vt == VT_ERROR) argument.scode = DISP_E_PARAMNOTFOUND;
     if (row.vt == VT_BSTR) argument.bstrVal = nullptr;
+    VARIANT_BOOL held = row.value;
+    if ((row.vt & VT_BYREF) != 0) argument.pboolVal = &held;
     EXPECT_EQ(window->Engage(argument), row.result);
     EXPECT_EQ(session().PopupShown(), row.shown);
     VARIANT_BOOL visible = 7;
