@@ -69,9 +69,13 @@ TEST_P(Automation, BooleanSettingsTakeOnlyMinusOneAsTrue) {
       {"PreservePreviousSet on", "PreservePreviousSet", VARIANT_TRUE, "Invasive", 0, VARIANT_TRUE},
       {"PreservePreviousSet off", "PreservePreviousSet", VARIANT_FALSE, "Invasive", 1, VARIANT_FALSE},
       {"PreservePreviousSet with 1", "PreservePreviousSet", 1, "Invasive", 1, VARIANT_FALSE},
+      {"DefaultNested off", "DefaultNested", VARIANT_FALSE, "DefaultShowNested", 0, VARIANT_FALSE},
       {"ButtonVisible off", "ButtonVisible", VARIANT_FALSE, "ShowButton", 0, VARIANT_FALSE},
+      {"ButtonVisible on", "ButtonVisible", VARIANT_TRUE, "ShowButton", 1, VARIANT_TRUE},
+      {"ButtonVisible with 1", "ButtonVisible", 1, "ShowButton", 0, VARIANT_FALSE},
       {"LoadAtStartup off", "LoadAtStartup", VARIANT_FALSE, "AutoLoad", 0, VARIANT_FALSE},
       {"LoadAtStartup on", "LoadAtStartup", VARIANT_TRUE, "AutoLoad", 1, VARIANT_TRUE},
+      {"LoadAtStartup with 1", "LoadAtStartup", 1, "AutoLoad", 0, VARIANT_FALSE},
   };
   Load();
   LateBound app = Application();
