@@ -153,7 +153,10 @@ TEST_P(Extenders, AHandlerMayChangeTheObjectItIsToldAbout) {
   LateBound extender(CreateByProgId(u"Vistamere.Extender"));
   EventConnection connection(extender.object(), &sink, DIID__IExtenderEvents);
   ASSERT_EQ(extender.Put("ObjectClass", Text(u"AcDbEntity")), S_OK);
+  const int redrawn = standin::RedrawRequests(session().line());
   const std::string text = HoverText(kOnLine);
+  // The host is asked to show what the handler changed.
+  EXPECT_EQ(standin::RedrawRequests(session().line()), redrawn + 1);
   EXPECT_EQ(objectName, "AcDbLine");
   EXPECT_EQ(opened, Acad::eOk);
   EXPECT_THAT(text, ::testing::EndsWith("Length: 8.0000  Angle: 0"));
