@@ -69,9 +69,13 @@ TEST_P(Automation, BooleanSettingsTakeOnlyMinusOneAsTrue) {
       {"PreservePreviousSet on", "PreservePreviousSet", VARIANT_TRUE, "Invasive", 0, VARIANT_TRUE},
       {"PreservePreviousSet off", "PreservePreviousSet", VARIANT_FALSE, "Invasive", 1, VARIANT_FALSE},
       {"PreservePreviousSet with 1", "PreservePreviousSet", 1, "Invasive", 1, VARIANT_FALSE},
+      {"DefaultNested off", "DefaultNested", VARIANT_FALSE, "DefaultShowNested", 0, VARIANT_FALSE},
       {"ButtonVisible off", "ButtonVisible", VARIANT_FALSE, "ShowButton", 0, VARIANT_FALSE},
+      {"ButtonVisible on", "ButtonVisible", VARIANT_TRUE, "ShowButton", 1, VARIANT_TRUE},
+      {"ButtonVisible with 1", "ButtonVisible", 1, "ShowButton", 0, VARIANT_FALSE},
       {"LoadAtStartup off", "LoadAtStartup", VARIANT_FALSE, "AutoLoad", 0, VARIANT_FALSE},
       {"LoadAtStartup on", "LoadAtStartup", VARIANT_TRUE, "AutoLoad", 1, VARIANT_TRUE},
+      {"LoadAtStartup with 1", "LoadAtStartup", 1, "AutoLoad", 0, VARIANT_FALSE},
   };
   Load();
   LateBound app = Application();
@@ -150,6 +154,12 @@ TEST_P(Automation, EngageShowsAndHidesThePopupAtTheCursor) {
   // An integer is not a boolean, and a boolean by reference is not either.
   EXPECT_EQ(window.Call("Engage", {Long(1)}), E_INVALIDARG);
   EXPECT_EQ(window.Call("Engage", {Long(0)}), E_INVALIDARG);
+  VARIANT_BOOL held = VARIANT_FALSE;
+  VARIANT byReference;
+  VariantInit(&byReference);
+  byReference.vt = VT_BOOL | VT_BYREF;
+  byReference.pboolVal = &held;
+  EXPECT_EQ(window.Call("Engage", {byReference}), E_INVALIDARG);
   EXPECT_TRUE(session().PopupShown());
 }
 
@@ -171,6 +181,7 @@ TEST_P(Automation, EngageThroughTheVtableTakesTheSameArguments) {
   constexpr Row kRows[] = {
       {"nothing", VT_EMPTY, 0, S_OK, true},
       {"false", VT_BOOL, VARIANT_FALSE, S_OK, false},
+      {"true by reference", VT_BOOL | VT_BYREF, VARIANT_TRUE, E_INVALIDARG, false},
       {"omitted", VT_ERROR, 0, S_OK, true},
       {"true as 1", VT_BOOL, 1, S_OK, false},
       {"true", VT_BOOL, VARIANT_TRUE, S_OK, true},
@@ -185,6 +196,8 @@ TEST_P(Automation, EngageThroughTheVtableTakesTheSameArguments) {
     argument.boolVal = row.value;
     if (row.vt == VT_ERROR) argument.scode = DISP_E_PARAMNOTFOUND;
     if (row.vt == VT_BSTR) argument.bstrVal = nullptr;
+    VARIANT_BOOL held = row.value;
+    if ((row.vt & VT_BYREF) != 0) argument.pboolVal = &held;
     EXPECT_EQ(window->Engage(argument), row.result);
     EXPECT_EQ(session().PopupShown(), row.shown);
     VARIANT_BOOL visible = 7;
@@ -300,6 +313,37 @@ TEST_P(Automation, MainFontChangesThePopupOnlyAndDefaultScopeFontIsStored) {
   EXPECT_EQ(storedFont.Get("Size")->cyVal.int64, 90000);
 }
 
+TEST_P(Automation, AFontOfAnySizeGivesAHeightThePopupCanTake) {
+  // A client's font may report any size: the height is the nearest one a
+  // LONG holds, never a product that overflowed.
+  struct Row {
+    const char* name;
+    LONGLONG size;
+    LONG height;
+  };
+  constexpr Row kRows[] = {
+      {"the largest size", INT64_MAX, -2147483647},
+      {"one just past the largest height", 16106127397500, -2147483647},
+      {"the largest height", 16106127352500, -2147483647},
+      {"one pixel short of it", 16106127345000, -2147483646},
+  };
+  Load();
+  LateBound app = Application();
+  LateBound window = ScopeWindow(app);
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    standin::ComPtr<IFontDisp> font = MakeFont(u"Tahoma", row.size, 400, FALSE);
+    ASSERT_EQ(window.Put("MainFont", Object(font.get())), S_OK);
+    standin::RunPendingMessages();
+    EXPECT_EQ(PopupFont().lfHeight, row.height);
+    ASSERT_EQ(app.Put("DefaultScopeFont", Object(font.get())), S_OK);
+    EXPECT_EQ(static_cast<LONG>(Stored("FontHeight").AsDword()), row.height);
+  }
+  session().RestOn(kOnLine);
+  EXPECT_EQ(window.Call("Engage"), S_OK);
+  EXPECT_TRUE(session().PopupShown());
+}
+
 TEST_P(Automation, AFontPutOfSomethingElseChangesNothing) {
   Load();
   LateBound app = Application();
@@ -405,10 +449,26 @@ TEST_P(Automation, UnloadDestroysThePopupFirstAndTheApplicationObjectLast) {
   HRESULT intervalInside = S_OK;
   VARIANT_BOOL enabledInside = VARIANT_TRUE;
   HRESULT enabledResult = E_FAIL;
+  // Every other member of the application object, in vtable order.
+  std::vector<HRESULT> othersInside;
   RecordingSink appSink(DIID__IApplicationEvents, [&](DISPID, std::vector<VARIANTARG*>&) {
     LONG interval = 0;
     intervalInside = target->get_TimerInterval(&interval);
     enabledResult = target->get_Enabled(&enabledInside);
+    VARIANT_BOOL flag = VARIANT_TRUE;
+    IFontDisp* font = nullptr;
+    IScopeWindow* scopeWindow = nullptr;
+    othersInside = {
+        target->put_Enabled(VARIANT_TRUE),         target->put_TimerInterval(100),
+        target->get_DefaultScopeFont(&font),       target->put_DefaultScopeFont(nullptr),
+        target->get_DefaultNested(&flag),          target->put_DefaultNested(VARIANT_TRUE),
+        target->get_PreservePreviousSet(&flag),    target->put_PreservePreviousSet(VARIANT_TRUE),
+        target->get_ButtonVisible(&flag),          target->put_ButtonVisible(VARIANT_TRUE),
+        target->get_LoadAtStartup(&flag),          target->put_LoadAtStartup(VARIANT_TRUE),
+        target->get_ScopeWindow(&scopeWindow),
+    };
+    EXPECT_EQ(font, nullptr);
+    EXPECT_EQ(scopeWindow, nullptr);
     return S_OK;
   });
   // A second client of the one application object hears the same event.
@@ -417,7 +477,12 @@ TEST_P(Automation, UnloadDestroysThePopupFirstAndTheApplicationObjectLast) {
   EventConnection otherClientEvents(otherClient.object(), &otherClientSink, DIID__IApplicationEvents);
   ASSERT_EQ(otherClientEvents.advised, S_OK);
   RecordingSink windowSink(DIID__IScopeWindowEvents);
-  RecordingSink secondWindowSink(DIID__IScopeWindowEvents);
+  // A window's sink that calls back finds the popup gone already.
+  HRESULT engageInside = S_OK;
+  RecordingSink secondWindowSink(DIID__IScopeWindowEvents, [&](DISPID, std::vector<VARIANTARG*>&) {
+    engageInside = window.Call("Engage");
+    return S_OK;
+  });
   EventConnection appEvents(app.object(), &appSink, DIID__IApplicationEvents);
   EventConnection windowEvents(window.object(), &windowSink, DIID__IScopeWindowEvents);
   EventConnection secondWindowEvents(window.object(), &secondWindowSink, DIID__IScopeWindowEvents);
@@ -430,6 +495,7 @@ TEST_P(Automation, UnloadDestroysThePopupFirstAndTheApplicationObjectLast) {
   EXPECT_EQ(windowSink.events[0].id, 1);
   EXPECT_EQ(windowSink.events[0].argumentCount, 0u);
   EXPECT_EQ(secondWindowSink.events.size(), 1u);
+  EXPECT_EQ(engageInside, E_FAIL);
   EXPECT_TRUE(appSink.events.empty());
   EXPECT_TRUE(otherClientSink.events.empty());
   EXPECT_EQ(window.Call("Engage"), E_FAIL);
@@ -457,6 +523,7 @@ TEST_P(Automation, UnloadDestroysThePopupFirstAndTheApplicationObjectLast) {
   EXPECT_EQ(intervalInside, E_FAIL);
   EXPECT_EQ(enabledResult, S_OK);
   EXPECT_EQ(enabledInside, VARIANT_FALSE);
+  EXPECT_EQ(othersInside, std::vector<HRESULT>(13, E_FAIL));
 }
 
 }  // namespace

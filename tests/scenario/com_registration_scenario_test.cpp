@@ -178,6 +178,24 @@ TEST_P(ComRegistration, LoadingRegistersExactlyTheClassesAndTheLibrary) {
   ExpectRegisteredFrom(GetParam().path);
 }
 
+TEST_P(ComRegistration, RegisteringAgainClearsWhatAnEarlierServerLeftInTheClassKeys) {
+  // The class keys and their Programmable keys are written anew, whatever
+  // an earlier server left in them.
+  const std::string classKeys[] = {std::string("CLSID\\") + kApplicationClsid, std::string("CLSID\\") + kExtenderClsid};
+  for (const std::string& classKey : classKeys) {
+    for (const std::string& stale : {classKey + "\\LocalServer32", classKey + "\\Programmable\\Old"}) {
+      HKEY key = nullptr;
+      ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, stale.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+                ERROR_SUCCESS);
+      const char old[] = "old.exe";
+      EXPECT_EQ(RegSetValueExA(key, "", 0, REG_SZ, reinterpret_cast<const BYTE*>(old), sizeof old), ERROR_SUCCESS);
+      RegCloseKey(key);
+    }
+  }
+  Load();
+  ExpectRegisteredFrom(GetParam().path);
+}
+
 TEST_P(ComRegistration, TheModuleLoadedLastIsTheRegisteredServer) {
   // Both builds register the same classes and library.
   const char* other = std::string(GetParam().path) == VISTAMERE_16_PATH ? VISTAMERE_15_PATH : VISTAMERE_16_PATH;

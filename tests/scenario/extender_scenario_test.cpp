@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "cad/app/host_document.h"
 #include "cad/ax/ax_object.h"
+#include "cad/rx/rx_class.h"
 #include "cad/db/entities/line.h"
 #include "scenario/automation_scenario.h"
 #include "win32/locale.h"
@@ -151,7 +153,10 @@ TEST_P(Extenders, AHandlerMayChangeTheObjectItIsToldAbout) {
   LateBound extender(CreateByProgId(u"Vistamere.Extender"));
   EventConnection connection(extender.object(), &sink, DIID__IExtenderEvents);
   ASSERT_EQ(extender.Put("ObjectClass", Text(u"AcDbEntity")), S_OK);
+  const int redrawn = standin::RedrawRequests(session().line());
   const std::string text = HoverText(kOnLine);
+  // The host is asked to show what the handler changed.
+  EXPECT_EQ(standin::RedrawRequests(session().line()), redrawn + 1);
   EXPECT_EQ(objectName, "AcDbLine");
   EXPECT_EQ(opened, Acad::eOk);
   EXPECT_THAT(text, ::testing::EndsWith("Length: 8.0000  Angle: 0"));
@@ -271,6 +276,77 @@ TEST_P(Extenders, UnloadEndsTheBindingsAndNoneIsMadeUntilTheNextLoad) {
   EXPECT_EQ(HoverText(kOnLine), kLineText);
   ASSERT_EQ(client.Bind("AcDbLine"), S_OK);
   EXPECT_EQ(HoverText(kOnLine), std::string(kLineText) + "\nextended");
+}
+
+TEST_P(Extenders, AClassRegisteredLaterIsExtendedOnceItsModuleLoadsAndOnlyObjectsWithAnAutomationObject) {
+  Load();
+  Client client(kPrefix, "extended");
+  // No module has registered the wall class yet.
+  ASSERT_EQ(acrxClassDictionary->at("AecDbWall"), nullptr);
+  ASSERT_EQ(client.Bind("AecDbWall"), S_OK);
+  ASSERT_TRUE(acrxLoadModule(AEC_ARCH_MODULE_PATH, false));
+  ASSERT_THAT(Type(R"((aec-make "WALL" "start" '(1 3) "end" '(2 3) "name" "W-2" "width" 1))"
+                   "\n"),
+              ::testing::HasSubstr("<Entity name: "));
+  // Where nothing else lies, a wall the host has no automation object for.
+  ASSERT_THAT(Type(R"((aec-make "WALL" "start" '(9.5 2) "end" '(10.5 2) "name" "W-3" "width" 1 "faults" 1))"
+                   "\n"),
+              ::testing::HasSubstr("<Entity name: "));
+
+  EXPECT_THAT(HoverText({1.5, 3.0}), StartsWith("extended\nAEC_WALL\n"));
+  ASSERT_EQ(client.EventCount(), 1u);
+  EXPECT_EQ(client.seen[0], "");
+  EXPECT_EQ(client.entityTypes[0], VT_DISPATCH);
+
+  // No automation object: no event, and the description as it was.
+  const std::string unextended = HoverText(kEmptySpace);
+  EXPECT_THAT(unextended, StartsWith("AEC_WALL\n"));
+  EXPECT_EQ(unextended.find("extended"), std::string::npos);
+  EXPECT_EQ(client.EventCount(), 1u);
+
+  // The objects go with their document before their module may leave.
+  standin::closeAllDocuments();
+  EXPECT_TRUE(acrxUnloadModule(AEC_ARCH_MODULE_PATH));
+}
+
+TEST_P(Extenders, AHandlerMayUnbindAnExtenderWhoseTurnIsStillToCome) {
+  struct Row {
+    const char* name;
+    const char16_t* laterClass;  // what the earlier handler names for the later extender
+    const char* shown;           // the lines after the line's own
+    std::size_t laterEvents;     // the later extender's events on the first hover
+  };
+  const Row kRows[] = {
+      {"unbound", u"", "\nearlier", 0},
+      {"bound elsewhere", u"AcDbCircle", "\nearlier", 0},
+      // Named again, it moves to the end of the chain, past this description.
+      {"bound again to the class", u"AcDbLine", "\nearlier", 0},
+  };
+  Load();
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    Client later(kBody, "later");
+    bool told = false;
+    RecordingSink earlierSink(DIID__IExtenderEvents, [&](DISPID, std::vector<VARIANTARG*>& arguments) {
+      Assign(arguments, kBody, Read(arguments, kBody) + "\nearlier");
+      if (!told) {
+        told = true;
+        EXPECT_EQ(later.extender.Put("ObjectClass", Text(row.laterClass)), S_OK);
+      }
+      return S_OK;
+    });
+    LateBound earlier(CreateByProgId(u"Vistamere.Extender"));
+    EventConnection connection(earlier.object(), &earlierSink, DIID__IExtenderEvents);
+    ASSERT_EQ(earlier.Put("ObjectClass", Text(u"AcDbLine")), S_OK);
+    ASSERT_EQ(later.Bind("AcDbLine"), S_OK);
+    EXPECT_EQ(HoverText(kOnLine), std::string(kLineText) + row.shown);
+    EXPECT_EQ(later.EventCount(), row.laterEvents);
+    // What the handler did holds for the next description.
+    const std::string next = HoverText(kOnLine);
+    EXPECT_EQ(next.find("later") != std::string::npos, row.laterClass == std::u16string_view(u"AcDbLine"));
+    EXPECT_EQ(earlier.Put("ObjectClass", Text(u"")), S_OK);
+    EXPECT_EQ(later.extender.Put("ObjectClass", Text(u"")), S_OK);
+  }
 }
 
 // An outer object that aggregates an extender.

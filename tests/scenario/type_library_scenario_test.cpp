@@ -168,6 +168,51 @@ TEST(TypeLibrary, MembersCarryTheirIdsKindsHelpAndSlots) {
   }
 }
 
+TEST(TypeLibrary, EveryGetHandsItsValueOutThroughPValAndEveryPutTakesOneValueIn) {
+  standin::ComPtr<ITypeLib> library = LibraryOf(VISTAMERE_15_PATH);
+  ASSERT_TRUE(library);
+  for (const GUID* guid : {&IID_IApplication, &IID_IScopeWindow, &IID_IExtender}) {
+    standin::ComPtr<ITypeInfo> dispatch;
+    ASSERT_EQ(library->GetTypeInfoOfGuid(*guid, dispatch.put()), S_OK);
+    // The vtable side of the dual interface, where the parameters are.
+    HREFTYPE vtable = 0;
+    ASSERT_EQ(dispatch->GetRefTypeOfImplType(static_cast<UINT>(-1), &vtable), S_OK);
+    standin::ComPtr<ITypeInfo> info;
+    ASSERT_EQ(dispatch->GetRefTypeInfo(vtable, info.put()), S_OK);
+    TYPEATTR* type = nullptr;
+    ASSERT_EQ(info->GetTypeAttr(&type), S_OK);
+    const WORD count = type->cFuncs;
+    info->ReleaseTypeAttr(type);
+    for (UINT i = 0; i < count; ++i) {
+      FUNCDESC* function = nullptr;
+      ASSERT_EQ(info->GetFuncDesc(i, &function), S_OK);
+      BSTR names[2] = {};
+      UINT named = 0;
+      EXPECT_EQ(info->GetNames(function->memid, names, 2, &named), S_OK);
+      const std::string member = named > 0 ? Utf8(names[0]) : std::string();
+      const std::string parameter = named > 1 ? Utf8(names[1]) : std::string();
+      SCOPED_TRACE(member + " " + std::to_string(static_cast<int>(function->invkind)));
+      // A put and its get share their id, so the names are the get's, which
+      // comes first: only the get's parameter name is checked.
+      if (function->invkind == INVOKE_PROPERTYGET) {
+        ASSERT_EQ(function->cParams, 1);
+        EXPECT_EQ(function->lprgelemdescParam[0].paramdesc.wParamFlags & (PARAMFLAG_FIN | PARAMFLAG_FOUT |
+                                                                          PARAMFLAG_FRETVAL),
+                  PARAMFLAG_FOUT | PARAMFLAG_FRETVAL);
+        EXPECT_EQ(parameter, "pVal");
+      } else if (function->invkind == INVOKE_PROPERTYPUT) {
+        ASSERT_EQ(function->cParams, 1);
+        EXPECT_EQ(function->lprgelemdescParam[0].paramdesc.wParamFlags & (PARAMFLAG_FIN | PARAMFLAG_FOUT),
+                  PARAMFLAG_FIN);
+      }
+      // Puts by value, not by reference: also the fonts.
+      EXPECT_NE(function->invkind, INVOKE_PROPERTYPUTREF);
+      EXPECT_EQ(function->elemdescFunc.tdesc.vt, VT_HRESULT);
+      info->ReleaseFuncDesc(function);
+    }
+  }
+}
+
 TEST(TypeLibrary, AddScopeTextTakesTheEntityAndThreeStringsByReference) {
   standin::ComPtr<ITypeLib> library = LibraryOf(VISTAMERE_16_PATH);
   ASSERT_TRUE(library);

@@ -207,8 +207,7 @@ void CoExtender::HandleScopeText(ScopeText& text, AcDbEntity* object) {
       ~Reopen() {
         AcDbEntity* reopened = nullptr;
         if (acdbOpenAcDbEntity(reopened, id, AcDb::kForRead, true) != Acad::eOk) return;
-        // FIXME: AcDbEntity::draw, so that the host shows what a client
-        // changed, once the platform's entities have it.
+        (void)reopened->draw();
       }
     };
     object->close();

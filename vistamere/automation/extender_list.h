@@ -31,17 +31,29 @@ class ExtenderList {
   // binding of a class runs last. False only when the binding could not be
   // built; sink is unbound then.
   [[nodiscard]] bool AddBinding(ExtenderSink* sink, std::u16string_view className);
-  // Destroys sink's binding if it has one. Always true.
+  // Destroys sink's binding if it has one. Always true. While a handler
+  // runs, the binding's protocol object is retired instead and destroyed by
+  // the first call made when none runs: a describe of it may be running.
   bool RemoveBinding(ExtenderSink* sink);
   // Whether sink has a binding.
   bool IsBound(const ExtenderSink* sink) const;
 
  private:
-  struct Binding {
+  // The protocol object's sink: counts the handlers running while it passes
+  // the call on.
+  struct Binding final : ExtenderSink {
+    Binding(ExtenderList& list, ExtenderSink* sink) : list(list), sink(sink) {}
+    void HandleScopeText(ScopeText& text, AcDbEntity* object) override;
+    ExtenderList& list;
     ExtenderSink* sink;
     std::unique_ptr<VistamerePX> protocol;
   };
+  // Destroys the retired bindings once no handler runs.
+  void DropRetired();
+
   std::forward_list<Binding> m_bindings;
+  std::forward_list<Binding> m_retired;
+  int m_handlersRunning = 0;
 };
 
 }  // namespace vistamere

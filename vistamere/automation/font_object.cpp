@@ -2,9 +2,11 @@
 // font properties.
 #include "automation/font_object.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "automation/ansi_text.h"
@@ -17,6 +19,8 @@ namespace {
 // Ten-thousandths of a point per pixel at one pixel per inch: 72 points to
 // the inch.
 constexpr int kSizeUnitsPerInch = 720000;
+// The largest height either way that a LONG holds.
+constexpr std::int64_t kLongMax = std::numeric_limits<LONG>::max();
 
 int PixelsPerInchOf(HWND window) {
   HWND source = window != nullptr ? window : GetDesktopWindow();
@@ -64,8 +68,12 @@ HRESULT ReadFontObject(IUnknown* object, LOGFONTA& font, HWND window) {
   }
   CY size{};
   if (ole->get_Size(&size) == S_OK) {
-    const std::int64_t pixels = size.int64 * PixelsPerInchOf(window) / kSizeUnitsPerInch;
-    font.lfHeight = static_cast<LONG>(-pixels);
+    // The size is whatever the client's object reports: the product must
+    // not overflow, and the height must fit its field.
+    const std::int64_t pixelsPerInch = PixelsPerInchOf(window);
+    const std::int64_t limit = pixelsPerInch > 0 ? INT64_MAX / pixelsPerInch : INT64_MAX;
+    const std::int64_t pixels = std::clamp(size.int64, -limit, limit) * pixelsPerInch / kSizeUnitsPerInch;
+    font.lfHeight = static_cast<LONG>(std::clamp<std::int64_t>(-pixels, -kLongMax, kLongMax));
   }
   SHORT weight = 0;
   if (ole->get_Weight(&weight) == S_OK) font.lfWeight = weight;

@@ -66,6 +66,7 @@ VistamerePX::~VistamerePX() {
 }
 
 void VistamerePX::bind() {
+  if (m_retired) return;
   AcRxDictionary* classes = ClassDictionary();
   if (classes == nullptr) return;
   AcRxClass* found = AcRxClass::cast(classes->at(m_className.c_str()));
@@ -98,6 +99,11 @@ void VistamerePX::unbind() {
   m_boundClass = nullptr;
 }
 
+void VistamerePX::retire() {
+  unbind();
+  m_retired = true;
+}
+
 void VistamerePX::ClassWatch::classAdded(AcRxClass* classObj) {
   if (m_owner.m_boundClass == nullptr && classObj != nullptr && m_owner.m_className == classObj->name()) m_owner.bind();
 }
@@ -113,6 +119,7 @@ void VistamerePX::rxAppLoaded(const ACHAR*) {
 
 void VistamerePX::describe(ScopeText& text, AcDbEntity* object) {
   if (m_older != nullptr) m_older->describe(text, object);
+  if (m_retired) return;
   if (m_describer != nullptr)
     m_describer(text, object);
   else if (m_sink != nullptr)

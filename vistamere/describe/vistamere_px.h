@@ -51,8 +51,13 @@ class VistamerePX : public AcRxDLinkerReactor {
   void rxAppLoaded(const ACHAR* moduleName) override;
 
   // Runs the rest of the chain (oldest first), then this object's describer
-  // or sink.
+  // or sink, unless the object was retired meanwhile.
   virtual void describe(ScopeText& text, AcDbEntity* object);
+  // Unbinds for good an object that must outlive its binding for a while,
+  // because a describe of it may still be running (a sink that unbinds an
+  // extender whose turn is still to come): it binds no more and has no turn
+  // of its own.
+  void retire();
 
   const std::string& className() const { return m_className; }
   AcRxClass* boundClass() const { return m_boundClass; }
@@ -78,6 +83,7 @@ class VistamerePX : public AcRxDLinkerReactor {
   AcRxClass* m_boundClass = nullptr;
   Describer m_describer = nullptr;
   ExtenderSink* m_sink = nullptr;
+  bool m_retired = false;
   VistamerePX* m_newer = nullptr;
   VistamerePX* m_older = nullptr;
   ClassWatch m_classWatch{*this};

@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include <string>
+#include <unordered_map>
 
 #include "cad/db/database.h"
 #include "cad/db/dxf_filer.h"
@@ -298,6 +299,28 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
     }
   }
   return Acad::eOk;
+}
+
+namespace {
+
+// Redraw requests by object id: nothing is kept per entity.
+std::unordered_map<std::intptr_t, int>& RedrawRequestsById() {
+  static std::unordered_map<std::intptr_t, int> requests;
+  return requests;
+}
+
+}  // namespace
+
+Acad::ErrorStatus AcDbEntity::draw() {
+  if (!isReadEnabled()) return Acad::eNotOpenForRead;
+  ++RedrawRequestsById()[objectId().asOldId()];
+  return Acad::eOk;
+}
+
+int standin::RedrawRequests(AcDbObjectId id) {
+  const auto& requests = RedrawRequestsById();
+  const auto found = requests.find(id.asOldId());
+  return found != requests.end() ? found->second : 0;
 }
 
 Acad::ErrorStatus acdbOpenAcDbEntity(AcDbEntity*& ent, AcDbObjectId id, AcDb::OpenMode mode, bool openErased) {

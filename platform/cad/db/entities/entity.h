@@ -95,6 +95,9 @@ class AcDbEntity : public AcDbObject {
   // eNotImplementedYet for kinds the stand-in does not transform. The
   // entity is unchanged on failure.
   virtual Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform);
+  // Has the host draw the entity again in the drawing's views, so that they
+  // show what was changed. eNotOpenForRead when the entity is not open.
+  Acad::ErrorStatus draw();
 
   // Platform internal: the paths a pick measures against, in world
   // coordinates. Nothing by default.
@@ -128,6 +131,11 @@ class AcDbEntity : public AcDbObject {
   std::int16_t m_lineWeight = AcDb::kLnWtByLayer;
   std::uint8_t m_visibility = AcDb::kVisible;
 };
+
+namespace standin {
+// How many times the entity asked to be drawn again (AcDbEntity::draw).
+int RedrawRequests(AcDbObjectId id);
+}  // namespace standin
 
 // Opens an entity. Failure as acdbOpenAcDbObject, and eNotAnEntity when the
 // object is not an entity (it is not opened then).

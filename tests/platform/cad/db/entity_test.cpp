@@ -112,3 +112,22 @@ TEST(DbEntity, RarePropertiesReadBackAndReachTheDataList) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DbEntity, OnlyAnOpenEntityAsksToBeDrawnAgain) {
+  standin::DrawingBuilder builder;
+  const AcDbObjectId id = builder.point({1, 2, 3});
+  const AcDbObjectId other = builder.point({4, 5, 6});
+  AcDbEntity* entity = nullptr;
+  ASSERT_EQ(acdbOpenAcDbEntity(entity, id, AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(entity->draw(), Acad::eOk);
+  EXPECT_EQ(entity->draw(), Acad::eOk);
+  entity->close();
+  // Closed, it cannot: the request is not counted.
+  EXPECT_EQ(entity->draw(), Acad::eNotOpenForRead);
+  EXPECT_EQ(standin::RedrawRequests(id), 2);
+  EXPECT_EQ(standin::RedrawRequests(other), 0);
+}
+
+}  // namespace
