@@ -15,6 +15,7 @@
 //   #zoom extents                    or #zoom window X1 Y1 X2 Y2 (world points)
 //   #popup                           prints the popup's state, rectangle and text
 //   #screen                          prints the screen and window rectangles
+//   #shot plan.png                   writes the screen as the user sees it to a PNG
 //   #reg HKEY_CURRENT_USER\Software  prints the key and everything below it
 //   #regimport settings.reg          imports a .reg file whole, or nothing of it
 //   #answer Arial, 12, bold          answers the next question (see below)
@@ -55,6 +56,7 @@ enum class StepKind {
   kZoomWindow,
   kPopup,
   kScreen,
+  kShot,
   kReg,
   kRegImport,
   kAnswer,
@@ -67,7 +69,7 @@ struct ScriptStep {
   StepKind kind = StepKind::kType;
   // "script.txt:12: ", the prefix of every message about this step.
   std::string where;
-  // The file (#open, #arxload, #arxunload, #regimport), the registry key
+  // The file (#open, #arxload, #arxunload, #regimport, #shot), the registry key
   // (#reg), the key's name (#down, #up, #key, #repeat) or the typed line.
   std::string text;
   // Screen pixel (#move), milliseconds (#wait), notches (#wheel) or

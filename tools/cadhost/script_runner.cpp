@@ -13,6 +13,7 @@
 #include "win32/clock.h"
 #include "win32/commdlg.h"
 #include "win32/input.h"
+#include "win32/screen_capture.h"
 #include "win32/message.h"
 
 namespace cadhost {
@@ -193,6 +194,13 @@ bool ScriptRunner::RunStep(const ScriptStep& step, std::string& problem) {
       return false;
     case StepKind::kPopup: m_echo.PrintLines(FormatPopup(ReadPopup())); return true;
     case StepKind::kScreen: m_echo.PrintLines(FormatScreen()); return true;
+    case StepKind::kShot:
+      // What is waiting to be painted is painted first, as the screen would
+      // show it by the time the user looks.
+      standin::RunPendingMessages();
+      if (standin::CaptureScreenPng(step.text.c_str())) return true;
+      problem = "#shot " + step.text + ": the picture could not be written";
+      return false;
     case StepKind::kReg: {
       std::string text, error;
       switch (ExportRegistryKey(step.text, text, error)) {

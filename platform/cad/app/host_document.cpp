@@ -9,6 +9,7 @@
 #include "cad/app/host_application.h"
 #include "cad/app/internal/host_state.h"
 #include "cad/app/internal/view_fit.h"
+#include "cad/app/paint/drawing_painter.h"
 #include "cad/db/database.h"
 #include "cad/ed/editor.h"
 #include "cad/ed/prompts.h"
@@ -21,6 +22,7 @@
 #include "win32/update.h"
 #include "win32/window.h"
 #include "win32/window_class.h"
+#include "win32/gdi.h"
 
 namespace {
 
@@ -120,6 +122,16 @@ LRESULT CALLBACK view_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       case WM_CHAR:
         standin::internal::type_into_command_line(static_cast<char>(wParam));
         return 0;
+      case WM_PAINT: {
+        // The drawing, from the document's view, over what needs painting.
+        PAINTSTRUCT ps;
+        if (HDC dc = BeginPaint(hwnd, &ps)) {
+          if (const HostDocument* document = standin::documentOfWindow(hwnd))
+            standin::internal::paint_document_view(*document, dc, ps.rcPaint);
+          EndPaint(hwnd, &ps);
+        }
+        return 0;
+      }
       case WM_NCDESTROY:
         forget_document_window(hwnd);
         return DefWindowProcA(hwnd, message, wParam, lParam);

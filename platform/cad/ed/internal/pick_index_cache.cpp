@@ -58,6 +58,11 @@ class DrawingIndexes : public AcDbDatabaseReactor {
   void goodbye(const AcDbDatabase* db) noexcept override { cache().retire(db); }
 
   bool pick(const AcDbBlockTableRecord& space, const PickQuery& query, PickHit& hit) {
+    return pick_indexed(space, current(space), query, hit);
+  }
+
+  // The space's index brought up to date.
+  const SpatialIndex& current(const AcDbBlockTableRecord& space) {
     SpaceIndex& s = m_spaces[space.objectId()];
     if (s.built) {
       for (AcDbObjectId id : s.pending) measure(s.index, space, id);
@@ -65,7 +70,7 @@ class DrawingIndexes : public AcDbDatabaseReactor {
       if (s.index.changeCount() > rebuild_threshold(s.index.builtCount())) s.built = false;
     }
     if (!s.built) build(s, space);
-    return pick_indexed(space, s.index, query, hit);
+    return s.index;
   }
 
  private:
@@ -180,6 +185,17 @@ bool pick_in_space(AcDbDatabase& db, AcDbObjectId spaceId, const PickQuery& quer
   const AcDbBlockTableRecord* space = peek_object<AcDbBlockTableRecord>(spaceId);
   if (space == nullptr || space->database() != &db) return false;
   return indexes_of(db).pick(*space, query, hit);
+}
+
+std::vector<SpatialIndex::Entry> entities_in_box(AcDbDatabase& db, AcDbObjectId spaceId, const ViewBox& box) {
+  std::vector<SpatialIndex::Entry> found;
+  const AcDbBlockTableRecord* space = peek_object<AcDbBlockTableRecord>(spaceId);
+  if (space == nullptr || space->database() != &db) return found;
+  indexes_of(db).current(*space).queryBox(box, [&](const SpatialIndex::Entry& e) { found.push_back(e); });
+  // Unknown ranks are the largest: what changed since the build draws last.
+  std::stable_sort(found.begin(), found.end(),
+                   [](const SpatialIndex::Entry& a, const SpatialIndex::Entry& b) { return a.rank < b.rank; });
+  return found;
 }
 
 }  // namespace standin::internal
