@@ -98,14 +98,23 @@ bool PixelCanvas::clip(DevicePoint& a, DevicePoint& b, double margin) const {
 }
 
 void PixelCanvas::thinSegment(DevicePoint a, DevicePoint b, std::uint32_t pixel) {
-  if (!clip(a, b, 2.0)) return;
+  // The steps are those of the whole segment, so that a part of the view
+  // painted alone lights the same pixels as the whole view.
   const double dx = b.x - a.x, dy = b.y - a.y;
-  const int steps = static_cast<int>(std::ceil(std::max(std::fabs(dx), std::fabs(dy))));
+  const double span = std::ceil(std::max(std::fabs(dx), std::fabs(dy)));
+  if (!(span < 1e9)) return;
+  const int steps = static_cast<int>(span);
   if (steps == 0) {
     plot(static_cast<int>(std::lround(a.x)), static_cast<int>(std::lround(a.y)), pixel);
     return;
   }
-  for (int i = 0; i <= steps; ++i) {
+  DevicePoint from = a, to = b;
+  if (!clip(from, to, 2.0)) return;
+  const double t0 = std::fabs(dx) >= std::fabs(dy) ? (from.x - a.x) / dx : (from.y - a.y) / dy;
+  const double t1 = std::fabs(dx) >= std::fabs(dy) ? (to.x - a.x) / dx : (to.y - a.y) / dy;
+  const int first = std::max(0, static_cast<int>(std::floor(std::min(t0, t1) * steps)) - 1);
+  const int last = std::min(steps, static_cast<int>(std::ceil(std::max(t0, t1) * steps)) + 1);
+  for (int i = first; i <= last; ++i) {
     const double t = static_cast<double>(i) / steps;
     plot(static_cast<int>(std::lround(a.x + dx * t)), static_cast<int>(std::lround(a.y + dy * t)), pixel);
   }
@@ -130,7 +139,7 @@ void PixelCanvas::segment(DevicePoint a, DevicePoint b, double width, std::uint3
     const int y0 = static_cast<int>(std::floor(end.y - half)), y1 = static_cast<int>(std::ceil(end.y + half));
     for (int y = y0; y <= y1; ++y)
       for (int x = x0; x <= x1; ++x)
-        if ((x - end.x) * (x - end.x) + (y - end.y) * (y - end.y) <= half * half) plot(x, y, pixel);
+        if ((x - end.x) * (x - end.x) + (y - end.y) * (y - end.y) < half * half) plot(x, y, pixel);
   }
 }
 
