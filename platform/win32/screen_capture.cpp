@@ -199,4 +199,13 @@ bool CaptureWindowPng(HWND hwnd, const char* path) noexcept {
   }
 }
 
+bool WritePicturePng(const ScreenPicture& picture, const char* path) noexcept {
+  if (path == nullptr) return false;
+  try {
+    return write_png(path, picture.width, picture.height, picture.pixels);
+  } catch (...) {
+    return false;
+  }
+}
+
 }  // namespace standin

@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
   cadhost::CommandLineEcho echo(!options.inspect.empty());
   const int status = options.inspect.empty()
                          ? RunInteractive(options, echo)
-                         : cadhost::RunInspect(options.inspect, options.modules, echo);
+                         : cadhost::RunInspect(options.inspect, options.modules, echo, options.pictures);
   // As the host exits: the documents close first, so that no object
   // outlives the module of its class; then the modules leave, before the
   // host's windows go.

@@ -3,6 +3,8 @@
 #include "script_runner.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "cad/app/command_input.h"
@@ -198,6 +200,10 @@ bool ScriptRunner::RunStep(const ScriptStep& step, std::string& problem) {
       // What is waiting to be painted is painted first, as the screen would
       // show it by the time the user looks.
       standin::RunPendingMessages();
+      if (const std::filesystem::path folder = std::filesystem::path(step.text).parent_path(); !folder.empty()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(folder, ignored);
+      }
       if (standin::CaptureScreenPng(step.text.c_str())) return true;
       problem = "#shot " + step.text + ": the picture could not be written";
       return false;
