@@ -104,6 +104,7 @@ class StepParser {
     if (d == "#wheel") return Wheel(problem);
     if (d == "#move") return Move(problem);
     if (d == "#at") return WorldPoints(StepKind::kAt, 2, "a world point X Y", problem);
+    if (d == "#pixel") return WorldPoints(StepKind::kPixel, 2, "a world point X Y", problem);
     if (d == "#zoom") return Zoom(problem);
     if (d == "#down") return Key(StepKind::kDown, problem);
     if (d == "#up") return Key(StepKind::kUp, problem);

@@ -7,6 +7,7 @@
 //   #wait 600                        advance the virtual clock by 600 ms
 //   #move 400 300                    the cursor to a screen pixel
 //   #at 10.5 3                       the cursor to the pixel showing a world point
+//   #pixel 10.5 3                    prints that pixel: "pixel: X Y" (screen)
 //   #down CTRL / #up CTRL / #key F1  a key pressed, released, or both
 //   #repeat CTRL 5                   five auto-repeat presses of a held key
 //   #click [left|right|middle]       a button pressed and released at the cursor
@@ -45,6 +46,7 @@ enum class StepKind {
   kType,
   kMove,
   kAt,
+  kPixel,
   kDown,
   kUp,
   kKey,
@@ -75,7 +77,7 @@ struct ScriptStep {
   // Screen pixel (#move), milliseconds (#wait), notches (#wheel) or
   // repetitions (#repeat) in pixel[0].
   int pixel[2] = {0, 0};
-  // World points: #at in world[0..1], #zoom window in world[0..3].
+  // World points: #at and #pixel in world[0..1], #zoom window in world[0..3].
   double world[4] = {0.0, 0.0, 0.0, 0.0};
   UINT virtualKey = 0;
   standin::MouseButton button = standin::MouseButton::kLeft;

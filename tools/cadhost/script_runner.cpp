@@ -146,7 +146,8 @@ bool ScriptRunner::RunStep(const ScriptStep& step, std::string& problem) {
       standin::queueCommandInput(step.text + "\n");
       return true;
     case StepKind::kMove: standin::MoveMouse(step.pixel[0], step.pixel[1]); return true;
-    case StepKind::kAt: {
+    case StepKind::kAt:
+    case StepKind::kPixel: {
       POINT screen{};
       if (!WorldToScreen(step.world[0], step.world[1], screen)) {
         char point[64];
@@ -154,6 +155,10 @@ bool ScriptRunner::RunStep(const ScriptStep& step, std::string& problem) {
         problem = std::string("the world point ") + point +
                   " is not in the current view (or no drawing is open)";
         return false;
+      }
+      if (step.kind == StepKind::kPixel) {
+        m_echo.PrintLines("pixel: " + std::to_string(screen.x) + " " + std::to_string(screen.y) + "\n");
+        return true;
       }
       standin::MoveMouse(screen.x, screen.y);
       return true;
