@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -57,8 +58,8 @@ class SpatialIndex {
   void query(double x, double y, double margin, Visit&& visit) const;
 
   // Calls visit(const Entry&) for every entity held whose box meets box
-  // (unbounded ones always), each once, in no particular order: what a view
-  // of that part of the plane draws.
+  // (unbounded ones always, with a box of infinite extent), each once, in
+  // no particular order: what a view of that part of the plane draws.
   template <class Visit>
   void queryBox(const ViewBox& box, Visit&& visit) const;
 
@@ -131,7 +132,8 @@ void SpatialIndex::query(double x, double y, double margin, Visit&& visit) const
 
 template <class Visit>
 void SpatialIndex::queryBox(const ViewBox& box, Visit&& visit) const {
-  for (const Entry& e : m_unbounded) visit(e);
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  for (const Entry& e : m_unbounded) visit(Entry{e.id, ViewBox{-kInfinity, -kInfinity, kInfinity, kInfinity}, e.rank});
   for (const Entry& e : m_changed)
     if (e.box.minX <= box.maxX && e.box.maxX >= box.minX && e.box.minY <= box.maxY && e.box.maxY >= box.minY) visit(e);
   if (m_nodes.empty()) return;

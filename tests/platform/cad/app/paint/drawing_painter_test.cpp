@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -173,6 +174,11 @@ TEST(DrawingPainter, EachEntityShowsInTheColourItsLayerAndBlocksGiveIt) {
              .hatch("SOLID", {{{20, 20}, {80, 20}, {80, 80}, {20, 80}}, {{40, 40}, {60, 40}, {60, 60}, {40, 60}}});
        },
        kBlack},
+      {"an image shows its frame",
+       [](DrawingBuilder& b) {
+         b.with({.colorIndex = 1}).image("plan.png", "", {30, 30, 0}, {1, 0, 0}, {0, 1, 0}, 40, 20);
+       },
+       kRed},
       {"a wide polyline covers its width",
        [](DrawingBuilder& b) {
          b.with({.colorIndex = 1}).polyline({{20, 47, 0, 8, 8}, {80, 47, 0, 8, 8}});
@@ -328,7 +334,7 @@ TEST(DrawingPainter, TextDrawsItsCharactersWithinItsBoxInItsStylesFace) {
   DrawingBuilder b;
   b.textStyle("Plain", 0.0, "arial.ttf");
   // Ten units high: capitals from y = 40 to 50, from x = 20 onwards.
-  b.with({.colorIndex = 2}).text({20, 40, 0}, "HELLO", 10.0);
+  b.with({.colorIndex = 2}).text({20, 40, 0}, "HELLO", 10.0, "Plain");
   const PixelCanvas canvas = Paint(b.db());
   int within = 0, beyond = 0;
   for (int y = 1; y <= 100; ++y)
@@ -342,6 +348,58 @@ TEST(DrawingPainter, TextDrawsItsCharactersWithinItsBoxInItsStylesFace) {
   // The H's left stem stands at the start, full height.
   EXPECT_NE(At(canvas, 21, 45), kBlack);
   EXPECT_NE(At(canvas, 21, 49), kBlack);
+}
+
+TEST(DrawingPainter, TextTurnsWithItsRotationAndMultilineTextBreaksIntoLines) {
+  struct Range {
+    int minX, minY, maxX, maxY;  // world units, inclusive
+    bool holds(int x, int y) const { return x >= minX && x <= maxX && y >= minY && y <= maxY; }
+  };
+  struct Row {
+    const char* name;
+    std::function<void(DrawingBuilder&)> build;
+    Range lit;    // holds every lit pixel
+    Range empty;  // holds none
+  };
+  const Row rows[] = {
+      {"text turned a quarter: it runs upwards, left of its start",
+       [](DrawingBuilder& b) { b.text({60, 20, 0}, "TURN", 10.0, nullptr, M_PI / 2); }, {48, 18, 62, 70}, {62, 0, 99, 100}},
+      {"two paragraphs: two lines, a line spacing apart",
+       [](DrawingBuilder& b) { b.mtext({20, 80, 0}, "AB\\PCD", 8.0); }, {18, 57, 45, 81}, {0, 68, 99, 71}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    DrawingBuilder b;
+    row.build(b);
+    const PixelCanvas canvas = Paint(b.db());
+    int lit = 0, stray = 0, inEmpty = 0;
+    for (int y = 1; y <= 100; ++y)
+      for (int x = 0; x < 100; ++x) {
+        if (At(canvas, x, y) == kBlack) continue;
+        ++lit;
+        if (!row.lit.holds(x, y)) ++stray;
+        if (row.empty.holds(x, y)) ++inEmpty;
+      }
+    EXPECT_GT(lit, 40);
+    EXPECT_EQ(stray, 0);
+    EXPECT_EQ(inEmpty, 0);
+  }
+}
+
+// A viewport in paper space shows model space through its frame, at its
+// own view, and nothing of it beyond the frame.
+TEST(DrawingPainter, PaperSpaceViewportsShowModelSpaceInsideTheirFrames) {
+  DrawingBuilder b;
+  b.with({.colorIndex = 1}).line({0, 10, 0}, {20, 10, 0});
+  b.with({.colorIndex = 3}).line({10, -100, 0}, {10, 100, 0});
+  // 60 x 40 paper units about (50, 50), showing model (10, 10) 20 units high.
+  b.with({.colorIndex = 7}).viewport({50, 50, 0}, 60, 40, {10, 10}, 20);
+  PixelCanvas canvas(RECT{0, 0, 100, 100});
+  paint_drawing(b.db(), b.db().paperSpaceId(), TestView(), canvas);
+  EXPECT_EQ(Hex(At(canvas, 60, 50)), Hex(kRed));    // model (15, 10)
+  EXPECT_EQ(Hex(At(canvas, 50, 40)), Hex(kGreen));  // model (10, 5)
+  EXPECT_EQ(Hex(At(canvas, 50, 85)), Hex(kBlack));  // beyond the frame
+  EXPECT_EQ(Hex(At(canvas, 20, 60)), Hex(kWhite));  // the frame's left side
 }
 
 // Repainting a part of the view gives that part of the whole picture: the
