@@ -5,6 +5,7 @@
 #include "cad/app/paint/drawing_painter.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <sstream>
@@ -685,7 +686,6 @@ void paint_entity(const AcDbEntity& entity, Context& ctx) {
   if (const AcDbPolyline* polyline = AcDbPolyline::cast(&entity); polyline != nullptr && has_width(*polyline))
     return paint_wide_polyline(*polyline, pen, ctx);
   if (const AcDbCurve* curve = AcDbCurve::cast(&entity)) {
-    EntityOutline outline;
     if (is_class(entity, "AcDbRay") || is_class(entity, "AcDbXline")) return paint_outline(entity, pen, ctx);
     const std::vector<AcGePoint3d> points = curve->standinDisplayPoints(kChordTolerancePixels * ctx.unitsPerPixel());
     if (!points.empty()) {

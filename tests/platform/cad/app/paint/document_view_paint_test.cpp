@@ -72,8 +72,23 @@ TEST_F(DocumentViewPaint, ShowsItsDrawingOnTheBlackBackground) {
   EXPECT_FALSE(GetUpdateRect(m_doc->viewWindow(), nullptr, FALSE));
 }
 
+TEST_F(DocumentViewPaint, AChangeToTheDrawingRepaintsTheView) {
+  Recolour(3);
+  RunPendingMessages();
+  EXPECT_EQ(Shown(200, 100), kGreen);
+  // Erased: gone from the screen.
+  AcDbEntity* line = nullptr;
+  ASSERT_EQ(acdbOpenObject(line, m_line, AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(line->erase(), Acad::eOk);
+  line->close();
+  RunPendingMessages();
+  EXPECT_EQ(Shown(200, 100), kBlack);
+}
+
 TEST_F(DocumentViewPaint, OnlyTheInvalidatedPartIsRepainted) {
   Recolour(3);
+  // The change asked for the whole view; this test asks for half of it.
+  ValidateRect(m_doc->viewWindow(), nullptr);
   const RECT left{0, 0, 200, 200};
   InvalidateRect(m_doc->viewWindow(), &left, FALSE);
   RunPendingMessages();
