@@ -30,12 +30,18 @@ enum class HiveId { kCurrentUser = 0, kLocalMachine = 1 };
 constexpr ACCESS_MASK kWriteRights =
     KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_CREATE_LINK | DELETE | WRITE_DAC | WRITE_OWNER;
 
-// What a handle refers to.
+// What a handle refers to. A handle below HKEY_CLASSES_ROOT keeps its path
+// under Software\Classes instead of one key: each call finds the key again,
+// the user's if there is one, else the machine's.
 struct OpenKey {
   std::shared_ptr<RegKey> key;
   HiveId hive = HiveId::kCurrentUser;
   ACCESS_MASK access = 0;
+  bool isClasses = false;
+  std::vector<std::u16string> classesPath;
 };
+
+const std::vector<std::u16string> kClassesRoot = {u"Software", u"Classes"};
 
 std::u16string_view component(std::u16string_view path, size_t* start) {
   const size_t end = path.find(u'\\', *start);
@@ -285,25 +291,52 @@ class Registry {
   // whose key is gone.
   LSTATUS Resolve(HKEY handle, OpenKey* out) {
     EnsureLoaded();
-    if (handle == HKEY_CURRENT_USER || handle == HKEY_LOCAL_MACHINE ||
-        handle == HKEY_CLASSES_ROOT) {
+    if (handle == HKEY_CLASSES_ROOT) {
+      OpenKey classes;
+      classes.isClasses = true;
+      if (!FindClassesKey(&classes)) return ERROR_INVALID_HANDLE;
+      classes.access = IsWritable(classes.hive) ? ACCESS_MASK(KEY_ALL_ACCESS) : ACCESS_MASK(KEY_READ);
+      *out = std::move(classes);
+      return ERROR_SUCCESS;
+    }
+    if (handle == HKEY_CURRENT_USER || handle == HKEY_LOCAL_MACHINE) {
       const HiveId id = handle == HKEY_CURRENT_USER ? HiveId::kCurrentUser : HiveId::kLocalMachine;
       Refresh(id);
-      std::shared_ptr<RegKey> key = hive(id).root();
-      if (handle == HKEY_CLASSES_ROOT) {
-        key = walk(key, {u"Software", u"Classes"});
-        if (key == nullptr) return ERROR_INVALID_HANDLE;
-      }
-      *out = OpenKey{std::move(key), id,
-                     IsWritable(id) ? ACCESS_MASK(KEY_ALL_ACCESS) : ACCESS_MASK(KEY_READ)};
+      *out = OpenKey{hive(id).root(), id,
+                     IsWritable(id) ? ACCESS_MASK(KEY_ALL_ACCESS) : ACCESS_MASK(KEY_READ), false, {}};
       return ERROR_SUCCESS;
     }
     const auto it = m_handles.find(reinterpret_cast<ULONG_PTR>(handle));
     if (it == m_handles.end()) return ERROR_INVALID_HANDLE;
+    if (it->second.isClasses) {
+      *out = it->second;
+      return FindClassesKey(out) ? ERROR_SUCCESS : ERROR_KEY_DELETED;
+    }
     Refresh(it->second.hive);
     if (it->second.key->isDeleted) return ERROR_KEY_DELETED;
     *out = it->second;
     return ERROR_SUCCESS;
+  }
+
+  // Key `path` below Software\Classes of hive `id`, or null.
+  std::shared_ptr<RegKey> ClassesKey(HiveId id, const std::vector<std::u16string>& path) {
+    Refresh(id);
+    std::shared_ptr<RegKey> key = walk(hive(id).root(), kClassesRoot);
+    return key == nullptr ? nullptr : walk(std::move(key), path);
+  }
+
+  // Points a classes handle at its key as HKEY_CLASSES_ROOT merges the two
+  // hives: the user's key where it exists, else the machine's. False when
+  // neither has it.
+  bool FindClassesKey(OpenKey* open) {
+    for (HiveId id : {HiveId::kCurrentUser, HiveId::kLocalMachine}) {
+      if (std::shared_ptr<RegKey> key = ClassesKey(id, open->classesPath)) {
+        open->key = std::move(key);
+        open->hive = id;
+        return true;
+      }
+    }
+    return false;
   }
 
   HKEY AddHandle(OpenKey key) {
@@ -382,6 +415,53 @@ LSTATUS grant_access(REGSAM desired, bool writable, ACCESS_MASK* granted) {
   return ERROR_SUCCESS;
 }
 
+std::vector<std::u16string> joined(const std::vector<std::u16string>& path,
+                                   const std::vector<std::u16string>& names) {
+  std::vector<std::u16string> full = path;
+  full.insert(full.end(), names.begin(), names.end());
+  return full;
+}
+
+// Where a change through a classes handle lands, as on Win32: in the user's
+// classes when the key changed (or, for a new key, its parent) is there,
+// else in the machine's. Turns `base` into a handle on that hive's key.
+void place_classes_change(const std::vector<std::u16string>& names, bool createsKey, OpenKey* base) {
+  Registry& registry = Registry::instance();
+  const std::vector<std::u16string> full = joined(base->classesPath, names);
+  HiveId id = HiveId::kLocalMachine;
+  if (registry.ClassesKey(HiveId::kCurrentUser, full) != nullptr) {
+    id = HiveId::kCurrentUser;
+  } else if (registry.ClassesKey(HiveId::kLocalMachine, full) != nullptr) {
+    id = HiveId::kLocalMachine;
+  } else if (createsKey && registry.ClassesKey(HiveId::kLocalMachine, base->classesPath) == nullptr) {
+    id = HiveId::kCurrentUser;
+  }
+  if (std::shared_ptr<RegKey> key = registry.ClassesKey(id, base->classesPath)) {
+    base->key = std::move(key);
+    base->hive = id;
+  }
+}
+
+// The subkeys of a key as its handle sees them: for a classes handle those of
+// both hives, in name order, the user's where both have one.
+std::vector<std::shared_ptr<RegKey>> visible_subkeys(const OpenKey& open) {
+  std::vector<std::shared_ptr<RegKey>> keys;
+  if (!open.isClasses) {
+    open.key->subkeys.ForEach([&](const std::shared_ptr<RegKey>& child) { keys.push_back(child); });
+    return keys;
+  }
+  std::map<std::u16string, std::shared_ptr<RegKey>> merged;
+  for (HiveId id : {HiveId::kLocalMachine, HiveId::kCurrentUser}) {
+    if (std::shared_ptr<RegKey> key = Registry::instance().ClassesKey(id, open.classesPath)) {
+      key->subkeys.ForEach([&](const std::shared_ptr<RegKey>& child) {
+        merged[folded_name(child->name)] = child;
+      });
+    }
+  }
+  for (auto& entry : merged) keys.push_back(std::move(entry.second));
+  return keys;
+}
+
 LSTATUS open_key(HKEY parent, LPCSTR subKey, REGSAM desired, PHKEY result) {
   if (result == nullptr) return ERROR_INVALID_PARAMETER;
   *result = nullptr;
@@ -390,14 +470,21 @@ LSTATUS open_key(HKEY parent, LPCSTR subKey, REGSAM desired, PHKEY result) {
   if (LSTATUS status = registry.Resolve(parent, &base); status != ERROR_SUCCESS) return status;
   std::vector<std::u16string> names;
   if (LSTATUS status = split_path(subKey, &names); status != ERROR_SUCCESS) return status;
-  std::shared_ptr<RegKey> key = walk(base.key, names);
-  if (key == nullptr) return ERROR_FILE_NOT_FOUND;
-  ACCESS_MASK granted = 0;
-  if (LSTATUS status = grant_access(desired, registry.IsWritable(base.hive), &granted);
+  OpenKey opened;
+  if (base.isClasses) {
+    opened.isClasses = true;
+    opened.classesPath = joined(base.classesPath, names);
+    if (!registry.FindClassesKey(&opened)) return ERROR_FILE_NOT_FOUND;
+  } else {
+    opened.key = walk(base.key, names);
+    opened.hive = base.hive;
+    if (opened.key == nullptr) return ERROR_FILE_NOT_FOUND;
+  }
+  if (LSTATUS status = grant_access(desired, registry.IsWritable(opened.hive), &opened.access);
       status != ERROR_SUCCESS) {
     return status;
   }
-  *result = registry.AddHandle(OpenKey{std::move(key), base.hive, granted});
+  *result = registry.AddHandle(std::move(opened));
   return ERROR_SUCCESS;
 }
 
@@ -467,6 +554,7 @@ LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass,
     if (LSTATUS status = registry.Resolve(key, &base); status != ERROR_SUCCESS) return status;
     std::vector<std::u16string> names;
     if (LSTATUS status = split_path(subKey, &names); status != ERROR_SUCCESS) return status;
+    if (base.isClasses) place_classes_change(names, true, &base);
     const bool writable = registry.IsWritable(base.hive);
     ACCESS_MASK granted = 0;
     if (LSTATUS status = grant_access(desired, writable, &granted); status != ERROR_SUCCESS) {
@@ -521,7 +609,12 @@ LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass,
                                                               static_cast<std::ptrdiff_t>(depth),
                                                           names.end()));
     }
-    *result = registry.AddHandle(OpenKey{std::move(current), base.hive, granted});
+    OpenKey created{std::move(current), base.hive, granted, false, {}};
+    if (base.isClasses) {
+      created.isClasses = true;
+      created.classesPath = joined(base.classesPath, names);
+    }
+    *result = registry.AddHandle(std::move(created));
     if (disposition != nullptr)
       *disposition = creates ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
     return ERROR_SUCCESS;
@@ -672,6 +765,7 @@ LSTATUS RegDeleteKeyA(HKEY key, LPCSTR subKey) {
     if (LSTATUS status = registry.Resolve(key, &base); status != ERROR_SUCCESS) return status;
     std::vector<std::u16string> names;
     if (LSTATUS status = split_path(subKey, &names); status != ERROR_SUCCESS) return status;
+    if (base.isClasses) place_classes_change(names, false, &base);
     std::shared_ptr<RegKey> target = walk(base.key, names);
     if (target == nullptr) return ERROR_FILE_NOT_FOUND;
     if (!registry.IsWritable(base.hive) || target->isPermanent || !target->subkeys.empty()) {
@@ -707,8 +801,17 @@ LSTATUS RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWO
     if (LSTATUS status = resolve_for(key, KEY_ENUMERATE_SUB_KEYS, &open); status != ERROR_SUCCESS) {
       return status;
     }
-    if (index >= open.key->subkeys.size()) return ERROR_NO_MORE_ITEMS;
-    const RegKey& child = *open.key->subkeys.at(index);
+    const RegKey* found = nullptr;
+    std::vector<std::shared_ptr<RegKey>> merged;
+    if (open.isClasses) {
+      merged = visible_subkeys(open);
+      if (index >= merged.size()) return ERROR_NO_MORE_ITEMS;
+      found = merged[index].get();
+    } else {
+      if (index >= open.key->subkeys.size()) return ERROR_NO_MORE_ITEMS;
+      found = open.key->subkeys.at(index).get();
+    }
+    const RegKey& child = *found;
     const std::string ansiName = key_text_to_ansi(child.name);
     if (ansiName.size() + 1 > *nameSize) return ERROR_MORE_DATA;
     if (keyClass != nullptr && (classSize == nullptr || *classSize < 1)) return ERROR_MORE_DATA;
@@ -773,9 +876,18 @@ LSTATUS RegQueryInfoKeyA(HKEY key, LPSTR keyClass, LPDWORD classSize, LPDWORD re
     if (keyClass != nullptr && *classSize < 1) return ERROR_MORE_DATA;
     const RegKey& k = *open.key;
     DWORD longestSubkey = 0;
-    k.subkeys.ForEach([&](const std::shared_ptr<RegKey>& child) {
-      longestSubkey = std::max(longestSubkey, ansi_length(child->name));
-    });
+    DWORD subkeyCount = 0;
+    if (open.isClasses) {
+      for (const auto& child : visible_subkeys(open)) {
+        longestSubkey = std::max(longestSubkey, ansi_length(child->name));
+        ++subkeyCount;
+      }
+    } else {
+      k.subkeys.ForEach([&](const std::shared_ptr<RegKey>& child) {
+        longestSubkey = std::max(longestSubkey, ansi_length(child->name));
+      });
+      subkeyCount = static_cast<DWORD>(k.subkeys.size());
+    }
     DWORD longestName = 0;
     DWORD longestData = 0;
     k.values.ForEach([&](const RegValue& value) {
@@ -784,7 +896,7 @@ LSTATUS RegQueryInfoKeyA(HKEY key, LPSTR keyClass, LPDWORD classSize, LPDWORD re
     });
     if (keyClass != nullptr) keyClass[0] = '\0';
     if (classSize != nullptr) *classSize = 0;
-    if (subKeys != nullptr) *subKeys = static_cast<DWORD>(k.subkeys.size());
+    if (subKeys != nullptr) *subKeys = subkeyCount;
     if (maxSubKeyLength != nullptr) *maxSubKeyLength = longestSubkey;
     if (maxClassLength != nullptr) *maxClassLength = 0;
     if (values != nullptr) *values = static_cast<DWORD>(k.values.size());

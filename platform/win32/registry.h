@@ -13,7 +13,11 @@
 //
 // Hives are `.reg` text files ("Windows Registry Editor Version 5.00", UTF-8)
 // in the profile folder: HKEY_CURRENT_USER.reg and HKEY_LOCAL_MACHINE.reg.
-// HKEY_CLASSES_ROOT is the machine's Software\Classes. A standard user may
+// HKEY_CLASSES_ROOT merges the user's Software\Classes over the machine's,
+// as on Win32: a key is read from the user's classes where it exists there,
+// else from the machine's, and a key's subkeys are those of both. A change
+// lands in the user's classes when the key changed (for a new key, the key
+// that would hold it) is there, else in the machine's. A standard user may
 // read but not change HKEY_LOCAL_MACHINE.
 //
 // Every change lasts before its call returns: it is appended to the hive's

@@ -45,10 +45,6 @@
 #include "cad/ge/plane.h"
 #include "cad/ge/point2d.h"
 #include "cad/ge/vector3d.h"
-// Classes of the host's optional modules: reached by name and through
-// virtual members only, never linked against.
-#include "cad/modules/raster_image/raster_image.h"
-#include "cad/modules/table/table.h"
 #include "cad/ed/command_line.h"
 #include "cad/ed/command_stack.h"
 #include "cad/ed/editor.h"

@@ -2,6 +2,7 @@
 #include "host/raster_image_binding.h"
 
 #include "host/host.h"
+#include "host/optional_classes.h"
 
 namespace vistamere {
 

@@ -14,6 +14,7 @@
 #include "cad/ed/command_line.h"
 #include "cad/ed/command_processor.h"
 #include "cad/ed/selection.h"
+#include "com/activation.h"
 #include "win32/input.h"
 #include "win32/last_error.h"
 #include "win32/message.h"
@@ -225,6 +226,9 @@ bool startHost(const HostProfile& profile) {
   setHostProfile(profile);
   HostState& state = host_state();
   state.nextFrameId = kHostFirstDocumentFrameId;
+  // The host runs its user interface in a COM apartment, so that modules and
+  // macros can create automation objects from the start.
+  state.comInitialized = SUCCEEDED(CoInitialize(nullptr));
   if (!register_frame_classes() || !internal::register_document_classes() ||
       !internal::register_status_bar_class()) {
     unregister_all_classes();
@@ -269,6 +273,9 @@ void stopHost() {
   setViewScaleProvider(nullptr);
   internal::unregister_host_commands();
   clearCommandInput();
+  // Last, after the modules have gone: this frees the servers still loaded.
+  if (state.comInitialized) CoUninitialize();
+  state.comInitialized = false;
 }
 
 bool isHostRunning() { return host_state().mainFrame != nullptr; }

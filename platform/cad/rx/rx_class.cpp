@@ -231,7 +231,15 @@ void acrxBuildClassHierarchy() {
 
 namespace standin::internal {
 
-AcRxClass* lookupClassByName(const ACHAR* name) { return registered_class(name); }
+AcRxClass* lookupClassByName(const ACHAR* name) {
+  AcRxClass* found = registered_class(name);
+  // A class of that name registered by another module is not the caller's:
+  // the caller's own registration was refused, and its objects must not
+  // pass for that module's.
+  if (found != nullptr && !found->standinModuleFile().empty() && found->standinModuleFile() != module_file_of(name))
+    return nullptr;
+  return found;
+}
 
 AcRxClass* registerClass(const ACHAR* name, const ACHAR* parent, AcRxObject* (*cons)(),
                          const ACHAR* dxfName, const ACHAR* appName) {

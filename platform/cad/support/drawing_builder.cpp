@@ -35,10 +35,9 @@
 #include "cad/db/tables/linetype_table.h"
 #include "cad/db/tables/regapp_table.h"
 #include "cad/db/tables/text_style_table.h"
-#include "cad/modules/raster_image/raster_image.h"
-#include "cad/modules/table/table.h"
-#include "cad/rx/rx_class.h"
-#include "cad/rx/rx_dictionary.h"
+#include "cad/modules/raster_image/raster_image_scaffolding.h"
+#include "cad/modules/table/table_scaffolding.h"
+#include "win32/module.h"
 
 namespace standin {
 
@@ -63,27 +62,13 @@ AcDbObjectId record_id(AcDbDatabase& db, const char* name) {
   return id;
 }
 
-// A class of an optional module by name, nullptr while it is not loaded.
-AcRxClass* class_named(const char* name) { return AcRxClass::cast(acrxClassDictionary->at(name)); }
-
-// The optional modules' classes are found by name: their type information
-// lives in the modules, so the undefined-behaviour sanitizer's dynamic type
-// check cannot run on casts to them or calls through them (isKindOf checks
-// the class instead).
-#define STANDIN_OPTIONAL_CLASS_ACCESS __attribute__((no_sanitize("vptr")))
-
-// A new object of a class found by name.
-template <class T>
-STANDIN_OPTIONAL_CLASS_ACCESS T* create_by_name(const char* className) {
-  AcRxClass* c = class_named(className);
-  if (c == nullptr) return nullptr;
-  AcRxObject* object = c->create();
-  if (object == nullptr) return nullptr;
-  if (!object->isKindOf(c)) {
-    delete object;
-    return nullptr;
-  }
-  return static_cast<T*>(object);
+// A maker an optional module exports (its *_scaffolding.h), nullptr while
+// the module is not loaded. The module makes its objects itself: the type
+// information of its classes lives with their code.
+template <class Fn>
+Fn module_maker(const char* moduleName, const char* exportName) {
+  HMODULE module = GetModuleHandleA(moduleName);
+  return module != nullptr ? reinterpret_cast<Fn>(GetProcAddress(module, exportName)) : nullptr;
 }
 
 AcGePoint2dArray points_of(std::initializer_list<DrawingBuilder::Vertex> vertices, AcGeDoubleArray& bulges) {
@@ -564,15 +549,17 @@ AcDbObjectId DrawingBuilder::dictionaryEntry(const char* dictionaryName, const c
   return id;
 }
 
-STANDIN_OPTIONAL_CLASS_ACCESS AcDbObjectId DrawingBuilder::image(const char* savedPath, const char* foundPath, const AcGePoint3d& origin,
+AcDbObjectId DrawingBuilder::image(const char* savedPath, const char* foundPath, const AcGePoint3d& origin,
                                    const AcGeVector3d& uPixel, const AcGeVector3d& vPixel, int pixelsU,
                                    int pixelsV) {
   if (!loadRasterImageModule()) return failed("loading the raster-image module", Acad::eNotApplicable);
-  auto* definition = create_by_name<AcDbRasterImageDef>("AcDbRasterImageDef");
-  if (definition == nullptr) return failed("creating an AcDbRasterImageDef", Acad::eNotApplicable);
-  definition->setSourceFileName(savedPath);
-  definition->setActiveFileName(foundPath);
-  definition->setSize(AcGeVector2d(pixelsU, pixelsV));
+  const auto newDefinition = module_maker<NewRasterImageDefFn>(kRasterImageModuleName, kNewRasterImageDefExport);
+  const auto newImage = module_maker<NewRasterImageFn>(kRasterImageModuleName, kNewRasterImageExport);
+  if (newDefinition == nullptr || newImage == nullptr)
+    return failed("finding the raster-image module's makers", Acad::eNotApplicable);
+  AcDbObject* definition = nullptr;
+  if (Acad::ErrorStatus es = newDefinition(savedPath, foundPath, pixelsU, pixelsV, definition); es != Acad::eOk)
+    return failed("making an AcDbRasterImageDef", es);
   // The definition's key: the file's base name, numbered when taken.
   std::string base = savedPath != nullptr ? savedPath : "";
   if (const std::size_t slash = base.find_last_of("\\/"); slash != std::string::npos) base.erase(0, slash + 1);
@@ -598,20 +585,19 @@ STANDIN_OPTIONAL_CLASS_ACCESS AcDbObjectId DrawingBuilder::image(const char* sav
   const AcDbObjectId definitionId = dictionaryEntry("ACAD_IMAGE_DICT", key.c_str(), definition);
   if (definitionId.isNull()) return definitionId;
 
-  auto* entity = create_by_name<AcDbRasterImage>("AcDbRasterImage");
-  if (entity == nullptr) return failed("creating an AcDbRasterImage", Acad::eNotApplicable);
-  entity->setImageDefId(definitionId);
-  entity->setImageSize(AcGeVector2d(pixelsU, pixelsV));
-  if (Acad::ErrorStatus es = entity->setOrientation(origin, uPixel * pixelsU, vPixel * pixelsV); es != Acad::eOk) {
-    delete entity;
-    return failed("AcDbRasterImage::setOrientation", es);
-  }
+  AcDbEntity* entity = nullptr;
+  if (Acad::ErrorStatus es = newImage(definitionId, origin, uPixel * pixelsU, vPixel * pixelsV, pixelsU, pixelsV, entity);
+      es != Acad::eOk)
+    return failed("making an AcDbRasterImage", es);
   return add(entity);
 }
 
-STANDIN_OPTIONAL_CLASS_ACCESS AcDbObjectId DrawingBuilder::table(const AcGePoint3d& position, int rows, int columns, const char* styleName) {
+AcDbObjectId DrawingBuilder::table(const AcGePoint3d& position, int rows, int columns, const char* styleName) {
   if (!loadTableModule()) return AcDbObjectId::kNull;  // a release-15 host has no tables
   if (rows < 1 || columns < 1) return failed("a table of no cells", Acad::eInvalidInput);
+  const auto newStyle = module_maker<NewTableStyleFn>(kTableModuleName, kNewTableStyleExport);
+  const auto newTable = module_maker<NewTableFn>(kTableModuleName, kNewTableExport);
+  if (newStyle == nullptr || newTable == nullptr) return failed("finding the table module's makers", Acad::eNotApplicable);
   // The style: the entry of ACAD_TABLESTYLE under its name, made when new.
   AcDbObjectId styleId;
   {
@@ -628,12 +614,8 @@ STANDIN_OPTIONAL_CLASS_ACCESS AcDbObjectId DrawingBuilder::table(const AcGePoint
     }
   }
   if (styleId.isNull()) {
-    auto* style = create_by_name<AcDbTableStyle>("AcDbTableStyle");
-    if (style == nullptr) return failed("creating an AcDbTableStyle", Acad::eNotApplicable);
-    if (Acad::ErrorStatus es = style->setName(styleName); es != Acad::eOk) {
-      delete style;
-      return failed("AcDbTableStyle::setName", es);
-    }
+    AcDbObject* style = nullptr;
+    if (Acad::ErrorStatus es = newStyle(styleName, style); es != Acad::eOk) return failed("making an AcDbTableStyle", es);
     styleId = dictionaryEntry("ACAD_TABLESTYLE", styleName, style);
     if (styleId.isNull()) return styleId;
   }
@@ -645,16 +627,11 @@ STANDIN_OPTIONAL_CLASS_ACCESS AcDbObjectId DrawingBuilder::table(const AcGePoint
     blockId = block(name.c_str());
     if (blockId.isNull()) return blockId;
   }
-  auto* entity = create_by_name<AcDbTable>("AcDbTable");
-  if (entity == nullptr) return failed("creating an AcDbTable", Acad::eNotApplicable);
-  entity->setBlockTableRecord(blockId);
-  entity->setPosition(position);
-  entity->setTableStyle(styleId);
-  if (Acad::ErrorStatus es = entity->setSize(static_cast<Adesk::UInt32>(rows), static_cast<Adesk::UInt32>(columns));
-      es != Acad::eOk) {
-    delete entity;
-    return failed("AcDbTable::setSize", es);
-  }
+  AcDbEntity* entity = nullptr;
+  if (Acad::ErrorStatus es = newTable(blockId, position, styleId, static_cast<unsigned>(rows),
+                                      static_cast<unsigned>(columns), entity);
+      es != Acad::eOk)
+    return failed("making an AcDbTable", es);
   return add(entity);
 }
 

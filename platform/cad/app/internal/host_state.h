@@ -20,6 +20,8 @@ struct HostState {
   std::vector<std::unique_ptr<HostDocument>> documents;
   HostDocument* current = nullptr;
   int nextFrameId = 0;
+  // The host's own CoInitialize on its user-interface thread, undone as it stops.
+  bool comInitialized = false;
 };
 
 HostState& host_state();

@@ -3,6 +3,7 @@
 #include "cad/app/host_application.h"
 
 #include "cad/app/status_bar.h"
+#include "com/activation.h"
 #include "win32/gdi.h"
 #include "win32/module.h"
 #include "platform/cad/app/host_test_support.h"
@@ -150,6 +151,21 @@ TEST_F(HostApplication, StopLeavesNothingAndStartIsClean) {
   EXPECT_TRUE(documents().empty());
   EXPECT_EQ(pendingCommandInput(), "");
   EXPECT_TRUE(IsWindowVisible(adsw_acadMainWnd()));
+}
+
+// The host's thread is in COM while it runs, so that automation clients
+// can create objects; a stop leaves it as it was.
+TEST_F(HostApplication, RunsItsThreadInACOMApartmentWhileItRuns) {
+  EXPECT_EQ(CoInitialize(nullptr), S_FALSE);  // already in COM: the host's
+  CoUninitialize();
+  stopHost();
+  EXPECT_EQ(CoInitialize(nullptr), S_OK);  // the host's own is undone
+  CoUninitialize();
+  ASSERT_TRUE(startHost(HostProfile{}));
+  ASSERT_TRUE(startHost(HostProfile{}));  // a restart enters once, not twice
+  stopHost();
+  EXPECT_EQ(CoInitialize(nullptr), S_OK);
+  CoUninitialize();
 }
 
 // A soak of whole sessions: each round leaves the window system as it found

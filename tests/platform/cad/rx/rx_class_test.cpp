@@ -9,6 +9,7 @@
 #include "cad/rx/abort.h"
 #include "cad/rx/dynamic_linker.h"
 #include "cad/rx/rx_dictionary.h"
+#include "win32/module.h"
 
 namespace {
 
@@ -154,6 +155,32 @@ TEST(RxClass, ClassesAModuleLeavesBehindGoWithItsCode) {
   EXPECT_EQ(acrxClassDictionary->at("TestLeftBehindChild"), nullptr);
   // Told while each was whole, the child first.
   EXPECT_EQ(reactor.seen, (std::vector<std::string>{"deleting TestLeftBehindChild", "deleting TestLeftBehind"}));
+}
+
+TEST(RxClass, AModuleWhoseRegistrationWasRefusedDoesNotTakeAnotherModulesClass) {
+  // Two copies of one module define the same class: the first registers it,
+  // the second is refused and must not answer the first one's class as its
+  // own (its objects would pass for the other module's).
+  using OwnClassFn = AcRxClass* (*)();
+  setenv("LINKER_MODULE_CLASS", "own", 1);
+  setenv("LINKER_MODULE_B_CLASS", "own", 1);
+  ASSERT_TRUE(acrxLoadModule(LINKER_MODULE_PATH, false));
+  ASSERT_TRUE(acrxLoadModule(LINKER_MODULE_B_PATH, false));
+  unsetenv("LINKER_MODULE_CLASS");
+  unsetenv("LINKER_MODULE_B_CLASS");
+  auto ownClass = [](const char* path) {
+    auto fn = reinterpret_cast<OwnClassFn>(GetProcAddress(GetModuleHandleA(path), "LinkerModuleOwnClass"));
+    return fn != nullptr ? fn() : reinterpret_cast<AcRxClass*>(-1);
+  };
+  AcRxClass* first = ownClass(LINKER_MODULE_PATH);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first, acrxClassDictionary->at("LinkerFixtureObject"));
+  EXPECT_EQ(ownClass(LINKER_MODULE_B_PATH), nullptr);
+  // Once the first copy has gone with its class, the second still has none.
+  ASSERT_TRUE(acrxUnloadModule(LINKER_MODULE_PATH));
+  EXPECT_EQ(acrxClassDictionary->at("LinkerFixtureObject"), nullptr);
+  EXPECT_EQ(ownClass(LINKER_MODULE_B_PATH), nullptr);
+  ASSERT_TRUE(acrxUnloadModule(LINKER_MODULE_B_PATH));
 }
 
 TEST(RxClass, GetXFallsBackToTheNearestAncestor) {
