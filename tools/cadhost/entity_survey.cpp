@@ -11,6 +11,7 @@
 
 #include "cad/app/host_application.h"
 #include "cad/app/host_document.h"
+#include "cad/app/paint/command_line_painter.h"
 #include "cad/db/database.h"
 #include "cad/db/entities/entity.h"
 #include "cad/db/tables/block_table.h"
@@ -325,6 +326,7 @@ int RunInspect(const std::string& drawing, const std::vector<std::string>& modul
       continue;
     }
     // What is waiting to be painted shows before the picture is taken.
+    standin::refreshCommandLineWindow();
     standin::RunPendingMessages();
     const std::string name = SurveyPictureName(index, facts.handle, facts.type);
     const std::string path = (std::filesystem::path(pictures) / name).string();

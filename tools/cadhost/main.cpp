@@ -147,6 +147,16 @@ int RunDisplayed(const cadhost::HostOptions& options, cadhost::CommandLineEcho& 
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// The platform suppresses a leak inside fontconfig, which every drawing
+// window with text meets; the suppression's statistics would end up in what
+// the host prints on standard error. (The option must come from the program:
+// the run-time reads it before the platform's libraries are asked.)
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_options() {
+  return "print_suppressions=0";
+}
+#endif
+
 int main(int argc, char** argv) {
   cadhost::HostOptions options;
   std::string error;

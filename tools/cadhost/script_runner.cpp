@@ -9,6 +9,7 @@
 
 #include "cad/app/command_input.h"
 #include "cad/app/host_document.h"
+#include "cad/app/paint/command_line_painter.h"
 #include "reg_file.h"
 #include "screen_probe.h"
 #include "view_control.h"
@@ -204,6 +205,7 @@ bool ScriptRunner::RunStep(const ScriptStep& step, std::string& problem) {
     case StepKind::kShot:
       // What is waiting to be painted is painted first, as the screen would
       // show it by the time the user looks.
+      standin::refreshCommandLineWindow();
       standin::RunPendingMessages();
       if (const std::filesystem::path folder = std::filesystem::path(step.text).parent_path(); !folder.empty()) {
         std::error_code ignored;

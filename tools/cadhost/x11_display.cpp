@@ -14,6 +14,7 @@
 #include <cstdlib>
 
 #include "cad/app/host_application.h"
+#include "cad/app/paint/command_line_painter.h"
 #include "win32/input.h"
 #include "win32/message.h"
 #include "win32/screen_capture.h"
@@ -251,6 +252,7 @@ void X11Display::Present(bool force) {
 bool X11Display::Pump(int waitMs, bool watchInput) {
   HandleEvents();
   if (m_closed) return false;
+  standin::refreshCommandLineWindow();
   standin::RunPendingMessages();
   Present(false);
   pollfd fds[2] = {{ConnectionNumber(m_x->display), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};

@@ -25,6 +25,8 @@
 #include "cad/db/entities/mtext.h"
 #include "cad/db/entities/point.h"
 #include "cad/db/entities/polyline.h"
+#include "cad/db/entities/polyline_2d.h"
+#include "cad/db/entities/vertex.h"
 #include "cad/db/entities/solid.h"
 #include "cad/db/entities/text.h"
 #include "cad/db/entities/trace.h"
@@ -517,29 +519,55 @@ void paint_point(const AcDbPoint& point, const Pen& pen, const Context& ctx) {
 
 // --------------------------------------------------------------- polylines
 
-bool has_width(const AcDbPolyline& polyline) {
-  for (unsigned int i = 0; i < polyline.numVerts(); ++i) {
-    double s = 0.0, e = 0.0;
-    if (polyline.getWidthsAt(i, s, e) == Acad::eOk && (s != 0.0 || e != 0.0)) return true;
-  }
+// A vertex of a polyline drawn with widths, in the polyline's plane.
+struct BandVertex {
+  AcGePoint2d point;
+  double bulge = 0.0;
+  double startWidth = 0.0, endWidth = 0.0;
+};
+
+bool has_width(const std::vector<BandVertex>& vertices) {
+  for (const BandVertex& v : vertices)
+    if (v.startWidth != 0.0 || v.endWidth != 0.0) return true;
   return false;
 }
 
+std::vector<BandVertex> band_vertices(const AcDbPolyline& polyline) {
+  std::vector<BandVertex> vertices(polyline.numVerts());
+  for (unsigned int i = 0; i < polyline.numVerts(); ++i) {
+    polyline.getPointAt(i, vertices[i].point);
+    polyline.getBulgeAt(i, vertices[i].bulge);
+    polyline.getWidthsAt(i, vertices[i].startWidth, vertices[i].endWidth);
+  }
+  return vertices;
+}
+
+// The vertices of a simple 2D polyline; fitted and spline polylines draw
+// their curve without widths.
+std::vector<BandVertex> band_vertices(const AcDb2dPolyline& polyline) {
+  std::vector<BandVertex> vertices;
+  if (polyline.polyType() != AcDb::k2dSimplePoly) return vertices;
+  for (AcDbObjectId id : polyline.standinVertexIds()) {
+    const AcDb2dVertex* vertex = peek_object<AcDb2dVertex>(id);
+    if (vertex == nullptr) continue;
+    vertices.push_back({AcGePoint2d(vertex->position().x, vertex->position().y), vertex->bulge(),
+                        vertex->startWidth(), vertex->endWidth()});
+  }
+  return vertices;
+}
+
 // A wide polyline: each segment a band from its start width to its end
-// width, arcs following their bulge.
-void paint_wide_polyline(const AcDbPolyline& polyline, const Pen& pen, const Context& ctx) {
-  const unsigned int n = polyline.numVerts();
+// width, arcs following their bulge; plane maps the polyline's plane (its
+// elevation included) to the world.
+void paint_bands(const std::vector<BandVertex>& vertices, bool closed, const AcGeMatrix3d& plane, const Pen& pen,
+                 const Context& ctx) {
+  const std::size_t n = vertices.size();
   if (n < 2) return;
-  const unsigned int segments = polyline.isClosed() ? n : n - 1;
+  const std::size_t segments = closed ? n : n - 1;
   const double tolerance = kChordTolerancePixels * ctx.unitsPerPixel();
-  const AcGeMatrix3d plane = AcGeMatrix3d::planeToWorld(polyline.normal());
-  for (unsigned int i = 0; i < segments; ++i) {
-    AcGePoint2d p0, p1;
-    double bulge = 0.0, w0 = 0.0, w1 = 0.0;
-    polyline.getPointAt(i, p0);
-    polyline.getPointAt((i + 1) % n, p1);
-    polyline.getBulgeAt(i, bulge);
-    polyline.getWidthsAt(i, w0, w1);
+  for (std::size_t i = 0; i < segments; ++i) {
+    const AcGePoint2d p0 = vertices[i].point, p1 = vertices[(i + 1) % n].point;
+    const double bulge = vertices[i].bulge, w0 = vertices[i].startWidth, w1 = vertices[i].endWidth;
     // Points along the segment in the polyline's plane, with the share of
     // the segment each lies at.
     std::vector<std::pair<AcGePoint2d, double>> along;
@@ -566,7 +594,7 @@ void paint_wide_polyline(const AcDbPolyline& polyline, const Pen& pen, const Con
       }
     }
     std::vector<DevicePoint> points;
-    for (const auto& [p, t] : along) points.push_back(ctx.device(plane * AcGePoint3d(p.x, p.y, polyline.elevation())));
+    for (const auto& [p, t] : along) points.push_back(ctx.device(plane * AcGePoint3d(p.x, p.y, 0.0)));
     const double pixelsPerUnit = 1.0 / ctx.unitsPerPixel();
     std::vector<DevicePoint> left, right;
     for (std::size_t k = 0; k < points.size(); ++k) {
@@ -585,6 +613,10 @@ void paint_wide_polyline(const AcDbPolyline& polyline, const Pen& pen, const Con
     // Bands thinner than a pixel still show as their centre line.
     ctx.canvas->strokePolyline(points, false, 1.0, pen.color, nullptr);
   }
+}
+
+AcGeMatrix3d plane_at(const AcGeVector3d& normal, double elevation) {
+  return AcGeMatrix3d::planeToWorld(normal) * AcGeMatrix3d::translation(AcGeVector3d(0.0, 0.0, elevation));
 }
 
 // ----------------------------------------------------------------- general
@@ -683,8 +715,16 @@ void paint_entity(const AcDbEntity& entity, Context& ctx) {
   if (const AcDbHatch* hatch = AcDbHatch::cast(&entity)) return paint_hatch(*hatch, pen, ctx);
   if (const AcDbPoint* point = AcDbPoint::cast(&entity)) return paint_point(*point, pen, ctx);
   if (const AcDbViewport* viewport = AcDbViewport::cast(&entity)) return paint_viewport(*viewport, pen, ctx);
-  if (const AcDbPolyline* polyline = AcDbPolyline::cast(&entity); polyline != nullptr && has_width(*polyline))
-    return paint_wide_polyline(*polyline, pen, ctx);
+  if (const AcDbPolyline* polyline = AcDbPolyline::cast(&entity)) {
+    const std::vector<BandVertex> vertices = band_vertices(*polyline);
+    if (has_width(vertices))
+      return paint_bands(vertices, polyline->isClosed(), plane_at(polyline->normal(), polyline->elevation()), pen, ctx);
+  }
+  if (const AcDb2dPolyline* polyline = AcDb2dPolyline::cast(&entity)) {
+    const std::vector<BandVertex> vertices = band_vertices(*polyline);
+    if (has_width(vertices))
+      return paint_bands(vertices, polyline->isClosed(), plane_at(polyline->normal(), polyline->elevation()), pen, ctx);
+  }
   if (const AcDbCurve* curve = AcDbCurve::cast(&entity)) {
     if (is_class(entity, "AcDbRay") || is_class(entity, "AcDbXline")) return paint_outline(entity, pen, ctx);
     const std::vector<AcGePoint3d> points = curve->standinDisplayPoints(kChordTolerancePixels * ctx.unitsPerPixel());

@@ -192,10 +192,28 @@ std::vector<SpatialIndex::Entry> entities_in_box(AcDbDatabase& db, AcDbObjectId 
   const AcDbBlockTableRecord* space = peek_object<AcDbBlockTableRecord>(spaceId);
   if (space == nullptr || space->database() != &db) return found;
   indexes_of(db).current(*space).queryBox(box, [&](const SpatialIndex::Entry& e) { found.push_back(e); });
-  // Unknown ranks are the largest: what changed since the build draws last.
-  std::stable_sort(found.begin(), found.end(),
-                   [](const SpatialIndex::Entry& a, const SpatialIndex::Entry& b) { return a.rank < b.rank; });
-  return found;
+  // Into draw order; unknown ranks are the largest: what changed since the
+  // build draws last. Ranks are places in the space, each held once: a
+  // view of much of the space is put in order by place, without comparing.
+  const std::size_t places = space->standinEntityIds().size();
+  if (found.size() < 4096 || found.size() * 4 < places) {
+    std::stable_sort(found.begin(), found.end(),
+                     [](const SpatialIndex::Entry& a, const SpatialIndex::Entry& b) { return a.rank < b.rank; });
+    return found;
+  }
+  std::vector<std::uint32_t> at(places, SpatialIndex::kUnknownRank);
+  std::vector<SpatialIndex::Entry> ordered, unknown;
+  ordered.reserve(found.size());
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    if (found[i].rank < places && at[found[i].rank] == SpatialIndex::kUnknownRank)
+      at[found[i].rank] = static_cast<std::uint32_t>(i);
+    else
+      unknown.push_back(found[i]);
+  }
+  for (const std::uint32_t i : at)
+    if (i != SpatialIndex::kUnknownRank) ordered.push_back(found[i]);
+  ordered.insert(ordered.end(), unknown.begin(), unknown.end());
+  return ordered;
 }
 
 }  // namespace standin::internal

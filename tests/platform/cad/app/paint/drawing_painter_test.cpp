@@ -184,6 +184,19 @@ TEST(DrawingPainter, EachEntityShowsInTheColourItsLayerAndBlocksGiveIt) {
          b.with({.colorIndex = 1}).polyline({{20, 47, 0, 8, 8}, {80, 47, 0, 8, 8}});
        },
        kRed},
+      {"an old-style polyline too",
+       [](DrawingBuilder& b) {
+         b.with({.colorIndex = 1}).polyline2d({{20, 47, 0, 8, 8}, {80, 47, 0, 8, 8}});
+       },
+       kRed},
+      {"a wide arc segment follows its bulge: the half circle's top",
+       [](DrawingBuilder& b) {
+         // From (30, 30) to (70, 30) counter-clockwise by half a turn: the
+         // arc runs below the chord, through (50, 10); clockwise above,
+         // through (50, 50).
+         b.with({.colorIndex = 1}).polyline({{30, 30, -1, 4, 4}, {70, 30, 0, 4, 4}});
+       },
+       kRed},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
