@@ -63,12 +63,18 @@ read -r _ _ mainX mainY _ _ < <(grep '^main window: ' "$work/out")
 read -r _ pixelX pixelY < <(grep '^pixel: ' "$work/out")
 
 xdotool mousemove --window "$window" $((pixelX - mainX)) $((pixelY - mainY))
-# The popup shows after the hover delay: 500 ms of real time.
-sleep 1.5
-echo "#popup" >&3
+# The popup shows after the hover delay, 500 ms of real time: asked for
+# until it says so (a busy machine may take longer), then pictured.
+shown=""
+for _ in $(seq 40); do
+  sleep 0.5
+  echo "#popup" >&3
+  sleep 0.1
+  if grep -q '^scope: shown' "$work/out"; then shown=yes; break; fi
+done
+[ -n "$shown" ] || fail "the popup did not show"
 echo "#shot $work/shot.png" >&3
 wait_for 10 test -s "$work/shot.png" || fail "#shot wrote nothing"
-wait_for 10 grep -q '^scope: shown' "$work/out" || fail "the popup did not show"
 # One more frame for the window to show what the shot saw.
 sleep 0.3
 xwd -id "$window" -silent -out "$work/window.xwd" || fail "xwd could not capture the window"

@@ -1,9 +1,17 @@
 // The X keys the real window passes on, as the virtual keys of the
-// stand-in's keyboard (no display is needed for the mapping).
+// stand-in's keyboard (no display is needed for the mapping), and the host
+// program asked for a window where there is no display.
 #include "x11_display.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "win32/input.h"
 
@@ -30,6 +38,31 @@ TEST(X11Keys, EachKeySymIsTheVirtualKeyOfTheSameKey) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(VirtualKeyFromKeySym(row.keysym), row.vk);
   }
+}
+
+TEST(CadhostDisplay, WithoutADisplayItSaysSoAndExitsWithStatusTwo) {
+  struct Row {
+    const char* name;
+    const char* environment;
+    const char* says;
+  };
+  const Row rows[] = {
+      {"no DISPLAY at all", "env -u DISPLAY", "cadhost: --display needs an X11 display, and DISPLAY is not set\n"},
+      {"a display nobody serves", "env DISPLAY=:9999",
+       "cadhost: --display cannot open the X11 display \":9999\"\n"},
+  };
+  const std::string err = ::testing::TempDir() + "/cadhost_display_err.txt";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string command = std::string(row.environment) + " '" + CADHOST_PATH + "' --display '" +
+                                CADHOST_SOURCE_DIR + "/examples/courtyard.dxf' </dev/null >/dev/null 2>'" + err + "'";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 2);
+    std::ifstream in(err);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), row.says);
+  }
+  std::remove(err.c_str());
 }
 
 }  // namespace
