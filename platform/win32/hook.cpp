@@ -2,8 +2,9 @@
 // calling a chain newest hook first.
 //
 // Status: WH_MOUSE, WH_KEYBOARD, WH_GETMESSAGE, WH_CALLWNDPROC,
-// WH_CALLWNDPROCRET and WH_CBT run; journal, debug, shell, message-filter,
-// foreground-idle and low-level hooks fail with ERROR_CALL_NOT_IMPLEMENTED.
+// WH_CALLWNDPROCRET, WH_CBT and WH_MSGFILTER run; journal, debug, shell,
+// system message-filter, foreground-idle and low-level hooks fail with
+// ERROR_CALL_NOT_IMPLEMENTED.
 #include "win32/hook.h"
 
 #include "win32/internal/guard.h"
@@ -57,6 +58,7 @@ bool is_supported(int type) {
     case WH_CALLWNDPROC:
     case WH_CALLWNDPROCRET:
     case WH_CBT:
+    case WH_MSGFILTER:
       return true;
     default:
       return false;
@@ -166,6 +168,11 @@ extern "C" LRESULT CallNextHookEx(HHOOK, int code, WPARAM wParam, LPARAM lParam)
   if (calls.empty()) return 0;
   ChainCall& call = *calls.back();
   return call_from(call, call.index + 1, code, wParam, lParam);
+}
+
+extern "C" BOOL CallMsgFilterA(LPMSG msg, int code) {
+  if (msg == nullptr) return FALSE;
+  return standin::internal::call_hooks(WH_MSGFILTER, code, 0, reinterpret_cast<LPARAM>(msg)) != 0 ? TRUE : FALSE;
 }
 
 std::size_t standin::LiveHookCount() {

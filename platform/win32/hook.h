@@ -16,8 +16,9 @@
 // WH_CALLWNDPROCRET run around every SendMessageA.
 //
 // Status: WH_MOUSE, WH_KEYBOARD, WH_GETMESSAGE, WH_CALLWNDPROC,
-// WH_CALLWNDPROCRET and WH_CBT (HCBT_CREATEWND, HCBT_DESTROYWND,
-// HCBT_ACTIVATE, HCBT_SETFOCUS) are implemented; the other hook types fail
+// WH_CALLWNDPROCRET, WH_CBT (HCBT_CREATEWND, HCBT_DESTROYWND,
+// HCBT_ACTIVATE, HCBT_SETFOCUS) and WH_MSGFILTER (called by the dialog
+// manager's modal loop through CallMsgFilterA) are implemented; the other hook types fail
 // with ERROR_CALL_NOT_IMPLEMENTED.
 #pragma once
 
@@ -123,6 +124,9 @@ BOOL UnhookWindowsHookEx(HHOOK hook);
 // as on Windows NT) and returns its result; 0 at the end of the chain or
 // outside a hook.
 LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
+// Runs the WH_MSGFILTER chain on msg for a modal loop of kind code
+// (MSGF_DIALOGBOX ...): TRUE when a hook took the message.
+BOOL CallMsgFilterA(LPMSG msg, int code);
 
 }  // extern "C"
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -677,6 +678,45 @@ TEST_F(CadhostProgram, AnswerAnswersTheFontDialogAndAnUnansweredOneIsCancelledAl
     EXPECT_EQ(result.err.find("cadhost: the font dialog had no #answer queued: Cancel\n") != std::string::npos,
               row.toldCancelled)
         << result.err;
+  }
+}
+
+TEST_F(CadhostProgram, AnswerDialogDrivesTheSettingsDialogAndWhatNobodyAnsweredIsTold) {
+  struct Row {
+    const char* name;
+    const char* answers;  // the lines before the Vistamere command
+    std::vector<std::string> stored;  // lines of the settings afterwards
+    std::vector<std::string> told;  // on standard error, in order
+  };
+  const std::string dialog = "cadhost: the dialog \"Vistamere(tm) Settings\" ";
+  const std::string refused = "cadhost: the message box \"Please enter an integer between 0 and 32767.\" ";
+  const Row rows[] = {
+      {"answered", "#answer dialog text 1002 750; uncheck \"Enable Vistamere popup window\"; click 1016\n",
+       {"\"TimerInterval\"=dword:000002ee\n", "\"Enabled\"=dword:00000000\n"}, {}},
+      {"nothing queued", "", {"\"Enabled\"=dword:00000001\n"}, {dialog + "had no #answer queued: Escape\n"}},
+      {"a refused timer", "#answer dialog text 1002 40000; enter\n", {"\"Enabled\"=dword:00000001\n"},
+       {refused + "had no #answer queued: OK\n", dialog + "was still open after its #answer: Escape\n"}},
+      {"the box answered too", "#answer dialog text 1002 40000; enter; escape\n#answer box ok\n",
+       {"\"Enabled\"=dword:00000001\n"}, {}},
+      {"a missing control", "#answer dialog click 4242\n", {"\"Enabled\"=dword:00000001\n"},
+       {dialog + "has no control for \"click 4242\"\n", dialog + "was still open after its #answer: Escape\n"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::filesystem::remove_all(m_folder + "/profile");
+    const std::string key = "HKEY_CURRENT_USER\\Software\\Quorvane\\Vistamere\\3.0\\Settings";
+    const Result result =
+        RunTyped(std::string("#arxload ") + VISTAMERE_16_PATH + "\n" + row.answers + "Vistamere\n#reg " + key + "\n");
+    EXPECT_EQ(result.status, 0) << result.err;
+    for (const std::string& line : row.stored) EXPECT_NE(result.out.find(line), std::string::npos) << result.out;
+    std::string told;
+    for (const std::string& line : row.told) told += line;
+    // The host's own messages only: a sanitizer's report may follow them.
+    std::string hosts;
+    std::istringstream err(result.err);
+    for (std::string line; std::getline(err, line);)
+      if (line.rfind("cadhost: ", 0) == 0) hosts += line + "\n";
+    EXPECT_EQ(hosts, told) << result.err;
   }
 }
 

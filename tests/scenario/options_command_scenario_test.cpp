@@ -10,6 +10,7 @@
 #include "cad/ed/host_commands.h"
 #include "scenario/module_scenario.h"
 #include "win32/commdlg.h"
+#include "win32/dialog.h"
 
 namespace hover_test {
 namespace {
@@ -274,11 +275,15 @@ TEST_P(OptionsCommand, CancellingTheFontDialogKeepsTheStoredFont) {
   EXPECT_EQ(static_cast<LONG>(Stored("FontHeight").AsDword()), -13);
 }
 
-TEST_P(OptionsCommand, VistamereOffersTheSameOptionsUntilTheDialogExists) {
+TEST_P(OptionsCommand, VistamereOpensTheDialogInsteadOfTheOptions) {
   Load();
+  standin::ResetDialogs();
   const std::string text = Type("Vistamere\nDisable\n");
-  EXPECT_THAT(text, HasSubstr("Vistamere options ["));
-  EXPECT_EQ(Stored("Enabled").AsDword(), 0u);
+  EXPECT_THAT(text, Not(HasSubstr("Vistamere options [")));
+  ASSERT_EQ(standin::DialogEvents().size(), 1u);
+  EXPECT_EQ(standin::DialogEvents()[0].caption, "Vistamere(tm) Settings");
+  EXPECT_EQ(Stored("Enabled").AsDword(), 1u);
+  standin::ResetDialogs();
 }
 
 TEST_P(OptionsCommand, RunsInsideAnotherCommandsPrompt) {

@@ -1,6 +1,8 @@
 // Host scripts: reading the steps of a script and checking their arguments.
 #include "host_script.h"
 
+#include "dialog_answer.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -237,6 +239,9 @@ class StepParser {
   // "Cancel", or the font: "FACE, POINTS[, bold][, italic]".
   bool Answer(std::string& problem) {
     const char* what = "Cancel or a font (FACE, POINTS[, bold][, italic])";
+    // A face may begin with either word: "FACE, POINTS" stays a font.
+    const std::string first = Upper(m_argument.substr(0, m_argument.find(' ')));
+    if ((first == "DIALOG" || first == "BOX") && !LooksLikeFont()) return AnswerDialogOrBox(first == "DIALOG", problem);
     if (Upper(m_argument) == "CANCEL") {
       m_step.kind = StepKind::kAnswer;
       m_step.answerCancel = true;
@@ -268,6 +273,29 @@ class StepParser {
     }
     parts[0].copy(font.lfFaceName, parts[0].size());
     m_step.kind = StepKind::kAnswer;
+    return true;
+  }
+
+  bool LooksLikeFont() const {
+    const std::size_t comma = m_argument.find(',');
+    if (comma == std::string_view::npos) return false;
+    const std::string_view points = Trim(m_argument.substr(comma + 1, m_argument.find(',', comma + 1) - comma - 1));
+    return !points.empty() && points.find_first_not_of("0123456789") == std::string_view::npos;
+  }
+
+  bool AnswerDialogOrBox(bool dialog, std::string& problem) {
+    const std::size_t blank = m_argument.find(' ');
+    const std::string_view rest = blank == std::string_view::npos ? std::string_view() : m_argument.substr(blank + 1);
+    m_step.kind = StepKind::kAnswer;
+    if (dialog) {
+      m_step.answerKind = ScriptStep::AnswerKind::kDialog;
+      std::string expected;
+      if (!cadhost::ParseDialogAnswer(rest, m_step.dialogActions, expected)) return Expected(expected.c_str(), problem);
+      return true;
+    }
+    m_step.answerKind = ScriptStep::AnswerKind::kMessageBox;
+    if (!cadhost::ParseMessageBoxAnswer(Trim(rest), m_step.boxAnswer))
+      return Expected("a button (ok, cancel, abort, retry, ignore, yes, no, try, continue)", problem);
     return true;
   }
 

@@ -20,6 +20,8 @@
 //   #reg HKEY_CURRENT_USER\Software  prints the key and everything below it
 //   #regimport settings.reg          imports a .reg file whole, or nothing of it
 //   #answer Arial, 12, bold          answers the next question (see below)
+//   #answer dialog click 1016        answers the next dialog (dialog_answer.h)
+//   #answer box yes                  answers the next message box
 //   #close                           closes the current drawing
 //   #document 2                      makes the second open drawing current
 //   #echo Now the arcs               prints the text
@@ -32,6 +34,7 @@
 #include <string_view>
 #include <vector>
 
+#include "win32/dialog.h"
 #include "win32/gdi.h"
 #include "win32/input.h"
 #include "win32/win32_types.h"
@@ -85,6 +88,12 @@ struct ScriptStep {
   // (The font dialog is the one question the host's platform asks.)
   bool answerCancel = false;
   LOGFONTA answerFont{};
+  // #answer dialog ... / #answer box ...: the next dialog's actions, or the
+  // next message box's button.
+  enum class AnswerKind { kFont, kDialog, kMessageBox };
+  AnswerKind answerKind = AnswerKind::kFont;
+  std::vector<standin::DialogAction> dialogActions;
+  int boxAnswer = 0;
 };
 
 // Reads script text; `name` is what messages call the file. Success: true

@@ -2,6 +2,8 @@
 // stand-in's queue, clock advances, and looks at the screen and registry.
 #include "script_runner.h"
 
+#include "dialog_answer.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -124,6 +126,7 @@ void ScriptRunner::ReportUnansweredQuestions() {
     if (!events[i].scripted)
       std::fprintf(stderr, "cadhost: the font dialog had no #answer queued: Cancel\n");
   m_dialogsSeen = events.size();
+  ReportDialogAndMessageBoxAnswers(m_modalDialogsSeen, m_messageBoxesSeen);
 }
 
 bool ScriptRunner::RunStep(const ScriptStep& step, std::string& problem) {
@@ -225,7 +228,11 @@ bool ScriptRunner::RunStep(const ScriptStep& step, std::string& problem) {
     }
     case StepKind::kRegImport: return ImportRegFile(step.text, problem);
     case StepKind::kAnswer:
-      if (step.answerCancel) {
+      if (step.answerKind == ScriptStep::AnswerKind::kDialog) {
+        standin::QueueDialogAnswer(step.dialogActions);
+      } else if (step.answerKind == ScriptStep::AnswerKind::kMessageBox) {
+        standin::QueueMessageBoxAnswer(step.boxAnswer);
+      } else if (step.answerCancel) {
         standin::QueueFontDialogCancel();
       } else {
         standin::QueueFontDialogAnswer(step.answerFont);

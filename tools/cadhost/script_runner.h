@@ -55,6 +55,8 @@ class ScriptRunner {
   std::string m_sourceName;
   unsigned m_lineNumber = 0;
   std::size_t m_dialogsSeen = 0;
+  std::size_t m_modalDialogsSeen = 0;
+  std::size_t m_messageBoxesSeen = 0;
   std::size_t m_next = 0;
   bool m_finished = false;
   std::string m_error;

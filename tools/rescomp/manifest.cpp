@@ -1,6 +1,7 @@
 // Parses manifests and runs each line's kind compiler.
 #include "manifest.h"
 
+#include "dialog_source.h"
 #include "string_table.h"
 #include "win32/internal/resource_blob.h"
 
@@ -119,7 +120,7 @@ std::string resolve(const std::string& manifestPath, const std::string& file) {
   return slash == std::string::npos ? file : manifestPath.substr(0, slash + 1) + file;
 }
 
-enum class Kind { kStringTable, kBitmap, kRaw };
+enum class Kind { kStringTable, kBitmap, kDialog, kRaw };
 
 struct KindRow {
   const char* keyword;
@@ -130,6 +131,7 @@ struct KindRow {
 constexpr KindRow kKinds[] = {
     {"STRINGTABLE", Kind::kStringTable, standin::resource_blob::kTypeString},
     {"BITMAP", Kind::kBitmap, standin::resource_blob::kTypeBitmap},
+    {"DIALOG", Kind::kDialog, standin::resource_blob::kTypeDialog},
     {"RCDATA", Kind::kRaw, standin::resource_blob::kTypeRcData},
 };
 
@@ -230,6 +232,8 @@ bool CompileManifest(const std::string& source, const std::string& manifestPath,
         error = fail(line, path + ": " + reason);
         return false;
       }
+    } else if (row && row->kind == Kind::kDialog) {
+      if (!CompileDialogSource(contents, path, resource.data, error)) return false;
     } else {
       resource.data = as_bytes(contents);
     }

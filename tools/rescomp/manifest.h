@@ -4,6 +4,7 @@
 //   STRINGTABLE 1033 strings.1033.txt
 //   STRINGTABLE 2052 strings.2052.txt
 //   BITMAP 214 0 button_off.bmp
+//   DIALOG 500 1033 settings.1033.dlg      (source form in dialog_source.h)
 //   RCDATA 7 0 data.bin
 //   "TYPELIB" 1 0 vistamere.tlb
 //   "REGISTRY" 101 0 application.rgs

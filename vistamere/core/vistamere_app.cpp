@@ -5,11 +5,13 @@
 #include <cstdlib>
 
 #include "core/hover_editor_reactor.h"
+#include "core/module_file.h"
 #include "core/settings_store.h"
 #include "describe/describer_table.h"
 #include "host/host_environment.h"
 #include "host/module_strings.h"
 #include "hover/scope_popup.h"
+#include "ui/settings_dialog.h"
 
 namespace vistamere {
 
@@ -81,6 +83,22 @@ void VistamereApp::Peek() {
   m_forced = true;
   ClearForced clear{m_forced};
   Popup()->ShowAtCursor();
+}
+
+void VistamereApp::RunSettingsDialog() {
+  ModuleResourceScope resources;
+  CWnd mainWindow;
+  mainWindow.m_hWnd = adsw_acadMainWnd();
+  SettingsDialog dialog(mainWindow.m_hWnd != nullptr ? &mainWindow : nullptr);
+  dialog.DoModal();
+}
+
+BOOL VistamereApp::ShowHelp(UINT command, ULONG_PTR data) {
+  if (m_helpPath.empty()) {
+    const char* folder = ModuleDirectory(ModuleInstance());
+    m_helpPath = std::string(folder != nullptr ? folder : "") + "Vistam.hlp";
+  }
+  return WinHelpA(adsw_acadMainWnd(), m_helpPath.c_str(), command, data);
 }
 
 bool VistamereApp::SetForced(bool forced) {

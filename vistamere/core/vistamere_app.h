@@ -13,6 +13,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "core/listener_source.h"
 #include "host/host.h"
@@ -43,9 +44,15 @@ class VistamereApp : public ListenerSource {
   ScopePopup* Popup();
   // The popup if it exists, else null.
   ScopePopup* ExistingPopup() const { return m_popup.get(); }
-  // FIXME: StatusButton(), Extenders(), RunSettingsDialog() and ShowHelp()
-  // come with the status-bar button, the automation interface and the
-  // settings dialog.
+  // FIXME: StatusButton() and Extenders() come with the status-bar button
+  // and the automation interface.
+
+  // Runs the settings dialog modally with the module's own resources
+  // current; the previous resource handle is restored afterwards.
+  void RunSettingsDialog();
+  // WinHelpA owned by the host's main window on "Vistam.hlp" in the
+  // module's folder (the path is built on the first call); its result.
+  BOOL ShowHelp(UINT command, ULONG_PTR data);
 
   // Enabled and a document is current.
   bool IsHoverArmed() const;
@@ -126,6 +133,7 @@ class VistamereApp : public ListenerSource {
   HHOOK m_keyboardHook = nullptr;
   std::unique_ptr<HoverEditorReactor> m_editorReactor;
   std::unique_ptr<DescriberTable> m_describers;
+  std::string m_helpPath;
 };
 
 // The one application object, constructed when the module is loaded.

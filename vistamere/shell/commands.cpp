@@ -26,9 +26,7 @@ void OptionsCommand() noexcept {
 
 void SettingsCommand() noexcept {
   try {
-    // FIXME: the settings dialog (RunSettingsDialog) takes over here once it
-    // exists; until then the command offers the command-line options.
-    RunOptionsCommand(App());
+    App().RunSettingsDialog();
   } catch (...) {
     // As for -Vistamere.
   }

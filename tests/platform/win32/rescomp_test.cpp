@@ -166,7 +166,7 @@ TEST(Rescomp, RejectsBadManifestLinesWithFileLineAndText) {
     const char* message;
   };
   constexpr Case kCases[] = {
-      {"unknown kind", "DIALOG 500 1033 pic.bmp", "unknown resource kind DIALOG"},
+      {"unknown kind", "CURSOR 500 1033 pic.bmp", "unknown resource kind CURSOR"},
       {"custom type unquoted", "TYPELIB 1 0 pic.bmp", "unknown resource kind TYPELIB"},
       {"missing field", "BITMAP 214 pic.bmp", "expected <kind> <name> <language> <file>"},
       {"string table with a name", "STRINGTABLE 1 1033 pic.bmp", "expected STRINGTABLE <language> <file>"},
