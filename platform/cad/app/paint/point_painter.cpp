@@ -9,6 +9,7 @@
 #include "cad/db/entities/point.h"
 
 namespace standin::internal {
+
 void paint_point(const AcDbPoint& point, const Pen& pen, const Context& ctx) {
   const int mode = ctx.db->variables().pdmode();
   const double pdsize = ctx.db->variables().pdsize();
