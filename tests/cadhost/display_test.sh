@@ -38,12 +38,12 @@ wait_for() {
   return 1
 }
 
-# A display number nobody uses.
-n=90
-while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-export DISPLAY=":$n"
-timeout 55 Xvfb "$DISPLAY" -screen 0 1400x1100x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# The server picks a display number nobody uses and writes it to fd 5, so
+# that runs side by side never race for one.
+timeout 55 Xvfb -displayfd 5 -screen 0 1400x1100x24 -nolisten tcp >"$work/xvfb.log" 2>&1 5>"$work/display" &
 server=$!
+wait_for 10 grep -q '[0-9]' "$work/display" || fail "the X server did not start"
+export DISPLAY=":$(tr -dc '0-9' <"$work/display")"
 wait_for 10 xdotool getmouselocation || fail "the X server did not start"
 
 mkfifo "$work/in"
