@@ -1,8 +1,11 @@
 # Resources as data inside module files.
 #
-#   vistamere_add_resources(NAME MANIFEST file.rsrc)
+#   vistamere_add_resources(NAME MANIFEST file.rsrc [INCLUDE dir...] [DEPENDS target-or-file...])
 #       compiles the manifest with rescomp into one blob, NAME.res, whenever
-#       the manifest or a file it names changes;
+#       the manifest or a file it names changes; a relative file name not
+#       found beside the manifest is looked for in the INCLUDE folders (for
+#       files the build makes, such as type libraries), and DEPENDS names
+#       what must be built first;
 #   vistamere_embed_resources(TARGET NAME)
 #       puts that blob into TARGET's file, in the ELF section
 #       ".standin.rsrc", where the platform's resource functions find it.
@@ -14,7 +17,7 @@
 set(VISTAMERE_RESOURCE_DIR ${CMAKE_BINARY_DIR}/resources)
 
 function(vistamere_add_resources name)
-  cmake_parse_arguments(RES "" "MANIFEST" "" ${ARGN})
+  cmake_parse_arguments(RES "" "MANIFEST" "INCLUDE;DEPENDS" ${ARGN})
   if(NOT RES_MANIFEST)
     message(FATAL_ERROR "vistamere_add_resources(${name}): MANIFEST is required")
   endif()
@@ -22,11 +25,15 @@ function(vistamere_add_resources name)
   set(blob ${VISTAMERE_RESOURCE_DIR}/${name}.res)
   set(depfile ${VISTAMERE_RESOURCE_DIR}/${name}.res.d)
   set(asm ${VISTAMERE_RESOURCE_DIR}/${name}.res.S)
+  set(search)
+  foreach(dir ${RES_INCLUDE})
+    list(APPEND search -I ${dir})
+  endforeach()
   file(MAKE_DIRECTORY ${VISTAMERE_RESOURCE_DIR})
   add_custom_command(
     OUTPUT ${blob}
-    COMMAND rescomp -o ${blob} --depfile ${depfile} ${manifest}
-    DEPENDS rescomp ${manifest}
+    COMMAND rescomp -o ${blob} --depfile ${depfile} ${search} ${manifest}
+    DEPENDS rescomp ${manifest} ${RES_DEPENDS}
     DEPFILE ${depfile}
     COMMENT "Compiling resources ${name}"
     VERBATIM)

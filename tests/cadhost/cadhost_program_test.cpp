@@ -340,6 +340,9 @@ TEST_F(CadhostProgram, APromptTakesTheFollowingStepsAndThePopupMayKeepThePreviou
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
+    // Each row starts from no settings: a module registered by the row
+    // before would be loaded at start, before the row's settings arrive.
+    std::filesystem::remove_all(m_folder + "/profile");
     const std::string settings =
         Write("invasive.reg", std::string("REGEDIT4\n"
                                           "[HKEY_CURRENT_USER\\Software\\Quorvane\\"
@@ -793,4 +796,16 @@ TEST_F(CadhostProgram, TheCourtyardTourShowsEveryKindOfObjectAndTheOptions) {
     ASSERT_NE(found, std::string::npos) << result.out.substr(at);
     at = found + std::string(text).size();
   }
+}
+
+// The module registers itself when it starts; the next run with the same
+// profile loads it as the host starts, without being asked.
+TEST_F(CadhostProgram, ARunWithTheSameProfileFindsTheModuleItRegisteredLastTime) {
+  const std::string drawing = std::string(CADHOST_SOURCE_DIR) + "/tests/cadhost/fixtures/survey.dxf";
+  const Result first = RunTyped("(vistamere 750)\n", {"--arxload", VISTAMERE_16_PATH, drawing});
+  ASSERT_EQ(first.status, 0) << first.err;
+  const Result second = RunTyped("(vistamere)\n", {drawing});
+  ASSERT_EQ(second.status, 0) << second.err;
+  EXPECT_NE(second.out.find("Vistamere loaded."), std::string::npos) << second.out;
+  EXPECT_NE(second.out.find("(750 1 0 1 1 0 -1)"), std::string::npos) << second.out;
 }

@@ -9,6 +9,7 @@
 #include "cad/rx/rx_class.h"
 #include "cad/rx/rx_dictionary.h"
 #include "framework/afx.h"
+#include "cad/rx/product_key.h"
 #include "scenario/module_scenario.h"
 #include "win32/module.h"
 
@@ -70,6 +71,10 @@ class ModuleLifecycle : public ModuleScenario {
     EXPECT_FALSE(HasProtocolClass());
     EXPECT_EQ(AfxGetAppModuleState()->m_libraryList.size(), m_chainLength);
     EXPECT_EQ(session().Popup(), nullptr);
+    // With demand loading off, the typed name meets no command (with it on,
+    // the host would load the module again for the name it registered).
+    StoreDword(HKEY_CURRENT_USER, (std::string(acrxProductKey()) + "\\Applications\\Vistamere").c_str(), "LoadCtrls",
+               0);
     EXPECT_THAT(Type("Peek\n"), HasSubstr("Unknown command \"PEEK\""));
     // The function went with the module; the host says so and goes on.
     const std::string text = Type("(vistamere)\n");

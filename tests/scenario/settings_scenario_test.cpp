@@ -48,6 +48,7 @@ class SettingsScenario : public ::testing::TestWithParam<Release> {
   void Stop() { EXPECT_TRUE(acrxUnloadModule(GetParam().path)); }
 
   HostSession& session() { return *m_session; }
+  bool IsRelease16() const { return GetParam().host == standin::HostVersion::k2006; }
 
  private:
   std::unique_ptr<HostSession> m_session;
@@ -81,8 +82,9 @@ TEST_P(SettingsScenario, FirstStartWritesEveryDefaultAndKeepsTheBuiltInFont) {
   EXPECT_EQ(face.type, static_cast<DWORD>(REG_SZ));
   EXPECT_EQ(face.AsString(), "Arial");
   EXPECT_FALSE(ReadStored(HKEY_CURRENT_USER, kSettingsPath, "CharacterSet").exists);
-  // The start-up bit of the host's demand loading is set.
-  EXPECT_EQ(ReadStored(HKEY_CURRENT_USER, AppKeyPath().c_str(), "LoadCtrls").AsDword(), 2u);
+  // The start-up bit of the host's demand loading is set; the release-16
+  // build registered for loading on command and on request as well.
+  EXPECT_EQ(ReadStored(HKEY_CURRENT_USER, AppKeyPath().c_str(), "LoadCtrls").AsDword(), IsRelease16() ? 14u : 2u);
 
   // Text in the host's code page: the built-in font takes the default
   // character set, not the OEM one.
@@ -138,12 +140,14 @@ TEST_P(SettingsScenario, DemandLoadFlagsFollowAutoLoad) {
     DWORD flags;
     DWORD expected;
   };
+  // Without flags the release-16 build's registration writes 14 first.
+  const DWORD none = IsRelease16() ? 12 : 0;
   const Case kCases[] = {
       {"off clears the start-up bit", 0, true, REG_DWORD, 14, 12},
       {"on sets it", 1, true, REG_DWORD, 12, 14},
       {"on keeps it", 1, true, REG_DWORD, 14, 14},
-      {"no flags yet, on", 1, false, REG_DWORD, 0, 2},
-      {"no flags yet, off", 0, false, REG_DWORD, 0, 0},
+      {"no flags yet, on", 1, false, REG_DWORD, 0, none | 2},
+      {"no flags yet, off", 0, false, REG_DWORD, 0, none},
       // A value of another type counts as missing: never all 32 flags.
       {"flags of the wrong type, on", 1, true, REG_SZ, 0, 2},
       {"flags of the wrong type, off", 0, true, REG_SZ, 0, 0},
@@ -151,6 +155,8 @@ TEST_P(SettingsScenario, DemandLoadFlagsFollowAutoLoad) {
   const std::string appKey = AppKeyPath();
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
+    // The registration's Commands first: a key with subkeys stays.
+    RegDeleteKeyA(HKEY_CURRENT_USER, (appKey + "\\Commands").c_str());
     RegDeleteKeyA(HKEY_CURRENT_USER, appKey.c_str());
     StoreDword(HKEY_CURRENT_USER, kSettingsPath, "AutoLoad", c.autoLoad);
     if (c.storeFlags && c.type == REG_DWORD) StoreDword(HKEY_CURRENT_USER, appKey.c_str(), "LoadCtrls", c.flags);

@@ -1,7 +1,10 @@
 // rescomp: compiles a resource manifest into one resource blob for
 // embedding in a module file.
 //
-//   rescomp -o vistamere.res [--depfile vistamere.res.d] vistamere.rsrc
+//   rescomp -o vistamere.res [--depfile vistamere.res.d] [-I DIR]... vistamere.rsrc
+//
+// -I adds a folder where relative file names not beside the manifest are
+// looked for (files the build makes, such as type libraries).
 //
 // The output is written to a temporary file and renamed into place, so a
 // failed run leaves no half-written blob behind. Exit status 0 on success,
@@ -17,7 +20,7 @@
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: rescomp -o OUTPUT [--depfile FILE] MANIFEST\n");
+  std::fprintf(stderr, "usage: rescomp -o OUTPUT [--depfile FILE] [-I DIR]... MANIFEST\n");
   return 2;
 }
 
@@ -58,12 +61,15 @@ int main(int argc, char** argv) {
   std::string output;
   std::string depfile;
   std::string manifest;
+  std::vector<std::string> searchDirs;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "-o" && i + 1 < argc) {
       output = argv[++i];
     } else if (arg == "--depfile" && i + 1 < argc) {
       depfile = argv[++i];
+    } else if (arg == "-I" && i + 1 < argc) {
+      searchDirs.push_back(argv[++i]);
     } else if (!arg.empty() && arg[0] != '-' && manifest.empty()) {
       manifest = arg;
     } else {
@@ -82,7 +88,7 @@ int main(int argc, char** argv) {
   }
   rescomp::CompiledManifest compiled;
   std::vector<std::byte> blob;
-  if (!rescomp::CompileManifest(source, manifest, rescomp::ReadWholeFile, compiled, error) ||
+  if (!rescomp::CompileManifest(source, manifest, rescomp::ReadWholeFile, compiled, error, searchDirs) ||
       !rescomp::WriteBlob(std::move(compiled.resources), blob, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;

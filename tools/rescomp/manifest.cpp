@@ -2,6 +2,7 @@
 #include "manifest.h"
 
 #include "dialog_source.h"
+#include "named_kinds.h"
 #include "string_table.h"
 #include "win32/internal/resource_blob.h"
 
@@ -120,6 +121,64 @@ std::string resolve(const std::string& manifestPath, const std::string& file) {
   return slash == std::string::npos ? file : manifestPath.substr(0, slash + 1) + file;
 }
 
+// Reads a source file named by the manifest: beside the manifest, else in
+// each search folder in turn. Failure: the reason of the first attempt.
+bool read_source(const std::string& manifestPath, const std::string& file, const std::vector<std::string>& searchDirs,
+                 FileReader reader, std::string& path, std::string& contents, std::string& reason) {
+  path = resolve(manifestPath, file);
+  if (reader(path, contents, reason)) {
+    return true;
+  }
+  if (file.empty() || file[0] == '/') {
+    return false;
+  }
+  for (const std::string& dir : searchDirs) {
+    std::string ignored;
+    const std::string candidate = dir.empty() || dir.back() == '/' ? dir + file : dir + "/" + file;
+    if (reader(candidate, contents, ignored)) {
+      path = candidate;
+      return true;
+    }
+  }
+  return false;
+}
+
+// `<keyword> <name> [<language>] <file>` of a named-type kind.
+bool compile_named_type(const NamedTypeKind& kind, const Line& line, const std::string& manifestPath,
+                        const std::vector<std::string>& searchDirs, FileReader reader, CompiledManifest& result,
+                        std::string& error) {
+  const std::string usage = std::string("expected ") + kind.keyword + " <name> [<language>] <file>";
+  if (line.tokens.size() != 3 && line.tokens.size() != 4) {
+    error = fail(line, usage);
+    return false;
+  }
+  ResourceName name;
+  if (!parse_name(line.tokens[1], name)) {
+    error = fail(line, "bad resource name " + line.tokens[1]);
+    return false;
+  }
+  unsigned long language = 0;
+  if (line.tokens.size() == 4 && !parse_number(line.tokens[2], 0xFFFF, language)) {
+    error = fail(line, "bad language " + line.tokens[2]);
+    return false;
+  }
+  std::string path;
+  std::string contents;
+  std::string reason;
+  if (!read_source(manifestPath, line.tokens.back(), searchDirs, reader, path, contents, reason)) {
+    error = fail(line, reason);
+    return false;
+  }
+  result.inputs.push_back(path);
+  if (!kind.check(contents, reason)) {
+    error = fail(line, path + ": " + reason);
+    return false;
+  }
+  result.resources.push_back(
+      Resource{ResourceName{0, kind.keyword}, name, static_cast<std::uint16_t>(language), as_bytes(contents), line.origin});
+  return true;
+}
+
 enum class Kind { kStringTable, kBitmap, kDialog, kRaw };
 
 struct KindRow {
@@ -154,7 +213,7 @@ bool ReadWholeFile(const std::string& path, std::string& contents, std::string& 
 }
 
 bool CompileManifest(const std::string& source, const std::string& manifestPath, FileReader reader,
-                     CompiledManifest& result, std::string& error) {
+                     CompiledManifest& result, std::string& error, const std::vector<std::string>& searchDirs) {
   std::map<std::uint16_t, StringTable> strings;  // by language
   std::map<std::uint16_t, std::string> stringOrigins;
   std::istringstream lines(source);
@@ -174,6 +233,12 @@ bool CompileManifest(const std::string& source, const std::string& manifestPath,
     if (!tokenize(line, reason)) {
       error = fail(line, reason);
       return false;
+    }
+    if (const NamedTypeKind* named = line.firstQuoted ? nullptr : FindNamedTypeKind(line.tokens[0])) {
+      if (!compile_named_type(*named, line, manifestPath, searchDirs, reader, result, error)) {
+        return false;
+      }
+      continue;
     }
     const KindRow* row = nullptr;
     ResourceName type;
@@ -211,9 +276,9 @@ bool CompileManifest(const std::string& source, const std::string& manifestPath,
       error = fail(line, "bad language " + line.tokens[expected - 2]);
       return false;
     }
-    const std::string path = resolve(manifestPath, line.tokens[expected - 1]);
+    std::string path;
     std::string contents;
-    if (!reader(path, contents, reason)) {
+    if (!read_source(manifestPath, line.tokens[expected - 1], searchDirs, reader, path, contents, reason)) {
       error = fail(line, reason);
       return false;
     }

@@ -6,14 +6,18 @@
 //   BITMAP 214 0 button_off.bmp
 //   DIALOG 500 1033 settings.1033.dlg      (source form in dialog_source.h)
 //   RCDATA 7 0 data.bin
-//   "TYPELIB" 1 0 vistamere.tlb
-//   "REGISTRY" 101 0 application.rgs
+//   TYPELIB 1 vistamere.tlb
+//   REGISTRY 216 application.rgs
+//   "CUSTOM" 7 0 data.bin
 //
 // The form is `<kind> <name> <language> <file>`; STRINGTABLE has no name,
 // as its entries carry their own ids. A name is a number (1..65535) or an
 // identifier; a language is a number (0 = neutral). A quoted kind is a
-// custom type whose resource is the file's bytes. A file name with blanks
-// is quoted. Blank lines and lines starting with "#" are ignored.
+// custom type whose resource is the file's bytes; TYPELIB and REGISTRY are
+// such types written as keywords, with an optional language (see
+// named_kinds.h). A file name with blanks is quoted. A relative file name is
+// found beside the manifest, else in the search folders (rescomp -I).
+// Blank lines and lines starting with "#" are ignored.
 //
 // Each kind is one row of the compiler table in manifest.cpp; dialog
 // templates and version blocks get theirs when the module needs them.
@@ -37,9 +41,11 @@ struct CompiledManifest {
 };
 
 // Compiles a manifest's source (read from manifestPath, whose directory
-// anchors relative file names). Failure: false, and error names the file
-// and line at fault (the manifest's, or a source file's) with its text.
+// anchors relative file names, then searchDirs in order). Failure: false,
+// and error names the file and line at fault (the manifest's, or a source
+// file's) with its text.
 [[nodiscard]] bool CompileManifest(const std::string& source, const std::string& manifestPath, FileReader reader,
-                                   CompiledManifest& result, std::string& error);
+                                   CompiledManifest& result, std::string& error,
+                                   const std::vector<std::string>& searchDirs = {});
 
 }  // namespace rescomp

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "automation/extender_list.h"
 #include "core/hover_editor_reactor.h"
 #include "core/module_file.h"
 #include "core/settings_store.h"
@@ -59,12 +60,18 @@ VistamereApp::VistamereApp() {
 
 VistamereApp::~VistamereApp() {
   if (s_hookOwner == this) s_hookOwner = nullptr;
+  m_extenders.reset();
   m_popup.reset();
 }
 
 ScopePopup* VistamereApp::Popup() {
   if (m_popup == nullptr) m_popup = std::make_unique<ScopePopup>(adsw_acadMainWnd());
   return m_popup.get();
+}
+
+ExtenderList* VistamereApp::Extenders() {
+  if (m_extenders == nullptr && m_describers != nullptr) m_extenders = std::make_unique<ExtenderList>();
+  return m_extenders.get();
 }
 
 bool VistamereApp::IsHoverArmed() const {
@@ -170,8 +177,9 @@ bool VistamereApp::Startup() {
   m_describers = std::make_unique<DescriberTable>();
   // Describers that could not be built leave their classes undescribed.
   (void)m_describers->Create();
-  // FIXME: the demand-load registration (on AutoCAD) and the status-bar
-  // button come here, before the popup, once they exist.
+  if (IsProductAutoCAD()) RegisterDemandLoad();
+  // FIXME: the status-bar button comes here, before the popup, once it
+  // exists.
   Popup();
   LoadSettings();
 
@@ -191,8 +199,8 @@ void VistamereApp::Shutdown() {
   m_keyboardHook = nullptr;
   if (s_hookOwner == this) s_hookOwner = nullptr;
   m_popup.reset();
-  // FIXME: the status-bar button and the extender list are deleted here
-  // once they exist.
+  // FIXME: the status-bar button is deleted here once it exists.
+  m_extenders.reset();
   if (m_describers != nullptr) m_describers->Destroy();
   m_describers.reset();
   if (AcRxDictionary* services = acrxServiceDictionary) delete services->remove(kServiceName);

@@ -21,6 +21,7 @@
 namespace vistamere {
 
 class DescriberTable;
+class ExtenderList;
 class HoverEditorReactor;
 class ScopePopup;
 
@@ -44,8 +45,11 @@ class VistamereApp : public ListenerSource {
   ScopePopup* Popup();
   // The popup if it exists, else null.
   ScopePopup* ExistingPopup() const { return m_popup.get(); }
-  // FIXME: StatusButton() and Extenders() come with the status-bar button
-  // and the automation interface.
+  // The extender bindings, created on first use while the module is
+  // started; null before Startup and after Shutdown, when no protocol
+  // object may be built because the protocol class may be gone.
+  ExtenderList* Extenders();
+  // FIXME: StatusButton() comes with the status-bar button.
 
   // Runs the settings dialog modally with the module's own resources
   // current; the previous resource handle is restored afterwards.
@@ -113,6 +117,17 @@ class VistamereApp : public ListenerSource {
   // key as AutoLoad says, keeping the other bits of a REG_DWORD value.
   void UpdateLoadCtrls();
 
+  // Demand loading and uninstall (shell/demand_load.cpp, shell/uninstall.cpp).
+  //
+  // Writes the host's demand-load registration in the layout of this
+  // build's release; nothing when the module's path does not fit 260
+  // characters or the keys cannot be created.
+  void RegisterDemandLoad();
+  // Asks the user (string 11, Yes/No, No the default); on Yes deletes the
+  // settings under both roots and, on AutoCAD, the application key, and
+  // returns true. No: false, nothing changed. The unload is the command's.
+  bool Uninstall();
+
  private:
   static LRESULT CALLBACK MouseHook(int code, WPARAM wParam, LPARAM lParam) noexcept;
   static LRESULT CALLBACK KeyboardHook(int code, WPARAM wParam, LPARAM lParam) noexcept;
@@ -128,6 +143,7 @@ class VistamereApp : public ListenerSource {
   bool m_showButton = true;
   int m_buttonPosition = -1;
   std::unique_ptr<ScopePopup> m_popup;
+  std::unique_ptr<ExtenderList> m_extenders;
   bool m_forced = false;
   HHOOK m_mouseHook = nullptr;
   HHOOK m_keyboardHook = nullptr;

@@ -6,6 +6,7 @@
 
 #include "host/module_strings.h"
 #include "shell/commands.h"
+#include "shell/uninstall.h"
 
 namespace vistamere {
 
@@ -15,9 +16,8 @@ constexpr UINT kGroupNameId = 16;
 
 struct Table {
   std::string group;
-  // FIXME: VistamereUninstall (strings 22 and 23) comes first here once the
-  // uninstall command exists.
-  std::array<CommandEntry, 4> entries{{
+  std::array<CommandEntry, 5> entries{{
+      {22, 23, false, &UninstallCommand, {}, {}, false},
       {20, 21, false, &VistamereStartCommand, {}, {}, false},
       {18, 19, false, &PeekCommand, {}, {}, false},
       {16, 17, true, &OptionsCommand, {}, {}, false},

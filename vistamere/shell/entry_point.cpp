@@ -1,5 +1,6 @@
 // The module's exports to the host: DllMain, acrxEntryPoint and
 // acrxGetApiVersion, and the order in which the module's pieces come and go.
+#include "automation/com_server.h"
 #include "core/vistamere_app.h"
 #include "host/export.h"
 #include "host/host.h"
@@ -30,9 +31,7 @@ BOOL AttachProcess(HINSTANCE instance) {
     s_framework.attached = true;
   }
   InitAcUiDLL();
-  // FIXME: a failed start of the module's COM support makes the load fail
-  // here (FALSE) once the automation server exists.
-  return TRUE;
+  return vistamere::IsComServerReady() ? TRUE : FALSE;
 }
 
 void DetachProcess() {
@@ -57,8 +56,9 @@ void InitializeApplication(void* appId) {
     if (s_framework.unlocked) linker->unlockApplication(appId);
     if (s_framework.mdiAware) linker->registerAppMDIAware(appId);
   }
-  // FIXME: the COM server registers itself here (DllRegisterServer, with
-  // "Failed to register COM server." on failure) once it exists.
+  // At every load, so that the registration follows the module file; the
+  // objects still work through an earlier registration when this fails.
+  if (FAILED(DllRegisterServer())) acutPrintf("Failed to register COM server.\n");
   vistamere::CreateClasses();
   vistamere::RegisterCommands(s_framework.instance);
   // The module stays loaded even when a hook could not be installed.

@@ -15,6 +15,7 @@
 #include "cad/ed/command_line.h"
 #include "cad/ed/command_processor.h"
 #include "cad/ed/selection.h"
+#include "cad/rx/demand_loading.h"
 #include "com/activation.h"
 #include "win32/input.h"
 #include "win32/last_error.h"
@@ -258,6 +259,8 @@ bool startHost(const HostProfile& profile) {
   setCommandInputWindow(state.commandLine, kCommandInputMessage);
   // Picks convert the pickbox with the current view's scale.
   setViewScaleProvider(currentViewScale);
+  // The applications registered to load when the host starts.
+  loadStartupApplications();
   return true;
 }
 

@@ -1,7 +1,11 @@
 // The input queue, the command table and the command prompt's loop.
 #include "cad/ed/command_processor.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cctype>
 #include <cstring>
 #include <memory>
@@ -14,6 +18,8 @@
 #include "cad/ed/editor.h"
 #include "cad/ed/internal/command_input_queue.h"
 #include "cad/ed/internal/editor_events.h"
+#include "cad/rx/demand_loading.h"
+#include "cad/rx/dynamic_linker.h"
 #include "win32/message.h"
 #include "win32/thread.h"
 
@@ -179,6 +185,16 @@ void echo_at_command_prompt(const std::string& text) {
   acutPrintf("%s", text.c_str());
 }
 
+// The file a module's command function lives in, "" for the host's own
+// commands (registered without a function address).
+std::string module_file_of(AcRxFunctionPtr function) {
+  if (function == nullptr) return "";
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(function), &info) == 0 || info.dli_fname == nullptr) return "";
+  char resolved[PATH_MAX];
+  return realpath(info.dli_fname, resolved) != nullptr ? std::string(resolved) : std::string(info.dli_fname);
+}
+
 // Runs one command with its reactor notifications. The definition is
 // copied: the command may remove itself from the table.
 void execute(standin::CommandDefinition command, bool transparent) {
@@ -189,11 +205,18 @@ void execute(standin::CommandDefinition command, bool transparent) {
     processor().running.push_back({name, command.flags, false, transparent});
     notify_editor_reactors(&AcEditorReactor::commandWillStart, name.c_str());
     bool failed = false;
+    // The module's code is on the stack until the function returns: an
+    // unload of it waits till then.
+    AcRxDynamicLinker* linker = acrxDynamicLinker;
+    const std::string moduleFile = module_file_of(command.functionAddress);
+    const unsigned long long moduleToken =
+        linker != nullptr && !moduleFile.empty() ? linker->standinEnterCommand(moduleFile.c_str()) : 0;
     try {
       command.function();
     } catch (...) {
       failed = true;
     }
+    if (moduleToken != 0 && (linker = acrxDynamicLinker) != nullptr) linker->standinLeaveCommand(moduleToken);
     const bool cancelled = processor().running.back().cancelled;
     processor().running.pop_back();
     if (failed) {
@@ -336,6 +359,15 @@ std::optional<standin::internal::InputToken> take_command_token() {
   return standin::internal::take_input_token(true);
 }
 
+// The command of a typed name; for a name no command has, the one the
+// application registered for it brings along, once demand loading has
+// loaded that application.
+const TableCommand* find_command_or_demand_load(const std::string& typed) {
+  if (const TableCommand* command = find_command(typed)) return command;
+  if (!standin::demandLoadForCommand(typed.c_str())) return nullptr;
+  return find_command(typed);
+}
+
 void evaluate_lisp(const std::string& text) {
   standin::LispInputEvaluator evaluate = processor().lisp != nullptr ? processor().lisp : &standin::evaluateLispInput;
   {
@@ -367,7 +399,7 @@ void process_token(const standin::internal::InputToken& token) {
   }
   if (isLisp) {
     evaluate_lisp(token.text);
-  } else if (const TableCommand* command = find_command(token.text)) {
+  } else if (const TableCommand* command = find_command_or_demand_load(token.text)) {
     execute(command->definition(), false);
   } else {
     report_unknown(token.text);
@@ -445,7 +477,7 @@ bool is_command_running() { return !processor().running.empty(); }
 int running_command_flags() { return processor().running.empty() ? 0 : processor().running.back().flags; }
 
 void run_transparent_command(const std::string& typed) {
-  const TableCommand* command = find_command(typed);
+  const TableCommand* command = find_command_or_demand_load(typed);
   if (command == nullptr) {
     report_unknown(typed);
     return;

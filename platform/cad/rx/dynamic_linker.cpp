@@ -46,6 +46,10 @@ struct AcRxDynamicLinker::Module {
   State state = State::kLoading;
   // Entry-point calls in progress: its code is on the stack.
   int running = 0;
+  // Command functions of the module in progress, and an unload asked for
+  // meanwhile.
+  int commandsRunning = 0;
+  bool unloadQueued = false;
   mutable bool locked = true;
   mutable bool mdiAware = false;
 };
@@ -253,6 +257,11 @@ bool AcRxDynamicLinker::unloadModule(const ACHAR* fileName, bool printIt, bool) 
     if (printIt) print("Unable to unload %s: %s", shown, refusal);
     return false;
   }
+  if (module->commandsRunning > 0) {
+    // Its command is on the stack: the unload waits until it has returned.
+    module->unloadQueued = true;
+    return true;
+  }
   const unsigned long long serial = module->serial;
   const std::string name = module->path;
   module->state = State::kUnloading;
@@ -347,6 +356,25 @@ AcRx::AppRetCode AcRxDynamicLinker::standinSendMessage(const ACHAR* fileName, Ac
   const Module* module = find(fileName);
   if (module == nullptr || module->handle == nullptr || module->state == State::kUnloading) return AcRx::kRetError;
   return callEntry(module->serial, msg, pkt);
+}
+
+unsigned long long AcRxDynamicLinker::standinEnterCommand(const ACHAR* fileName) {
+  if (fileName == nullptr || *fileName == '\0') return 0;
+  Module* module = nullptr;
+  for (Module* m : m_modules)
+    if (m->path == fileName) module = m;
+  if (module == nullptr) return 0;
+  ++module->commandsRunning;
+  return module->serial;
+}
+
+void AcRxDynamicLinker::standinLeaveCommand(unsigned long long token) {
+  Module* module = findBySerial(token);
+  if (module == nullptr || module->commandsRunning == 0) return;
+  if (--module->commandsRunning > 0 || !module->unloadQueued) return;
+  module->unloadQueued = false;
+  const std::string path = module->path;
+  unloadModule(path.c_str(), false);
 }
 
 void AcRxDynamicLinker::unloadAllOnExit() {

@@ -58,7 +58,9 @@ class AcRxDynamicLinker : public AcRxObject {
   // FreeLibrary, rxAppUnloaded; or rxAppUnloadAborted and false when the
   // module refuses (kRetError). false, nothing sent, for a module that is
   // not loaded, is locked, is being loaded or unloaded, or whose entry
-  // point is running. With printIt, a failure prints "Unable to unload
+  // point is running. While one of the module's commands runs, the unload
+  // is queued (true) and happens once that command has returned (see
+  // standinEnterCommand). With printIt, a failure prints "Unable to unload
   // NAME: reason". fileName is the path it was loaded from, or (without a
   // folder) its file name, with or without ".arx", in any letter case.
   bool unloadModule(const ACHAR* fileName, bool printIt, bool asCmd = false);
@@ -109,6 +111,15 @@ class AcRxDynamicLinker : public AcRxObject {
   // point (the host's kInvkSubrMsg). kRetError, nothing sent, when no
   // module of that name is loaded or it is being unloaded.
   AcRx::AppRetCode standinSendMessage(const ACHAR* fileName, AcRx::AppMsgCode msg, void* pkt);
+  // Platform internal: the command processor brackets every command
+  // function with these, naming the file the function lives in. While a
+  // module's command runs its code is on the stack, so an unload asked for
+  // meanwhile (acrxUnloadModule from the command itself, say) is queued:
+  // unloadModule returns true and the unload happens as the outermost such
+  // command returns, as the host does with an arxunload sent to the command
+  // line. Enter returns a token for Leave (0 for a file of no module).
+  unsigned long long standinEnterCommand(const ACHAR* fileName);
+  void standinLeaveCommand(unsigned long long token);
 
 
  private:

@@ -1,3 +1,3 @@
 # Fixtures of the com tests.
 include(${CMAKE_CURRENT_LIST_DIR}/server_fixture.cmake)
-include(${CMAKE_CURRENT_LIST_DIR}/typelib_fixture.cmake OPTIONAL)
+include(${CMAKE_CURRENT_LIST_DIR}/typelib_fixture.cmake)

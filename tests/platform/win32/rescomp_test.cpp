@@ -167,7 +167,7 @@ TEST(Rescomp, RejectsBadManifestLinesWithFileLineAndText) {
   };
   constexpr Case kCases[] = {
       {"unknown kind", "CURSOR 500 1033 pic.bmp", "unknown resource kind CURSOR"},
-      {"custom type unquoted", "TYPELIB 1 0 pic.bmp", "unknown resource kind TYPELIB"},
+      {"custom type unquoted", "MYTYPE 1 0 pic.bmp", "unknown resource kind MYTYPE"},
       {"missing field", "BITMAP 214 pic.bmp", "expected <kind> <name> <language> <file>"},
       {"string table with a name", "STRINGTABLE 1 1033 pic.bmp", "expected STRINGTABLE <language> <file>"},
       {"language not a number", "BITMAP 214 en pic.bmp", "bad language en"},
@@ -202,6 +202,65 @@ TEST(Rescomp, RejectsBadManifestLinesWithFileLineAndText) {
   EXPECT_NE(error.find("res/app.rsrc:2: duplicate resource 2 214 language 0 (also at res/app.rsrc:1)"),
             std::string::npos)
       << error;
+}
+
+// A module's type library and registrar scripts: keyword lines of a named
+// type, the file's bytes as the resource, checked at build time.
+TEST(Rescomp, TypeLibraryAndRegistrarScriptLines) {
+  std::string typelib = "MSFT";
+  typelib += std::string(0x54 - 4, '\x02');
+  const std::string script = "HKCR\n{\n  NoRemove CLSID\n}\n";
+  Files() = {{"res/lib.tlb", typelib},
+             {"res/short.tlb", "MSFT"},
+             {"res/app.rgs", script},
+             {"res/zero.rgs", std::string("HKCR\0{}", 7)},
+             {"build/made.tlb", typelib},
+             {"res/pic.bmp", TinyBmp()}};
+  struct Case {
+    const char* name;
+    const char* line;
+    const char* type;
+    WORD id;
+    LANGID language;
+    const std::string* data;  // nullptr: the line is refused
+    const char* message;
+  };
+  const Case kCases[] = {
+      {"type library, neutral", "TYPELIB 1 lib.tlb", "TYPELIB", 1, 0, &typelib, nullptr},
+      {"type library with a language", "TYPELIB 2 1033 lib.tlb", "TYPELIB", 2, 1033, &typelib, nullptr},
+      {"registrar script", "REGISTRY 216 app.rgs", "REGISTRY", 216, 0, &script, nullptr},
+      {"found in a search folder", "TYPELIB 1 made.tlb", "TYPELIB", 1, 0, &typelib, nullptr},
+      {"not a type library", "TYPELIB 1 pic.bmp", nullptr, 0, 0, nullptr, "not a type library"},
+      {"type library cut short", "TYPELIB 1 short.tlb", nullptr, 0, 0, nullptr, "not a type library"},
+      {"script with a zero byte", "REGISTRY 216 zero.rgs", nullptr, 0, 0, nullptr, "holds no zero byte"},
+      {"no file", "REGISTRY 216", nullptr, 0, 0, nullptr, "expected REGISTRY <name> [<language>] <file>"},
+      {"too many fields", "TYPELIB 1 0 0 lib.tlb", nullptr, 0, 0, nullptr, "expected TYPELIB"},
+      {"name zero", "TYPELIB 0 lib.tlb", nullptr, 0, 0, nullptr, "bad resource name 0"},
+      {"bad language", "REGISTRY 216 en app.rgs", nullptr, 0, 0, nullptr, "bad language en"},
+      {"missing everywhere", "TYPELIB 1 none.tlb", nullptr, 0, 0, nullptr, "cannot read res/none.tlb"},
+      {"keywords are upper case", "typelib 1 lib.tlb", nullptr, 0, 0, nullptr, "unknown resource kind typelib"},
+  };
+  for (const Case& row : kCases) {
+    SCOPED_TRACE(row.name);
+    rescomp::CompiledManifest compiled;
+    std::string error;
+    const bool compiledOk = rescomp::CompileManifest(std::string(row.line) + "\n", "res/app.rsrc", ReadFromMemory,
+                                                     compiled, error, {"build"});
+    if (!row.data) {
+      EXPECT_FALSE(compiledOk);
+      EXPECT_EQ(error.rfind("res/app.rsrc:1: ", 0), 0u) << error;
+      EXPECT_NE(error.find(row.message), std::string::npos) << error;
+      continue;
+    }
+    ASSERT_TRUE(compiledOk) << error;
+    std::vector<std::byte> blob;
+    ASSERT_TRUE(rescomp::WriteBlob(std::move(compiled.resources), blob, error)) << error;
+    ResourceDirectory directory;
+    ASSERT_TRUE(ResourceDirectory::Parse(blob, directory, error)) << error;
+    const auto* found = directory.find(ResourceId{0, row.type}, ResourceId{row.id, {}}, row.language);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(found->data), found->size), *row.data);
+  }
 }
 
 TEST(Rescomp, ToolLeavesNoOutputWhenCompilingFails) {

@@ -60,6 +60,29 @@ TEST_F(DynamicLinker, ReactorsSeeEveryLoadAndUnloadInOrder) {
   EXPECT_EQ(reactor.events, expected);
 }
 
+// A module's command asking for its own unload: the unload waits until the
+// outermost of its commands has returned, so its code is never unmapped
+// under it.
+TEST_F(DynamicLinker, AnUnloadAskedForWhileTheModulesCommandRunsWaitsForItsReturn) {
+  ASSERT_TRUE(acrxLoadModule(kPath, false));
+  acrxUnlockApplication(acrxDynamicLinker->appIdOf(kPath));
+  const std::string path = acrxDynamicLinker->loadedModules().back();
+  const unsigned long long outer = acrxDynamicLinker->standinEnterCommand(path.c_str());
+  const unsigned long long inner = acrxDynamicLinker->standinEnterCommand(path.c_str());
+  ASSERT_NE(outer, 0u);
+  EXPECT_TRUE(acrxUnloadModule(kPath));
+  EXPECT_TRUE(acrxDynamicLinker->isModuleLoaded(kPath));
+  acrxDynamicLinker->standinLeaveCommand(inner);
+  EXPECT_TRUE(acrxDynamicLinker->isModuleLoaded(kPath));
+  reactor.events.clear();
+  acrxDynamicLinker->standinLeaveCommand(outer);
+  EXPECT_FALSE(acrxDynamicLinker->isModuleLoaded(kPath));
+  EXPECT_EQ(reactor.events, (std::vector<std::string>{"willBeUnloaded", "unloaded"}));
+  // Commands of no module, and a module gone meanwhile, change nothing.
+  EXPECT_EQ(acrxDynamicLinker->standinEnterCommand("/no/such/module.arx"), 0u);
+  acrxDynamicLinker->standinLeaveCommand(outer);
+}
+
 TEST_F(DynamicLinker, ALockedModuleIsNotUnloaded) {
   setenv("LINKER_MODULE_LOCK", "keep", 1);
   ASSERT_TRUE(acrxLoadModule(kPath, false));

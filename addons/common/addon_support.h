@@ -1,0 +1,105 @@
+// What the stand-in add-on modules share: the LISP function that makes an
+// object (its arguments as a keyword list), appending to the current
+// drawing, and the reference counting of their automation objects' parts.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "cad/ax/ax_object.h"
+#include "cad/base/ads_types.h"
+#include "cad/ge/point3d.h"
+
+class AcDbEntity;
+class AcDbObjectId;
+
+namespace addons {
+
+// The arguments of a make function: a kind, then name and value pairs
+// ("WALL" "name" "W-1" "width" 0.5 "start" (0 0) ...). Names are in
+// capitals; a value is a number, a string or a point.
+struct MakeArguments {
+  std::string kind;
+  std::map<std::string, double> numbers;
+  std::map<std::string, std::string> texts;
+  std::map<std::string, AcGePoint3d> points;
+  double number(const char* name, double otherwise) const;
+  std::string text(const char* name, const char* otherwise = "") const;
+  AcGePoint3d point(const char* name, const AcGePoint3d& otherwise) const;
+};
+
+// Reads acedGetArgs(). false for a list that does not start with a string
+// or whose names are not strings.
+bool ReadMakeArguments(MakeArguments& arguments);
+
+// Appends entity to the model space of the current document's drawing and
+// closes it; returns the new entity to LISP as its name. On failure deletes
+// the entity and returns nil.
+void AppendAndReturn(AcDbEntity* entity);
+
+// A part of an automation object with an interface of its own: its
+// reference count is its owner's.
+template <typename Interface>
+class Facet : public Interface {
+ public:
+  explicit Facet(IUnknown& owner) : m_owner(owner) {}
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    return m_owner.QueryInterface(iid, object);
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return m_owner.AddRef(); }
+  ULONG STDMETHODCALLTYPE Release() override { return m_owner.Release(); }
+
+ private:
+  IUnknown& m_owner;
+};
+
+// A counted object answering one interface (and IUnknown, IDispatch), with
+// IDispatch's methods E_NOTIMPL; it counts among LiveComObjects.
+template <typename Interface>
+class SimpleObject : public Interface {
+ public:
+  SimpleObject(const IID& iid) : m_iid(iid) {}
+  virtual ~SimpleObject() = default;
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    if (object == nullptr) return E_POINTER;
+    *object = nullptr;
+    if (iid != IID_IUnknown && iid != IID_IDispatch && iid != m_iid) return E_NOINTERFACE;
+    *object = static_cast<Interface*>(this);
+    AddRef();
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++m_references; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const ULONG left = --m_references;
+    if (left == 0) delete this;
+    return left;
+  }
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+    if (count != nullptr) *count = 0;
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
+    if (info != nullptr) *info = nullptr;
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+    return E_NOTIMPL;
+  }
+
+ private:
+  IID m_iid;
+  ULONG m_references = 1;
+  standin::LiveComObject m_live;
+};
+
+// *out = value when out is not null: the property calls' common tail.
+template <typename T>
+HRESULT Give(T* out, T value) {
+  if (out == nullptr) return E_POINTER;
+  *out = value;
+  return S_OK;
+}
+HRESULT GiveText(BSTR* out, const std::string& text);
+
+}  // namespace addons
