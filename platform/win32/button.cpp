@@ -1,11 +1,14 @@
 // The system "BUTTON" class: push buttons, check boxes, radio buttons and
 // group boxes, driven by mouse and keyboard, notifying the parent.
 //
-// Status: behaviour and state only. FIXME: buttons draw nothing yet; their
-// painting belongs with GDI (WM_PAINT validates the window).
+// Status: picture buttons (BS_BITMAP with a bitmap set) are drawn
+// (button_paint.cpp). FIXME: text buttons, check boxes and radio buttons
+// draw nothing yet (WM_PAINT validates the window).
 #include "win32/button.h"
 
+#include "win32/gdi.h"
 #include "win32/input.h"
+#include "win32/internal/button_paint.h"
 #include "win32/internal/window_system.h"
 #include "win32/message.h"
 #include "win32/update.h"
@@ -98,6 +101,23 @@ void click(HWND hwnd) {
       break;
   }
   if (IsWindow(hwnd)) notify(hwnd, BN_CLICKED);
+}
+
+bool paint_picture(HWND hwnd) {
+  const auto style = static_cast<DWORD>(GetWindowLongPtrA(hwnd, GWL_STYLE));
+  const auto it = states().find(hwnd);
+  if ((style & BS_BITMAP) == 0 || it == states().end() || it->second.imageType != IMAGE_BITMAP ||
+      it->second.image == 0)
+    return false;
+  ButtonLook look;
+  look.bitmap = reinterpret_cast<HBITMAP>(it->second.image);
+  look.pushed = it->second.pushed;
+  look.checked = (style & BS_PUSHLIKE) != 0 && it->second.check == BST_CHECKED;
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  if (dc != nullptr) paint_bitmap_button(hwnd, dc, look);
+  EndPaint(hwnd, &ps);
+  return true;
 }
 
 bool point_inside(HWND hwnd, LPARAM lParam) {
@@ -217,6 +237,9 @@ LRESULT CALLBACK button_window_proc(HWND hwnd, UINT message, WPARAM wParam, LPAR
       InvalidateRect(hwnd, nullptr, TRUE);
       return r;
     }
+    case WM_PAINT:
+      if (paint_picture(hwnd)) return 0;
+      return DefWindowProcA(hwnd, message, wParam, lParam);
     case BM_GETCHECK:
       return is_checkable(type) ? states()[hwnd].check : BST_UNCHECKED;
     case BM_SETCHECK:

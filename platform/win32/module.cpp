@@ -16,6 +16,7 @@
 #include <link.h>
 #include <map>
 #include <optional>
+#include <strings.h>
 
 namespace {
 
@@ -35,6 +36,24 @@ struct ModuleRecord {
 std::map<std::uintptr_t, ModuleRecord>& modules() {
   static auto* s_modules = new std::map<std::uintptr_t, ModuleRecord>;
   return *s_modules;
+}
+
+struct ProgramIdentity {
+  std::string name;
+  std::map<std::string, FARPROC> exports;
+};
+
+ProgramIdentity& program() {
+  static auto* s_program = new ProgramIdentity;
+  return *s_program;
+}
+
+bool is_program_name(const char* name) {
+  const std::string& wanted = program().name;
+  if (wanted.empty() || std::strchr(name, '/') || std::strlen(name) != wanted.size()) {
+    return false;
+  }
+  return strcasecmp(name, wanted.c_str()) == 0;
 }
 
 std::string& last_load_error() {
@@ -101,6 +120,10 @@ HMODULE load_library(LPCSTR fileName) {
   if (!fileName || !*fileName) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
+  }
+  if (is_program_name(fileName)) {
+    const auto object = object_of(nullptr);
+    return object ? as_handle(object->base) : nullptr;
   }
   const std::string path = path_for_loader(fileName);
   void* existing = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
@@ -212,6 +235,12 @@ FARPROC get_proc_address(HMODULE module, LPCSTR procName) {
   }
   void* symbol = own_symbol(dl, object->base, procName);
   dlclose(dl);
+  if (!symbol && object->isMainProgram) {
+    const auto found = program().exports.find(procName);
+    if (found != program().exports.end()) {
+      return found->second;
+    }
+  }
   if (!symbol) {
     SetLastError(ERROR_PROC_NOT_FOUND);
     return nullptr;
@@ -223,6 +252,9 @@ HMODULE get_module_handle(LPCSTR moduleName) {
   if (!moduleName) {
     const auto object = object_of(nullptr);
     return object ? as_handle(object->base) : nullptr;
+  }
+  if (is_program_name(moduleName)) {
+    return get_module_handle(nullptr);
   }
   const bool hasDirectory = std::strchr(moduleName, '/') != nullptr;
   const std::string wanted = hasDirectory ? path_for_loader(moduleName) : std::string(moduleName);
@@ -263,6 +295,16 @@ DWORD get_module_file_name(HMODULE module, LPSTR fileName, DWORD size) {
 namespace standin {
 
 std::string LastLoadError() { return last_load_error(); }
+
+void SetProgramModuleName(const std::string& name) { program().name = name; }
+
+void SetProgramExport(const std::string& name, FARPROC address) {
+  if (address) {
+    program().exports[name] = address;
+  } else {
+    program().exports.erase(name);
+  }
+}
 
 }  // namespace standin
 

@@ -77,4 +77,14 @@ namespace standin {
 // ERROR_MOD_NOT_FOUND ("" before any failure), for the host's diagnostics.
 std::string LastLoadError();
 
+// The host program's module name as modules ask for it ("acad.exe"):
+// LoadLibraryA and GetModuleHandleA of that name (without a directory,
+// compared without regard to case) give the main program's handle, as
+// Win32 gives the running program's. An empty name removes it.
+void SetProgramModuleName(const std::string& name);
+// An export of the main program that one of the platform's libraries
+// provides on its behalf: GetProcAddress of the main program's handle finds
+// it after the program's own symbols. nullptr withdraws it.
+void SetProgramExport(const std::string& name, FARPROC address);
+
 }  // namespace standin

@@ -6,6 +6,7 @@
 #include "win32/edit.h"
 #include "win32/hook.h"
 #include "win32/input.h"
+#include "win32/menu.h"
 #include "win32/message.h"
 #include "win32/static_control.h"
 #include "win32/system_metrics.h"

@@ -243,6 +243,7 @@ void ResetWindowSystem() {
   reset_input();
   reset_focus();
   reset_defer_window_pos();
+  reset_menus();
   unregister_application_classes();
   register_system_classes();
   Table& t = table();

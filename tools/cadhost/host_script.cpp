@@ -1,7 +1,9 @@
 // Host scripts: reading the steps of a script and checking their arguments.
 #include "host_script.h"
 
+#include "automation_step.h"
 #include "dialog_answer.h"
+#include "menu_answer.h"
 
 #include <cerrno>
 #include <cmath>
@@ -119,6 +121,16 @@ class StepParser {
     if (d == "#close") return Bare(StepKind::kClose, problem);
     if (d == "#document") return Count(StepKind::kDocument, 1, kMaxDocuments, "a document number", problem);
     if (d == "#answer") return Answer(problem);
+    if (d == "#com") {
+      ComStep com;
+      if (!ParseComStep(m_argument, com, problem)) {
+        problem = "#com: " + problem;
+        return false;
+      }
+      m_step.kind = StepKind::kCom;
+      m_step.com = std::make_shared<const ComStep>(std::move(com));
+      return true;
+    }
     if (d == "#echo") {
       m_step.kind = StepKind::kEcho;
       m_step.text = std::string(m_argument);
@@ -242,6 +254,15 @@ class StepParser {
     // A face may begin with either word: "FACE, POINTS" stays a font.
     const std::string first = Upper(m_argument.substr(0, m_argument.find(' ')));
     if ((first == "DIALOG" || first == "BOX") && !LooksLikeFont()) return AnswerDialogOrBox(first == "DIALOG", problem);
+    if (NamesMenuAnswer(m_argument)) {
+      standin::MenuAnswer answer;
+      if (!ParseMenuAnswer(Trim(m_argument).substr(4), answer))
+        return Expected(kMenuAnswerForm, problem);
+      m_step.kind = StepKind::kAnswer;
+      m_step.answerKind = ScriptStep::AnswerKind::kMenu;
+      m_step.menuAnswer = std::move(answer);
+      return true;
+    }
     if (Upper(m_argument) == "CANCEL") {
       m_step.kind = StepKind::kAnswer;
       m_step.answerCancel = true;

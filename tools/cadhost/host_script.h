@@ -22,13 +22,17 @@
 //   #answer Arial, 12, bold          answers the next question (see below)
 //   #answer dialog click 1016        answers the next dialog (dialog_answer.h)
 //   #answer box yes                  answers the next message box
+//   #answer menu &Enabled            answers the next menu (menu_answer.h)
 //   #close                           closes the current drawing
 //   #document 2                      makes the second open drawing current
 //   #echo Now the arcs               prints the text
+//   #com create app Vistamere.Application   drives an automation object
+//                                    (automation_step.h)
 //   ; a comment
 //   anything else                    typed at the command line
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,9 +41,12 @@
 #include "win32/dialog.h"
 #include "win32/gdi.h"
 #include "win32/input.h"
+#include "win32/menu.h"
 #include "win32/win32_types.h"
 
 namespace cadhost {
+
+struct ComStep;  // automation_step.h
 
 enum class StepKind {
   kOpen,
@@ -68,6 +75,7 @@ enum class StepKind {
   kClose,
   kDocument,
   kEcho,
+  kCom,
 };
 
 struct ScriptStep {
@@ -84,16 +92,20 @@ struct ScriptStep {
   double world[4] = {0.0, 0.0, 0.0, 0.0};
   UINT virtualKey = 0;
   standin::MouseButton button = standin::MouseButton::kLeft;
+  // #com: what the automation client does.
+  std::shared_ptr<const ComStep> com;
   // #answer: the font the next font dialog is confirmed with, or cancel.
   // (The font dialog is the one question the host's platform asks.)
   bool answerCancel = false;
   LOGFONTA answerFont{};
-  // #answer dialog ... / #answer box ...: the next dialog's actions, or the
-  // next message box's button.
-  enum class AnswerKind { kFont, kDialog, kMessageBox };
+  // #answer dialog ... / #answer box ... / #answer menu ...: the next
+  // dialog's actions, the next message box's button, or the answer to the
+  // next menu shown (menu_answer.h).
+  enum class AnswerKind { kFont, kDialog, kMessageBox, kMenu };
   AnswerKind answerKind = AnswerKind::kFont;
   std::vector<standin::DialogAction> dialogActions;
   int boxAnswer = 0;
+  standin::MenuAnswer menuAnswer;
 };
 
 // Reads script text; `name` is what messages call the file. Success: true

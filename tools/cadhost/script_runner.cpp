@@ -127,6 +127,7 @@ void ScriptRunner::ReportUnansweredQuestions() {
       std::fprintf(stderr, "cadhost: the font dialog had no #answer queued: Cancel\n");
   m_dialogsSeen = events.size();
   ReportDialogAndMessageBoxAnswers(m_modalDialogsSeen, m_messageBoxesSeen);
+  m_menus.Report();
 }
 
 bool ScriptRunner::RunStep(const ScriptStep& step, std::string& problem) {
@@ -232,6 +233,8 @@ bool ScriptRunner::RunStep(const ScriptStep& step, std::string& problem) {
         standin::QueueDialogAnswer(step.dialogActions);
       } else if (step.answerKind == ScriptStep::AnswerKind::kMessageBox) {
         standin::QueueMessageBoxAnswer(step.boxAnswer);
+      } else if (step.answerKind == ScriptStep::AnswerKind::kMenu) {
+        standin::QueueMenuAnswer(step.menuAnswer);
       } else if (step.answerCancel) {
         standin::QueueFontDialogCancel();
       } else {
@@ -262,6 +265,7 @@ bool ScriptRunner::RunStep(const ScriptStep& step, std::string& problem) {
       return true;
     }
     case StepKind::kEcho: m_echo.PrintLines(step.text + "\n"); return true;
+    case StepKind::kCom: return m_automation.Run(*step.com, step.where, problem);
   }
   problem = "a step the host cannot run";
   return false;

@@ -21,8 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "automation_client.h"
 #include "host_script.h"
 #include "host_session.h"
+#include "menu_answer.h"
 
 namespace cadhost {
 
@@ -57,9 +59,13 @@ class ScriptRunner {
   std::size_t m_dialogsSeen = 0;
   std::size_t m_modalDialogsSeen = 0;
   std::size_t m_messageBoxesSeen = 0;
+  MenuAnswerReport m_menus;
   std::size_t m_next = 0;
   bool m_finished = false;
   std::string m_error;
+  // Declared last: its objects go, and their sinks stop printing, before
+  // the echo does.
+  AutomationClient m_automation{[this](const std::string& lines) { m_echo.PrintLines(lines); }};
 };
 
 }  // namespace cadhost

@@ -12,6 +12,7 @@
 #include "host/host_environment.h"
 #include "host/module_strings.h"
 #include "hover/scope_popup.h"
+#include "ui/scope_status_button.h"
 #include "ui/settings_dialog.h"
 
 namespace vistamere {
@@ -61,6 +62,7 @@ VistamereApp::VistamereApp() {
 VistamereApp::~VistamereApp() {
   if (s_hookOwner == this) s_hookOwner = nullptr;
   m_extenders.reset();
+  m_statusButton.reset();
   m_popup.reset();
 }
 
@@ -72,6 +74,11 @@ ScopePopup* VistamereApp::Popup() {
 ExtenderList* VistamereApp::Extenders() {
   if (m_extenders == nullptr && m_describers != nullptr) m_extenders = std::make_unique<ExtenderList>();
   return m_extenders.get();
+}
+
+ScopeStatusButton* VistamereApp::StatusButton() {
+  if (m_statusButton == nullptr) m_statusButton = std::make_unique<ScopeStatusButton>(*this);
+  return m_statusButton.get();
 }
 
 bool VistamereApp::IsHoverArmed() const {
@@ -124,8 +131,7 @@ int VistamereApp::SetTimerInterval(int interval) {
 bool VistamereApp::SetEnabled(bool enabled) {
   const bool previous = m_enabled;
   m_enabled = enabled;
-  // FIXME: the status-bar button's picture (bitmap 214 or 215) and its
-  // check state follow here once the button exists.
+  if (m_statusButton != nullptr) m_statusButton->ShowEnabled(enabled);
   WriteSetting("Enabled", enabled ? 1 : 0);
   return previous;
 }
@@ -155,7 +161,7 @@ bool VistamereApp::SetAutoLoad(bool autoLoad) {
 bool VistamereApp::SetShowButton(bool show) {
   const bool previous = m_showButton;
   m_showButton = show;
-  // FIXME: the status-bar button is shown or hidden here once it exists.
+  if (m_statusButton != nullptr) m_statusButton->Show(show);
   WriteSetting("ShowButton", show ? 1 : 0);
   return previous;
 }
@@ -163,7 +169,7 @@ bool VistamereApp::SetShowButton(bool show) {
 int VistamereApp::SetButtonPosition(int position) {
   const int previous = m_buttonPosition;
   m_buttonPosition = position;
-  // FIXME: the status-bar button moves here once it exists.
+  if (m_statusButton != nullptr) m_statusButton->SetPosition(position);
   WriteSetting("ButtonPosition", position < 0 ? 0xFFFFFFFFu : static_cast<DWORD>(position));
   return previous;
 }
@@ -178,8 +184,7 @@ bool VistamereApp::Startup() {
   // Describers that could not be built leave their classes undescribed.
   (void)m_describers->Create();
   if (IsProductAutoCAD()) RegisterDemandLoad();
-  // FIXME: the status-bar button comes here, before the popup, once it
-  // exists.
+  StatusButton();
   Popup();
   LoadSettings();
 
@@ -199,7 +204,10 @@ void VistamereApp::Shutdown() {
   m_keyboardHook = nullptr;
   if (s_hookOwner == this) s_hookOwner = nullptr;
   m_popup.reset();
-  // FIXME: the status-bar button is deleted here once it exists.
+  // The button's two pictures go with it; the library lets go of the status
+  // bar once the module's last button is gone.
+  m_statusButton.reset();
+  StatusBarButton::ReleaseModuleState();
   m_extenders.reset();
   if (m_describers != nullptr) m_describers->Destroy();
   m_describers.reset();

@@ -24,6 +24,7 @@ class DescriberTable;
 class ExtenderList;
 class HoverEditorReactor;
 class ScopePopup;
+class ScopeStatusButton;
 
 // The registry path of the settings (under HKEY_CURRENT_USER).
 inline constexpr const char* kSettingsRootPath = "Software\\Quorvane\\Vistamere\\3.0";
@@ -49,7 +50,10 @@ class VistamereApp : public ListenerSource {
   // started; null before Startup and after Shutdown, when no protocol
   // object may be built because the protocol class may be gone.
   ExtenderList* Extenders();
-  // FIXME: StatusButton() comes with the status-bar button.
+  // The status-bar button, created on first use (hidden, automatic).
+  ScopeStatusButton* StatusButton();
+  // The status-bar button if it exists, else null.
+  ScopeStatusButton* ExistingStatusButton() const { return m_statusButton.get(); }
 
   // Runs the settings dialog modally with the module's own resources
   // current; the previous resource handle is restored afterwards.
@@ -144,6 +148,7 @@ class VistamereApp : public ListenerSource {
   int m_buttonPosition = -1;
   std::unique_ptr<ScopePopup> m_popup;
   std::unique_ptr<ExtenderList> m_extenders;
+  std::unique_ptr<ScopeStatusButton> m_statusButton;
   bool m_forced = false;
   HHOOK m_mouseHook = nullptr;
   HHOOK m_keyboardHook = nullptr;

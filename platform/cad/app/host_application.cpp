@@ -7,6 +7,7 @@
 
 #include "cad/app/command_input.h"
 #include "cad/app/host_document.h"
+#include "cad/app/host_exports.h"
 #include "cad/app/internal/host_state.h"
 #include "cad/app/internal/view_commands.h"
 #include "cad/app/paint/command_line_painter.h"
@@ -71,6 +72,10 @@ namespace {
 
 // Posted to the command-line window when input waits in the queue.
 constexpr UINT kCommandInputMessage = WM_USER + 1;
+// Posted to the main frame as the host starts: the applications registered
+// to load at start-up load once its message loop runs, after the host's
+// own start (and its first drawings), as the host does.
+constexpr UINT kLoadStartupApplicationsMessage = WM_USER + 2;
 
 using standin::internal::guarded_window_proc;
 using standin::internal::host_state;
@@ -114,6 +119,9 @@ LRESULT CALLBACK main_frame_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         return 0;
       case WM_COPYDATA:
         return standin::acceptCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+      case kLoadStartupApplicationsMessage:
+        standin::loadStartupApplications();
+        return 0;
       case WM_CLOSE:
         // Closing the frame ends the host's message loop; stopHost tears
         // the windows down.
@@ -253,14 +261,14 @@ bool startHost(const HostProfile& profile) {
     return false;
   }
   layout_main_frame(state.mainFrame);
+  setHostExports(defaultHostExports(profile.version));
   ShowWindow(state.mainFrame, SW_SHOWNORMAL);
   clearCommandInput();
   internal::register_host_commands();
   setCommandInputWindow(state.commandLine, kCommandInputMessage);
   // Picks convert the pickbox with the current view's scale.
   setViewScaleProvider(currentViewScale);
-  // The applications registered to load when the host starts.
-  loadStartupApplications();
+  PostMessageA(state.mainFrame, kLoadStartupApplicationsMessage, 0, 0);
   return true;
 }
 
@@ -280,6 +288,7 @@ void stopHost() {
   setViewScaleProvider(nullptr);
   internal::unregister_host_commands();
   clearCommandInput();
+  setHostExports(0);
   // Last, after the modules have gone: this frees the servers still loaded.
   if (state.comInitialized) CoUninitialize();
   state.comInitialized = false;

@@ -220,6 +220,8 @@ void activate_other_window(HWND hwnd);
 // The SetWindowPos machinery.
 BOOL set_window_pos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
 void reset_defer_window_pos();
+// Destroys every menu and drops the scripted menu answers (menu.cpp).
+void reset_menus();
 // Whether SetWindowPos with insertAfter would move the window in z-order.
 bool zorder_would_change(const Window& w, HWND insertAfter);
 

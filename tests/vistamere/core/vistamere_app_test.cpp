@@ -1,6 +1,7 @@
 // The application object: its setters and what they store, when hovering
 // is armed, the hooks as a user drives them, and start-up and shut-down.
 #include "core/vistamere_app.h"
+#include "ui/scope_status_button.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -120,7 +121,10 @@ TEST_F(Application, StartupBringsEverythingAndShutdownTakesItAway) {
   EXPECT_TRUE(acrxServiceIsRegistered("Quorvane.Vistamere"));
   ASSERT_NE(app.ExistingPopup(), nullptr);
   EXPECT_FALSE(IsWindowVisible(app.ExistingPopup()->Window()));
-  EXPECT_EQ(standin::LiveWindowCount(), windows + 1);
+  // The popup and the status-bar button.
+  ASSERT_NE(app.ExistingStatusButton(), nullptr);
+  EXPECT_TRUE(IsWindowVisible(app.ExistingStatusButton()->Window()));
+  EXPECT_EQ(standin::LiveWindowCount(), windows + 2);
   EXPECT_EQ(standin::LiveHookCount(), hooks + 2);
   // The describers are attached.
   AcRxClass* line = ClassNamed("AcDbLine");
@@ -131,6 +135,7 @@ TEST_F(Application, StartupBringsEverythingAndShutdownTakesItAway) {
 
   app.Shutdown();
   EXPECT_EQ(app.ExistingPopup(), nullptr);
+  EXPECT_EQ(app.ExistingStatusButton(), nullptr);
   EXPECT_FALSE(acrxServiceIsRegistered("Quorvane.Vistamere"));
   EXPECT_EQ(line->getX(VistamerePX::desc()), nullptr);
   EXPECT_EQ(standin::LiveWindowCount(), windows);
