@@ -210,7 +210,9 @@ extern "C" LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM
         // Redrawing off is the visibility bit off, without hiding the window.
         if (wParam) {
           w->style |= WS_VISIBLE;
+          w->redrawSuspended = false;
         } else {
+          if ((w->style & WS_VISIBLE) != 0) w->redrawSuspended = true;
           w->style &= ~static_cast<DWORD>(WS_VISIBLE);
         }
         return 0;

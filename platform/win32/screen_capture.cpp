@@ -114,7 +114,8 @@ void draw_frame(Canvas& canvas, const Window& w, const RECT& windowRect, const R
 
 void paint_tree(Picture& picture, HWND hwnd, const RECT& clip) {
   Window* w = find_window(hwnd);
-  if (w == nullptr || (w->style & WS_VISIBLE) == 0) return;
+  // A window whose redrawing is suspended still shows what it last painted.
+  if (w == nullptr || ((w->style & WS_VISIBLE) == 0 && !w->redrawSuspended)) return;
   const RECT windowRect = window_rect_on_screen(*w);
   const RECT clientRect = client_rect_on_screen(*w);
   Canvas frameCanvas = picture.canvas(intersect_rects(windowRect, clip));
@@ -193,6 +194,15 @@ bool CaptureWindowPng(HWND hwnd, const char* path) noexcept {
   try {
     const ScreenPicture p = CaptureWindow(hwnd);
     return write_png(path, p.width, p.height, p.pixels);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool WritePicturePng(const ScreenPicture& picture, const char* path) noexcept {
+  if (path == nullptr) return false;
+  try {
+    return write_png(path, picture.width, picture.height, picture.pixels);
   } catch (...) {
     return false;
   }

@@ -34,5 +34,8 @@ ScreenPicture CaptureWindow(HWND hwnd);
 // returned and whatever was at path before is untouched.
 bool CaptureScreenPng(const char* path) noexcept;
 bool CaptureWindowPng(HWND hwnd, const char* path) noexcept;
+// Any picture as a PNG file, replaced whole: false (the file untouched) for
+// an empty picture or a path that cannot be written.
+bool WritePicturePng(const ScreenPicture& picture, const char* path) noexcept;
 
 }  // namespace standin

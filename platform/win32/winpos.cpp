@@ -202,7 +202,10 @@ BOOL set_window_pos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, U
   sync_surface(*w);
   if ((wp.flags & SWP_NOZORDER) == 0) apply_zorder(*w, wp.hwndInsertAfter);
   if ((wp.flags & SWP_SHOWWINDOW) != 0) w->style |= WS_VISIBLE;
-  if ((wp.flags & SWP_HIDEWINDOW) != 0) w->style &= ~static_cast<DWORD>(WS_VISIBLE);
+  if ((wp.flags & SWP_HIDEWINDOW) != 0) {
+    w->style &= ~static_cast<DWORD>(WS_VISIBLE);
+    w->redrawSuspended = false;
+  }
   repaint_after_change(*w, oldWindow, oldClient, wp.flags, wasVisible);
 
   if ((wp.flags & SWP_NOACTIVATE) == 0) {

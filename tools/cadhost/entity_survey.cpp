@@ -6,9 +6,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "cad/app/host_application.h"
 #include "cad/app/host_document.h"
+#include "cad/app/paint/command_line_painter.h"
 #include "cad/db/database.h"
 #include "cad/db/entities/entity.h"
 #include "cad/db/tables/block_table.h"
@@ -17,6 +20,7 @@
 #include "cad/rx/rx_class.h"
 #include "host_session.h"
 #include "screen_probe.h"
+#include "survey_picture.h"
 #include "view_control.h"
 #include "win32/clock.h"
 #include "win32/input.h"
@@ -191,13 +195,14 @@ POINT AwayFrom(POINT target) {
 }
 
 void PrintLine(const EntityFacts& facts, const double* x, const double* y, const std::string* popup,
-               const char* reason) {
+               const char* reason, const std::string* picture = nullptr) {
   std::string line =
       "{\"handle\": " + JsonString(facts.handle) + ", \"type\": " + JsonString(facts.type);
   line += ", \"x\": " + (x != nullptr ? JsonNumber(*x) : std::string("null"));
   line += ", \"y\": " + (y != nullptr ? JsonNumber(*y) : std::string("null"));
   line += ", \"popup\": " + (popup != nullptr ? JsonString(*popup) : std::string("null"));
   if (reason != nullptr) line += ", \"reason\": " + JsonString(reason);
+  if (picture != nullptr) line += ", \"picture\": " + JsonString(*picture);
   line += "}\n";
   std::fputs(line.c_str(), stdout);
 }
@@ -249,7 +254,15 @@ std::string JsonNumber(double value) {
 }
 
 int RunInspect(const std::string& drawing, const std::vector<std::string>& modules,
-               CommandLineEcho& quiet) {
+               CommandLineEcho& quiet, const std::string& pictures) {
+  if (!pictures.empty()) {
+    std::error_code error;
+    std::filesystem::create_directories(pictures, error);
+    if (error || !std::filesystem::is_directory(pictures)) {
+      std::fprintf(stderr, "cadhost: the pictures folder %s cannot be made\n", pictures.c_str());
+      return 1;
+    }
+  }
   if (!OpenDrawing(drawing, quiet, true)) return 1;
   std::vector<std::string> toLoad = modules;
   if (toLoad.empty()) {
@@ -274,7 +287,9 @@ int RunInspect(const std::string& drawing, const std::vector<std::string>& modul
   // The clock runs a millisecond past the delay (kept to what SetTimer
   // takes, so that the sum does not wrap).
   const DWORD wait = std::min<DWORD>(StoredTimerInterval(), 0x7FFFFFFE) + 1;
+  std::size_t index = 0;
   for (const AcDbObjectId id : ModelSpaceEntities(*document->database())) {
+    ++index;
     EntityFacts facts;
     if (!ReadFacts(id, facts)) continue;
     if (!ZoomTo(facts)) {
@@ -306,7 +321,21 @@ int RunInspect(const std::string& drawing, const std::vector<std::string>& modul
     std::string text;
     for (std::size_t i = 0; i < popup.lines.size(); ++i)
       text += (i == 0 ? "" : "\n") + popup.lines[i];
-    PrintLine(facts, &x, &y, &text, nullptr);
+    if (pictures.empty()) {
+      PrintLine(facts, &x, &y, &text, nullptr);
+      continue;
+    }
+    // What is waiting to be painted shows before the picture is taken.
+    standin::refreshCommandLineWindow();
+    standin::RunPendingMessages();
+    const std::string name = SurveyPictureName(index, facts.handle, facts.type);
+    const std::string path = (std::filesystem::path(pictures) / name).string();
+    if (!standin::WritePicturePng(SurveyPicture(popup.rect, target), path.c_str())) {
+      std::fprintf(stderr, "cadhost: %s cannot be written\n", path.c_str());
+      PrintLine(facts, &x, &y, &text, nullptr);
+      continue;
+    }
+    PrintLine(facts, &x, &y, &text, nullptr, &name);
   }
   std::fflush(stdout);
   return 0;

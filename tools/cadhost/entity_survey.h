@@ -16,10 +16,14 @@ namespace cadhost {
 // built for the emulated release beside the program when `modules` is
 // empty) and prints one line per entity on standard output, nothing else;
 // `quiet` keeps the command line's text off it.
+// With a `pictures` folder (made if missing), each entity whose popup showed
+// also gets a picture there of the screen around the popup and the cursor
+// (survey_picture.h), named in its line's "picture".
 // Returns the exit status: 0, or 1 when the drawing or a module could not
-// be opened (the reason on standard error, nothing on standard output).
+// be opened or the folder made (the reason on standard error, nothing on
+// standard output).
 int RunInspect(const std::string& drawing, const std::vector<std::string>& modules,
-               CommandLineEcho& quiet);
+               CommandLineEcho& quiet, const std::string& pictures = {});
 
 // Text as a JSON string, quotes included; the text must be UTF-8.
 std::string JsonString(const std::string& utf8);

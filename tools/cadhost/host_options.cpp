@@ -16,6 +16,8 @@ const char* const kUsage =
     "  --standard-user      run as a user without administrator rights (HKEY_LOCAL_MACHINE read-only)\n"
     "  --script FILE        run a host script (see README); without one, lines are read from standard input\n"
     "  --inspect FILE       describe every top-level entity of the drawing, one JSON line each\n"
+    "  --pictures DIR       with --inspect: a picture of the popup over the drawing per entity, in DIR\n"
+    "  --display            show the host's main window on the X11 desktop ($DISPLAY) and take its input\n"
     "  --help               this text\n";
 
 namespace {
@@ -86,6 +88,12 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
       const char* v = value("a script file");
       if (v == nullptr) return false;
       options.script = v;
+    } else if (arg == "--pictures") {
+      const char* v = value("a folder");
+      if (v == nullptr) return false;
+      options.pictures = v;
+    } else if (arg == "--display") {
+      options.display = true;
     } else if (arg == "--inspect") {
       const char* v = value("a drawing file");
       if (v == nullptr) return false;
@@ -99,6 +107,14 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
   }
   if (!options.inspect.empty() && (!options.drawings.empty() || !options.script.empty())) {
     error = "--inspect takes its one drawing, and no other drawing or script";
+    return false;
+  }
+  if (!options.pictures.empty() && options.inspect.empty()) {
+    error = "--pictures goes with --inspect";
+    return false;
+  }
+  if (options.display && !options.inspect.empty()) {
+    error = "--display shows the interactive host, not --inspect";
     return false;
   }
   return true;

@@ -20,6 +20,10 @@ struct HostOptions {
   std::string script;
   // The drawing --inspect describes; empty for the interactive host.
   std::string inspect;
+  // --pictures: the folder --inspect writes a picture per entity into.
+  std::string pictures;
+  // --display: the main window shown in a window on the X11 desktop.
+  bool display = false;
   bool showHelp = false;
 };
 

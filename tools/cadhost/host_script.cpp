@@ -103,10 +103,12 @@ class StepParser {
     if (d == "#arxunload") return File(StepKind::kArxunload, "a module file", problem);
     if (d == "#regimport") return File(StepKind::kRegImport, "a .reg file", problem);
     if (d == "#reg") return File(StepKind::kReg, "a registry key", problem);
+    if (d == "#shot") return File(StepKind::kShot, "a picture file", problem);
     if (d == "#wait") return Count(StepKind::kWait, 0, kMaxWaitMs, "milliseconds", problem);
     if (d == "#wheel") return Wheel(problem);
     if (d == "#move") return Move(problem);
     if (d == "#at") return WorldPoints(StepKind::kAt, 2, "a world point X Y", problem);
+    if (d == "#pixel") return WorldPoints(StepKind::kPixel, 2, "a world point X Y", problem);
     if (d == "#zoom") return Zoom(problem);
     if (d == "#down") return Key(StepKind::kDown, problem);
     if (d == "#up") return Key(StepKind::kUp, problem);

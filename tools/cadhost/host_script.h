@@ -7,6 +7,7 @@
 //   #wait 600                        advance the virtual clock by 600 ms
 //   #move 400 300                    the cursor to a screen pixel
 //   #at 10.5 3                       the cursor to the pixel showing a world point
+//   #pixel 10.5 3                    prints that pixel: "pixel: X Y" (screen)
 //   #down CTRL / #up CTRL / #key F1  a key pressed, released, or both
 //   #repeat CTRL 5                   five auto-repeat presses of a held key
 //   #click [left|right|middle]       a button pressed and released at the cursor
@@ -15,6 +16,7 @@
 //   #zoom extents                    or #zoom window X1 Y1 X2 Y2 (world points)
 //   #popup                           prints the popup's state, rectangle and text
 //   #screen                          prints the screen and window rectangles
+//   #shot plan.png                   writes the screen as the user sees it to a PNG
 //   #reg HKEY_CURRENT_USER\Software  prints the key and everything below it
 //   #regimport settings.reg          imports a .reg file whole, or nothing of it
 //   #answer Arial, 12, bold          answers the next question (see below)
@@ -54,6 +56,7 @@ enum class StepKind {
   kType,
   kMove,
   kAt,
+  kPixel,
   kDown,
   kUp,
   kKey,
@@ -65,6 +68,7 @@ enum class StepKind {
   kZoomWindow,
   kPopup,
   kScreen,
+  kShot,
   kReg,
   kRegImport,
   kAnswer,
@@ -78,13 +82,13 @@ struct ScriptStep {
   StepKind kind = StepKind::kType;
   // "script.txt:12: ", the prefix of every message about this step.
   std::string where;
-  // The file (#open, #arxload, #arxunload, #regimport), the registry key
+  // The file (#open, #arxload, #arxunload, #regimport, #shot), the registry key
   // (#reg), the key's name (#down, #up, #key, #repeat) or the typed line.
   std::string text;
   // Screen pixel (#move), milliseconds (#wait), notches (#wheel) or
   // repetitions (#repeat) in pixel[0].
   int pixel[2] = {0, 0};
-  // World points: #at in world[0..1], #zoom window in world[0..3].
+  // World points: #at and #pixel in world[0..1], #zoom window in world[0..3].
   double world[4] = {0.0, 0.0, 0.0, 0.0};
   UINT virtualKey = 0;
   standin::MouseButton button = standin::MouseButton::kLeft;

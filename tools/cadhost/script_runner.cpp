@@ -5,16 +5,20 @@
 #include "dialog_answer.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "cad/app/command_input.h"
 #include "cad/app/host_document.h"
+#include "cad/app/paint/command_line_painter.h"
 #include "reg_file.h"
 #include "screen_probe.h"
 #include "view_control.h"
 #include "win32/clock.h"
 #include "win32/commdlg.h"
 #include "win32/input.h"
+#include "win32/screen_capture.h"
 #include "win32/message.h"
 
 namespace cadhost {
@@ -147,7 +151,8 @@ bool ScriptRunner::RunStep(const ScriptStep& step, std::string& problem) {
       standin::queueCommandInput(step.text + "\n");
       return true;
     case StepKind::kMove: standin::MoveMouse(step.pixel[0], step.pixel[1]); return true;
-    case StepKind::kAt: {
+    case StepKind::kAt:
+    case StepKind::kPixel: {
       POINT screen{};
       if (!WorldToScreen(step.world[0], step.world[1], screen)) {
         char point[64];
@@ -155,6 +160,10 @@ bool ScriptRunner::RunStep(const ScriptStep& step, std::string& problem) {
         problem = std::string("the world point ") + point +
                   " is not in the current view (or no drawing is open)";
         return false;
+      }
+      if (step.kind == StepKind::kPixel) {
+        m_echo.PrintLines("pixel: " + std::to_string(screen.x) + " " + std::to_string(screen.y) + "\n");
+        return true;
       }
       standin::MoveMouse(screen.x, screen.y);
       return true;
@@ -197,6 +206,18 @@ bool ScriptRunner::RunStep(const ScriptStep& step, std::string& problem) {
       return false;
     case StepKind::kPopup: m_echo.PrintLines(FormatPopup(ReadPopup())); return true;
     case StepKind::kScreen: m_echo.PrintLines(FormatScreen()); return true;
+    case StepKind::kShot:
+      // What is waiting to be painted is painted first, as the screen would
+      // show it by the time the user looks.
+      standin::refreshCommandLineWindow();
+      standin::RunPendingMessages();
+      if (const std::filesystem::path folder = std::filesystem::path(step.text).parent_path(); !folder.empty()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(folder, ignored);
+      }
+      if (standin::CaptureScreenPng(step.text.c_str())) return true;
+      problem = "#shot " + step.text + ": the picture could not be written";
+      return false;
     case StepKind::kReg: {
       std::string text, error;
       switch (ExportRegistryKey(step.text, text, error)) {

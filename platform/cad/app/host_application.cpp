@@ -10,6 +10,7 @@
 #include "cad/app/host_exports.h"
 #include "cad/app/internal/host_state.h"
 #include "cad/app/internal/view_commands.h"
+#include "cad/app/paint/command_line_painter.h"
 #include "cad/app/view_coordinates.h"
 #include "cad/db/database.h"
 #include "cad/ed/command_line.h"
@@ -167,6 +168,9 @@ LRESULT CALLBACK command_line_proc(HWND hwnd, UINT message, WPARAM wParam, LPARA
       case WM_RBUTTONDOWN:
       case WM_MBUTTONDOWN:
         SetFocus(hwnd);
+        return 0;
+      case WM_PAINT:
+        standin::internal::paint_command_line(hwnd);
         return 0;
       case WM_NCDESTROY:
         forget_window(hwnd);

@@ -9,6 +9,8 @@
 #include "cad/app/host_application.h"
 #include "cad/app/internal/host_state.h"
 #include "cad/app/internal/view_fit.h"
+#include "cad/app/paint/drawing_painter.h"
+#include "cad/app/paint/view_refresh.h"
 #include "cad/db/database.h"
 #include "cad/ed/editor.h"
 #include "cad/ed/prompts.h"
@@ -21,6 +23,7 @@
 #include "win32/update.h"
 #include "win32/window.h"
 #include "win32/window_class.h"
+#include "win32/gdi.h"
 
 namespace {
 
@@ -120,6 +123,16 @@ LRESULT CALLBACK view_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       case WM_CHAR:
         standin::internal::type_into_command_line(static_cast<char>(wParam));
         return 0;
+      case WM_PAINT: {
+        // The drawing, from the document's view, over what needs painting.
+        PAINTSTRUCT ps;
+        if (HDC dc = BeginPaint(hwnd, &ps)) {
+          if (const HostDocument* document = standin::documentOfWindow(hwnd))
+            standin::internal::paint_document_view(*document, dc, ps.rcPaint);
+          EndPaint(hwnd, &ps);
+        }
+        return 0;
+      }
       case WM_NCDESTROY:
         forget_document_window(hwnd);
         return DefWindowProcA(hwnd, message, wParam, lParam);
@@ -170,6 +183,7 @@ void close_one(HostDocument* document) {
   standin::setCurrentDatabase(document->database());
   send_to_modules(AcRx::kUnloadDwgMsg, document);
   closing().erase(std::find(closing().begin(), closing().end(), document));
+  standin::internal::stop_following_drawing_changes(*document);
   state.current = previous == document || !is_held(previous) ? nullptr : previous;
   if (HWND frame = document->frameWindow()) DestroyWindow(frame);
   auto it = find_document(document);
@@ -184,7 +198,8 @@ HostDocument::HostDocument(std::unique_ptr<AcDbDatabase> database, std::string n
     : m_database(std::move(database)), m_name(std::move(name)),
       m_appDocument(std::make_unique<AcApDocument>(this, m_name)) {}
 
-HostDocument::~HostDocument() = default;
+// However the document goes, its drawing is no longer watched for it.
+HostDocument::~HostDocument() { internal::stop_following_drawing_changes(*this); }
 
 bool HostDocument::setView(const ViewGeometry& geometry) {
   if (!std::isfinite(geometry.centerX) || !std::isfinite(geometry.centerY) || !std::isfinite(geometry.height) ||
@@ -223,6 +238,7 @@ HostDocument* openDocument(std::unique_ptr<AcDbDatabase> database, const char* n
   }
   document->attachWindows(frame, view);
   document->setView(internal::initial_view(*document));
+  internal::follow_drawing_changes(*document);
   state.documents.push_back(std::move(owned));
   activateDocument(document);
   send_to_modules(AcRx::kLoadDwgMsg, document);

@@ -52,6 +52,12 @@ Acad::ErrorStatus DrawingVariables::setLimmin(const Point2& value) { return set_
 Acad::ErrorStatus DrawingVariables::setLimmax(const Point2& value) { return set_point(m_limmax, value); }
 Acad::ErrorStatus DrawingVariables::setInsbase(const Point3& value) { return set_point(m_insbase, value); }
 
+Acad::ErrorStatus DrawingVariables::setLwdisplay(Adesk::Int16 value) {
+  if (value != 0 && value != 1) return Acad::eOutOfRange;
+  m_lwdisplay = value;
+  return Acad::eOk;
+}
+
 Acad::ErrorStatus DrawingVariables::setPdmode(Adesk::Int16 value) {
   // A shape 0..4 combined with the circle (32) and square (64) frames; the
   // host offers no other values.

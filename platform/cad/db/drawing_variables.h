@@ -94,6 +94,10 @@ class DrawingVariables {
   Point3 ucsydir() const { return m_ucsydir; }
   [[nodiscard]] Acad::ErrorStatus setUcsydir(const Point3& value);
 
+  // LWDISPLAY 1 shows lineweights in the drawing window, 0 draws every
+  // line one pixel wide.
+  Adesk::Int16 lwdisplay() const { return m_lwdisplay; }
+  [[nodiscard]] Acad::ErrorStatus setLwdisplay(Adesk::Int16 value);
   // SORTENTS 0..127; bit 1 makes object selection follow draw order.
   Adesk::Int16 sortents() const { return m_sortents; }
   [[nodiscard]] Acad::ErrorStatus setSortents(Adesk::Int16 value);
@@ -139,6 +143,7 @@ class DrawingVariables {
   Point3 m_ucsxdir{1.0, 0.0, 0.0};
   Point3 m_ucsydir{0.0, 1.0, 0.0};
   Adesk::Int16 m_sortents = 96;
+  Adesk::Int16 m_lwdisplay = 0;
   Adesk::Int16 m_pstylemode = 1;
   Adesk::Int16 m_measurement = 0;
   Adesk::Int16 m_insunits = 0;

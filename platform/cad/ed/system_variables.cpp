@@ -267,6 +267,7 @@ constexpr Variable kVariables[] = {
     {"LTSCALE", get_drawing_real<&DV::ltscale>, set_drawing_real<&DV::setLtscale>},
     {"LUNITS", get_drawing_short<&DV::lunits>, set_drawing_short<&DV::setLunits>},
     {"LUPREC", get_drawing_short<&DV::luprec>, set_drawing_short<&DV::setLuprec>},
+    {"LWDISPLAY", get_drawing_short<&DV::lwdisplay>, set_drawing_short<&DV::setLwdisplay>},
     {"MEASUREMENT", get_drawing_short<&DV::measurement>, set_drawing_short<&DV::setMeasurement>},
     {"PDMODE", get_drawing_short<&DV::pdmode>, set_drawing_short<&DV::setPdmode>},
     {"PDSIZE", get_drawing_real<&DV::pdsize>, set_drawing_real<&DV::setPdsize>},

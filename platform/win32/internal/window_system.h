@@ -91,6 +91,9 @@ struct Window {
   bool destroying = false;
   Region update;  // client coordinates
   bool erasePending = false;
+  // WM_SETREDRAW FALSE took the visibility bit of a shown window: its
+  // pixels stay on the screen as they were, though it paints no more.
+  bool redrawSuspended = false;
   std::unique_ptr<WindowSurface> surface;
 };
 

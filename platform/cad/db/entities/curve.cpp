@@ -160,6 +160,55 @@ Acad::ErrorStatus AcDbCurve::getGeomExtents(AcDbExtents& extents) const {
   return Acad::eOk;
 }
 
+namespace {
+
+// Subdivides [t0, t1] until the chord lies within tolerance of the curve at
+// its middle (and, at the first levels, at its quarters, so that an S-bend
+// whose middle sits on the chord is not missed).
+void refine(const CurveGeometry& g, double t0, const AcGePoint3d& p0, double t1, const AcGePoint3d& p1,
+            double tolerance, int depth, std::vector<AcGePoint3d>& out) {
+  const double tm = (t0 + t1) / 2.0;
+  const AcGePoint3d pm = g.pointAt(tm);
+  const AcGePoint3d chordMid((p0.x + p1.x) / 2, (p0.y + p1.y) / 2, (p0.z + p1.z) / 2);
+  bool flat = pm.distanceTo(chordMid) <= tolerance;
+  if (flat && depth < 3) {
+    const AcGePoint3d q = g.pointAt((t0 + tm) / 2.0);
+    const AcGePoint3d chordQ((3 * p0.x + p1.x) / 4, (3 * p0.y + p1.y) / 4, (3 * p0.z + p1.z) / 4);
+    flat = q.distanceTo(chordQ) <= tolerance;
+  }
+  if (flat || depth >= 16) {
+    out.push_back(p1);
+    return;
+  }
+  refine(g, t0, p0, tm, pm, tolerance, depth + 1, out);
+  refine(g, tm, pm, t1, p1, tolerance, depth + 1, out);
+}
+
+}  // namespace
+
+std::vector<AcGePoint3d> AcDbCurve::standinDisplayPoints(double tolerance) const {
+  std::vector<AcGePoint3d> points;
+  CurveGeometry g;
+  if (!buildGeometry(g) || g.empty()) return points;
+  if (!(tolerance > 0.0)) tolerance = 1e-9;
+  for (const CurveGeometry::Piece& piece : g.pieces) {
+    // Four spans a piece to start with: a full circle is never taken for
+    // its chord.
+    constexpr int kSpans = 4;
+    AcGePoint3d previous = g.pointAt(piece.dbStart);
+    if (points.empty()) points.push_back(previous);
+    for (int i = 1; i <= kSpans; ++i) {
+      const double t0 = piece.dbStart + (piece.dbEnd - piece.dbStart) * (i - 1) / kSpans;
+      const double t1 = piece.dbStart + (piece.dbEnd - piece.dbStart) * i / kSpans;
+      // The piece's end comes from the piece itself, not from the next one.
+      const AcGePoint3d end = i == kSpans ? piece.curve->evalPoint(piece.geEnd) : g.pointAt(t1);
+      refine(g, t0, previous, t1, end, tolerance, 0, points);
+      previous = end;
+    }
+  }
+  return points;
+}
+
 void AcDbCurve::standinOutline(standin::EntityOutline& outline) const {
   CurveGeometry g;
   if (!buildGeometry(g) || g.empty()) return;

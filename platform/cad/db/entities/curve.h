@@ -53,6 +53,10 @@ class AcDbCurve : public AcDbEntity {
   Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override;
   Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
   void standinOutline(standin::EntityOutline& outline) const override;
+  // Platform internal: points along the curve from its start to its end,
+  // the chords between them nowhere farther than tolerance (world units)
+  // from the curve, as the display draws it. Empty for a curve with no shape.
+  std::vector<AcGePoint3d> standinDisplayPoints(double tolerance) const;
 
  protected:
   AcDbCurve() = default;

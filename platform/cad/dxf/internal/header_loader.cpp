@@ -60,6 +60,8 @@ constexpr HeaderVariable kHeaderVariables[] = {
     {.name = "$UCSXDIR", .code = 10, .kind = HeaderKind::kPoint3, .setPoint3 = &V::setUcsxdir},
     {.name = "$UCSYDIR", .code = 10, .kind = HeaderKind::kPoint3, .setPoint3 = &V::setUcsydir},
     {.name = "$SORTENTS", .code = 280, .kind = HeaderKind::kInt16, .setInt16 = &V::setSortents, .accepts = "0..127"},
+    {.name = "$LWDISPLAY", .code = 290, .kind = HeaderKind::kInt16, .setInt16 = &V::setLwdisplay,
+     .accepts = "0 or 1"},
     {.name = "$PSTYLEMODE", .code = 290, .kind = HeaderKind::kInt16, .setInt16 = &V::setPstylemode,
      .accepts = "0 or 1"},
     {.name = "$MEASUREMENT", .code = 70, .kind = HeaderKind::kInt16, .setInt16 = &V::setMeasurement,

@@ -58,6 +58,11 @@ class DrawingIndexes : public AcDbDatabaseReactor {
   void goodbye(const AcDbDatabase* db) noexcept override { cache().retire(db); }
 
   bool pick(const AcDbBlockTableRecord& space, const PickQuery& query, PickHit& hit) {
+    return pick_indexed(space, current(space), query, hit);
+  }
+
+  // The space's index brought up to date.
+  const SpatialIndex& current(const AcDbBlockTableRecord& space) {
     SpaceIndex& s = m_spaces[space.objectId()];
     if (s.built) {
       for (AcDbObjectId id : s.pending) measure(s.index, space, id);
@@ -65,7 +70,7 @@ class DrawingIndexes : public AcDbDatabaseReactor {
       if (s.index.changeCount() > rebuild_threshold(s.index.builtCount())) s.built = false;
     }
     if (!s.built) build(s, space);
-    return pick_indexed(space, s.index, query, hit);
+    return s.index;
   }
 
  private:
@@ -180,6 +185,35 @@ bool pick_in_space(AcDbDatabase& db, AcDbObjectId spaceId, const PickQuery& quer
   const AcDbBlockTableRecord* space = peek_object<AcDbBlockTableRecord>(spaceId);
   if (space == nullptr || space->database() != &db) return false;
   return indexes_of(db).pick(*space, query, hit);
+}
+
+std::vector<SpatialIndex::Entry> entities_in_box(AcDbDatabase& db, AcDbObjectId spaceId, const ViewBox& box) {
+  std::vector<SpatialIndex::Entry> found;
+  const AcDbBlockTableRecord* space = peek_object<AcDbBlockTableRecord>(spaceId);
+  if (space == nullptr || space->database() != &db) return found;
+  indexes_of(db).current(*space).queryBox(box, [&](const SpatialIndex::Entry& e) { found.push_back(e); });
+  // Into draw order; unknown ranks are the largest: what changed since the
+  // build draws last. Ranks are places in the space, each held once: a
+  // view of much of the space is put in order by place, without comparing.
+  const std::size_t places = space->standinEntityIds().size();
+  if (found.size() < 4096 || found.size() * 4 < places) {
+    std::stable_sort(found.begin(), found.end(),
+                     [](const SpatialIndex::Entry& a, const SpatialIndex::Entry& b) { return a.rank < b.rank; });
+    return found;
+  }
+  std::vector<std::uint32_t> at(places, SpatialIndex::kUnknownRank);
+  std::vector<SpatialIndex::Entry> ordered, unknown;
+  ordered.reserve(found.size());
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    if (found[i].rank < places && at[found[i].rank] == SpatialIndex::kUnknownRank)
+      at[found[i].rank] = static_cast<std::uint32_t>(i);
+    else
+      unknown.push_back(found[i]);
+  }
+  for (const std::uint32_t i : at)
+    if (i != SpatialIndex::kUnknownRank) ordered.push_back(found[i]);
+  ordered.insert(ordered.end(), unknown.begin(), unknown.end());
+  return ordered;
 }
 
 }  // namespace standin::internal

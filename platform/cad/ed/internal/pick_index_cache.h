@@ -5,6 +5,9 @@
 
 #include "cad/db/object_id.h"
 #include "cad/ed/internal/pick_engine.h"
+#include "cad/ed/internal/spatial_index.h"
+
+#include <vector>
 
 class AcDbDatabase;
 
@@ -14,5 +17,11 @@ namespace standin::internal {
 // False (hit untouched) when nothing is within the aperture or spaceId is
 // not a block of db.
 bool pick_in_space(AcDbDatabase& db, AcDbObjectId spaceId, const PickQuery& query, PickHit& hit);
+
+// The entities of the space spaceId of db whose view box meets box, with
+// their boxes, in draw order (entities changed since the index was built
+// come last); empty when spaceId is not a block of db. The index is the
+// pick's own, built or brought up to date first.
+std::vector<SpatialIndex::Entry> entities_in_box(AcDbDatabase& db, AcDbObjectId spaceId, const ViewBox& box);
 
 }  // namespace standin::internal

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -56,6 +57,12 @@ class SpatialIndex {
   template <class Visit>
   void query(double x, double y, double margin, Visit&& visit) const;
 
+  // Calls visit(const Entry&) for every entity held whose box meets box
+  // (unbounded ones always, with a box of infinite extent), each once, in
+  // no particular order: what a view of that part of the plane draws.
+  template <class Visit>
+  void queryBox(const ViewBox& box, Visit&& visit) const;
+
   // Entities held in the built tree, and changes recorded since the build.
   std::size_t builtCount() const { return m_entries.size(); }
   std::size_t changeCount() const { return m_hidden.size(); }
@@ -65,6 +72,7 @@ class SpatialIndex {
   // the filter before the exact distance.
   struct CompactBox {
     float minX, minY, maxX, maxY;
+    bool meets(const ViewBox& b) const { return minX <= b.maxX && maxX >= b.minX && minY <= b.maxY && maxY >= b.minY; }
     bool isWithin(double x, double y, double margin) const {
       return x >= minX - margin && x <= maxX + margin && y >= minY - margin && y <= maxY + margin;
     }
@@ -115,6 +123,33 @@ void SpatialIndex::query(double x, double y, double margin, Visit&& visit) const
         if (!s.box.isWithin(x, y, margin)) continue;
         if (anyHidden && m_hidden.count(s.id) != 0) continue;
         visit(Candidate{s.id, s.rank, s.box.wide().distanceTo(x, y)});
+      }
+    } else {
+      for (std::uint32_t c = node.first; c < node.first + node.count; ++c) stack[top++] = c;
+    }
+  }
+}
+
+template <class Visit>
+void SpatialIndex::queryBox(const ViewBox& box, Visit&& visit) const {
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  for (const Entry& e : m_unbounded) visit(Entry{e.id, ViewBox{-kInfinity, -kInfinity, kInfinity, kInfinity}, e.rank});
+  for (const Entry& e : m_changed)
+    if (e.box.minX <= box.maxX && e.box.maxX >= box.minX && e.box.minY <= box.maxY && e.box.maxY >= box.minY) visit(e);
+  if (m_nodes.empty()) return;
+  const bool anyHidden = !m_hidden.empty();
+  std::uint32_t stack[256];
+  std::size_t top = 0;
+  stack[top++] = 0;
+  while (top > 0) {
+    const Node& node = m_nodes[stack[--top]];
+    if (!node.box.meets(box)) continue;
+    if (node.leaf) {
+      for (std::uint32_t i = node.first; i < node.first + node.count; ++i) {
+        const Stored& s = m_entries[i];
+        if (!s.box.meets(box)) continue;
+        if (anyHidden && m_hidden.count(s.id) != 0) continue;
+        visit(Entry{s.id, s.box.wide(), s.rank});
       }
     } else {
       for (std::uint32_t c = node.first; c < node.first + node.count; ++c) stack[top++] = c;

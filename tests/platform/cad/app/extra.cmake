@@ -21,3 +21,7 @@ add_dependencies(${AREA_TEST_TARGET} rx_linker_module app_command_module)
 target_compile_definitions(${AREA_TEST_TARGET} PRIVATE
   LINKER_MODULE_PATH="$<TARGET_FILE:rx_linker_module>"
   COMMAND_MODULE_PATH="$<TARGET_FILE:app_command_module>")
+
+# The painted screen is read back through libpng, a decoder of its own.
+find_package(PNG REQUIRED)
+target_link_libraries(${AREA_TEST_TARGET} PRIVATE PNG::PNG)

@@ -54,6 +54,7 @@ TEST_F(DxfHeader, VariablesBecomeTheDrawingsSystemVariables) {
                                {9, "$EXTMAX"}, {10, "100.0"}, {20, "50.25"}, {30, "3.0"},
                                {9, "$INSBASE"}, {10, "1.0"}, {20, "2.0"}, {30, "3.0"},
                                {9, "$PDMODE"}, {70, "35"},
+                               {9, "$LWDISPLAY"}, {290, "1"},
                                {9, "$DIMZIN"}, {70, "8"},
                                {9, "$UNITMODE"}, {70, "1"},
                                {9, "$PICKSTYLE"}, {70, "3"},
@@ -66,7 +67,8 @@ TEST_F(DxfHeader, VariablesBecomeTheDrawingsSystemVariables) {
     int value;
   };
   constexpr IntCase ints[] = {{"LUNITS", 4}, {"LUPREC", 3}, {"AUNITS", 1}, {"AUPREC", 2},
-                              {"ANGDIR", 1}, {"PDMODE", 35}, {"DIMZIN", 8}, {"UNITMODE", 1}};
+                              {"ANGDIR", 1}, {"PDMODE", 35}, {"DIMZIN", 8}, {"UNITMODE", 1},
+                              {"LWDISPLAY", 1}};
   for (const IntCase& row : ints) {
     SCOPED_TRACE(row.name);
     const resbuf rb = get_var(row.name);

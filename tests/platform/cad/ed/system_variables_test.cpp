@@ -116,6 +116,7 @@ TEST_F(SystemVariables, IntegersReadAsShortsWithTheirInitialValues) {
       {"DIMZIN", 0},    {"UNITMODE", 0},  {"PDMODE", 0},    {"SORTENTS", 96},  {"PSTYLEMODE", 1},
       {"PICKBOX", 3},   {"PICKSTYLE", 1}, {"PICKFIRST", 1}, {"GRIPS", 1},      {"HIGHLIGHT", 1},
       {"CMDECHO", 1},   {"MEASUREMENT", 0}, {"INSUNITS", 0}, {"USERI1", 0},    {"USERI5", 0},
+      {"LWDISPLAY", 0},
   };
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.name);
