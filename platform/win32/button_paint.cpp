@@ -27,6 +27,15 @@ void fill(HDC dc, const RECT& r, int color) { FillRect(dc, &r, GetSysColorBrush(
 
 RECT inset(const RECT& r, int by) { return RECT{r.left + by, r.top + by, r.right - by, r.bottom - by}; }
 
+// A one-pixel ring: top and left in one colour, bottom and right in another.
+void ring(HDC dc, const RECT& r, int topLeft, int bottomRight) {
+  if (r.right - r.left < 2 || r.bottom - r.top < 2) return;
+  fill(dc, RECT{r.left, r.top, r.right - 1, r.top + 1}, topLeft);
+  fill(dc, RECT{r.left, r.top, r.left + 1, r.bottom - 1}, topLeft);
+  fill(dc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, bottomRight);
+  fill(dc, RECT{r.right - 1, r.top, r.right, r.bottom}, bottomRight);
+}
+
 // DrawText flags for the caption from the BS_ alignment bits; horizontal is
 // the default when none is given.
 UINT caption_format(DWORD style, UINT horizontal) {
@@ -103,9 +112,14 @@ void paint_push(HWND hwnd, HDC dc, const TextButtonState& state, bool sunken) {
   if (sunken && state.pushed) {
     FrameRect(dc, &rect, GetSysColorBrush(COLOR_BTNSHADOW));
     rect = inset(rect, 1);
-  } else {
+  } else if (sunken) {
     RECT edge = rect;
-    DrawEdge(dc, &edge, sunken ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+    DrawEdge(dc, &edge, EDGE_SUNKEN, BF_RECT);
+    rect = inset(rect, 1);
+  } else {
+    // Buttons are lit brighter than other raised edges: white outside.
+    ring(dc, rect, COLOR_BTNHIGHLIGHT, COLOR_3DDKSHADOW);
+    ring(dc, inset(rect, 1), COLOR_3DLIGHT, COLOR_BTNSHADOW);
     rect = inset(rect, 1);
   }
   RECT area{rect.left + 2, rect.top + 1, rect.right - 2, rect.bottom - 1};
@@ -199,7 +213,8 @@ void paint_group(HWND hwnd, HDC dc) {
   const bool enabled = IsWindowEnabled(hwnd) != FALSE;
   RECT rect{};
   GetClientRect(hwnd, &rect);
-  control_brush(hwnd, dc, WM_CTLCOLORSTATIC, COLOR_BTNFACE);
+  const HBRUSH brush = control_brush(hwnd, dc, WM_CTLCOLORSTATIC, COLOR_BTNFACE);
+  FillRect(dc, &rect, brush);
   TEXTMETRICA tm{};
   GetTextMetricsA(dc, &tm);
   // The frame runs through the middle of the caption's line.
@@ -215,7 +230,7 @@ void paint_group(HWND hwnd, HDC dc) {
   else if ((style & BS_CENTER) == BS_RIGHT) left = rect.right - 9 - width;
   // The caption's background interrupts the frame.
   const RECT behind{left - 2, rect.top, left + width + 2, rect.top + tm.tmHeight};
-  fill(dc, behind, COLOR_BTNFACE);
+  FillRect(dc, &behind, brush);
   RECT area{left, rect.top, left + width, rect.top + tm.tmHeight};
   if (enabled) {
     SetBkMode(dc, TRANSPARENT);

@@ -71,7 +71,12 @@ void paint_static(HWND hwnd, HDC dc, const StaticLook& look) {
   const auto style = static_cast<DWORD>(GetWindowLongPtrA(hwnd, GWL_STYLE));
   RECT rect{};
   GetClientRect(hwnd, &rect);
-  switch (style & SS_TYPEMASK) {
+  const DWORD type = style & SS_TYPEMASK;
+  // Frames and lines show the parent's colour inside.
+  if (type == SS_BLACKFRAME || type == SS_GRAYFRAME || type == SS_WHITEFRAME || type == SS_ETCHEDHORZ ||
+      type == SS_ETCHEDVERT || type == SS_ETCHEDFRAME)
+    FillRect(dc, &rect, control_brush(hwnd, dc, WM_CTLCOLORSTATIC, COLOR_BTNFACE));
+  switch (type) {
     case SS_LEFT:
     case SS_CENTER:
     case SS_RIGHT:

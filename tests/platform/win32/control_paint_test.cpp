@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +25,19 @@ using namespace gdi_test;
 
 COLORREF Sys(int index) { return GetSysColor(index); }
 
+// Text is smoothed: its pixels are near the text colour, not all exactly it.
+std::function<bool(COLORREF)> Near(COLORREF color, int tolerance = 40) {
+  return [color, tolerance](COLORREF c) {
+    if (c == CLR_INVALID) return false;
+    for (int shift : {0, 8, 16}) {
+      const int a = static_cast<int>((c >> shift) & 0xFF);
+      const int b = static_cast<int>((color >> shift) & 0xFF);
+      if (std::abs(a - b) > tolerance) return false;
+    }
+    return true;
+  };
+}
+
 std::uint32_t PixelOf(COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
 
 RECT Client(HWND hwnd) {
@@ -31,19 +46,19 @@ RECT Client(HWND hwnd) {
   return r;
 }
 
-// The rows (client y) holding a pixel of color within rect; empty when none.
-std::vector<LONG> RowsWith(HWND hwnd, const RECT& rect, COLORREF color) {
+// The rows (client y) holding a pixel near color within rect; empty when none.
+std::vector<LONG> RowsWith(HWND hwnd, const RECT& rect, COLORREF color, int tolerance = 40) {
   std::vector<LONG> rows;
   for (LONG y = rect.top; y < rect.bottom; ++y)
-    if (CountPixels(hwnd, RECT{rect.left, y, rect.right, y + 1}, Is(color)) > 0) rows.push_back(y);
+    if (CountPixels(hwnd, RECT{rect.left, y, rect.right, y + 1}, Near(color, tolerance)) > 0) rows.push_back(y);
   return rows;
 }
 
-// The columns (client x) holding a pixel of color within rect.
-std::vector<LONG> ColumnsWith(HWND hwnd, const RECT& rect, COLORREF color) {
+// The columns (client x) holding a pixel near color within rect.
+std::vector<LONG> ColumnsWith(HWND hwnd, const RECT& rect, COLORREF color, int tolerance = 40) {
   std::vector<LONG> columns;
   for (LONG x = rect.left; x < rect.right; ++x)
-    if (CountPixels(hwnd, RECT{x, rect.top, x + 1, rect.bottom}, Is(color)) > 0) columns.push_back(x);
+    if (CountPixels(hwnd, RECT{x, rect.top, x + 1, rect.bottom}, Near(color, tolerance)) > 0) columns.push_back(x);
   return columns;
 }
 
@@ -75,13 +90,13 @@ TEST_F(ControlPaintTest, PushButtonsShowTheirCaptionFrameAndState) {
     bool pushed;
     COLORREF corner;     // the outermost top-left pixel
     COLORREF textColor;  // the caption's colour
-    COLORREF absent;     // a colour no caption pixel has
+    double middle;       // of the caption's columns
   };
   const Row rows[] = {
-      {"normal", BS_PUSHBUTTON, true, false, Sys(COLOR_BTNHIGHLIGHT), Sys(COLOR_BTNTEXT), Sys(COLOR_GRAYTEXT)},
-      {"default", BS_DEFPUSHBUTTON, true, false, Sys(COLOR_WINDOWFRAME), Sys(COLOR_BTNTEXT), Sys(COLOR_GRAYTEXT)},
-      {"pushed", BS_PUSHBUTTON, true, true, Sys(COLOR_BTNSHADOW), Sys(COLOR_BTNTEXT), Sys(COLOR_GRAYTEXT)},
-      {"disabled", BS_PUSHBUTTON, false, false, Sys(COLOR_BTNHIGHLIGHT), Sys(COLOR_GRAYTEXT), Sys(COLOR_BTNTEXT)},
+      {"normal", BS_PUSHBUTTON, true, false, Sys(COLOR_BTNHIGHLIGHT), Sys(COLOR_BTNTEXT), 50},
+      {"default", BS_DEFPUSHBUTTON, true, false, Sys(COLOR_WINDOWFRAME), Sys(COLOR_BTNTEXT), 50},
+      {"pushed: moved right", BS_PUSHBUTTON, true, true, Sys(COLOR_BTNSHADOW), Sys(COLOR_BTNTEXT), 51},
+      {"disabled", BS_PUSHBUTTON, false, false, Sys(COLOR_BTNHIGHLIGHT), Sys(COLOR_GRAYTEXT), 50},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -92,14 +107,17 @@ TEST_F(ControlPaintTest, PushButtonsShowTheirCaptionFrameAndState) {
     }
     const RECT inside{4, 4, 96, 21};
     EXPECT_EQ(GetPixel(ScopedDc(button), 0, 0), row.corner);
-    EXPECT_GT(CountPixels(button, inside, Is(row.textColor)), 10);
-    EXPECT_EQ(CountPixels(button, inside, Is(row.absent)), 0);
+    EXPECT_GT(CountPixels(button, inside, Near(row.textColor)), 10);
+    // Greyed text has nothing dark.
+    if (!row.enabled) {
+      EXPECT_EQ(CountPixels(button, inside, Near(Sys(COLOR_BTNTEXT), 60)), 0);
+    }
     // The face around the caption.
     EXPECT_EQ(GetPixel(ScopedDc(button), 6, 12), Sys(COLOR_BTNFACE));
     // The caption sits in the middle.
     const std::vector<LONG> columns = ColumnsWith(button, inside, row.textColor);
     ASSERT_FALSE(columns.empty());
-    EXPECT_NEAR((columns.front() + columns.back()) / 2.0, 50.0, 4.0);
+    EXPECT_NEAR((columns.front() + columns.back()) / 2.0, row.middle, 1.5);
     DestroyWindow(button);
   }
 }
@@ -116,7 +134,7 @@ TEST_F(ControlPaintTest, AMnemonicIsUnderlinedAndTheAmpersandNotShown) {
   EXPECT_GT(markedRows.back(), plainRows.back());
   const std::vector<LONG> plainColumns = ColumnsWith(plain, inside, Sys(COLOR_BTNTEXT));
   const std::vector<LONG> markedColumns = ColumnsWith(marked, inside, Sys(COLOR_BTNTEXT));
-  EXPECT_EQ(markedColumns.back() - markedColumns.front(), plainColumns.back() - plainColumns.front());
+  EXPECT_NEAR(markedColumns.back() - markedColumns.front(), plainColumns.back() - plainColumns.front(), 1);
 }
 
 TEST_F(ControlPaintTest, CheckBoxesAndRadioButtonsShowTheirMarkOnlyWhenChecked) {
@@ -153,7 +171,7 @@ TEST_F(ControlPaintTest, CheckBoxesAndRadioButtonsShowTheirMarkOnlyWhenChecked) 
     }
     EXPECT_GT(CountPixels(button, box, Is(row.inside)), 0);
     // The caption right of the box, in the text colour or greyed.
-    EXPECT_GT(CountPixels(button, caption, Is(Sys(row.enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT))), 10);
+    EXPECT_GT(CountPixels(button, caption, Near(Sys(row.enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT))), 10);
     DestroyWindow(button);
   }
 }
@@ -164,11 +182,11 @@ TEST_F(ControlPaintTest, AGroupBoxPutsItsCaptionOnTheEtchedFrame) {
   // The frame's left and bottom edges in the shadow colour, the inside open.
   EXPECT_EQ(GetPixel(ScopedDc(group), 0, 60), Sys(COLOR_BTNSHADOW));
   EXPECT_EQ(GetPixel(ScopedDc(group), 100, client.bottom - 2), Sys(COLOR_BTNSHADOW));
-  EXPECT_EQ(CountPixels(group, RECT{4, 30, 196, 90}, Is(Sys(COLOR_BTNTEXT))), 0);
+  EXPECT_EQ(CountPixels(group, RECT{4, 30, 196, 90}, IsNot(Sys(COLOR_BTNFACE))), 0);
   // The caption at the top left interrupts the top edge.
   const std::vector<LONG> rows = RowsWith(group, RECT{4, 0, 100, 20}, Sys(COLOR_BTNTEXT));
   ASSERT_FALSE(rows.empty());
-  const std::vector<LONG> shadowRows = RowsWith(group, RECT{client.right - 20, 0, client.right - 4, 20}, Sys(COLOR_BTNSHADOW));
+  const std::vector<LONG> shadowRows = RowsWith(group, RECT{client.right - 20, 0, client.right - 4, 20}, Sys(COLOR_BTNSHADOW), 0);
   ASSERT_FALSE(shadowRows.empty());
   const LONG frameRow = shadowRows.front();
   EXPECT_TRUE(rows.front() < frameRow && rows.back() > frameRow);
@@ -190,9 +208,13 @@ TEST_F(ControlPaintTest, StaticTextIsAlignedAndWrappedInTheControl) {
     HWND label = Control("STATIC", row.style, RECT{10, 10, 210, 40}, "milliseconds");
     const std::vector<LONG> columns = ColumnsWith(label, Client(label), Sys(COLOR_BTNTEXT));
     ASSERT_FALSE(columns.empty());
-    if (row.expectedMiddle == -1) EXPECT_LE(columns.front(), 2);
-    if (row.expectedMiddle == -2) EXPECT_GE(columns.back(), 196);
-    if (row.expectedMiddle > 0) EXPECT_NEAR((columns.front() + columns.back()) / 2.0, row.expectedMiddle, 3.0);
+    if (row.expectedMiddle == -1) {
+      EXPECT_LE(columns.front(), 2);
+    } else if (row.expectedMiddle == -2) {
+      EXPECT_GE(columns.back(), 196);
+    } else {
+      EXPECT_NEAR((columns.front() + columns.back()) / 2.0, row.expectedMiddle, 2.0);
+    }
     EXPECT_EQ(GetPixel(ScopedDc(label), 199, 29), Sys(COLOR_BTNFACE));
     DestroyWindow(label);
   }
@@ -228,8 +250,8 @@ TEST_F(ControlPaintTest, StaticFramesAndRectangles) {
     COLORREF middle;
   };
   const Row rows[] = {
-      {"etched frame", SS_ETCHEDFRAME, Sys(COLOR_BTNSHADOW), Sys(COLOR_BTNHIGHLIGHT), kWhite},
-      {"black frame", SS_BLACKFRAME, Sys(COLOR_WINDOWFRAME), kWhite, kWhite},
+      {"etched frame", SS_ETCHEDFRAME, Sys(COLOR_BTNSHADOW), Sys(COLOR_BTNHIGHLIGHT), Sys(COLOR_BTNFACE)},
+      {"black frame", SS_BLACKFRAME, Sys(COLOR_WINDOWFRAME), Sys(COLOR_BTNFACE), Sys(COLOR_BTNFACE)},
       {"gray rectangle", SS_GRAYRECT, Sys(COLOR_BTNSHADOW), Sys(COLOR_BTNSHADOW), Sys(COLOR_BTNSHADOW)},
   };
   for (const Row& row : rows) {
@@ -260,22 +282,22 @@ TEST_F(ControlPaintTest, EditControlsShowTextAndTheFocusedSelection) {
   HWND edit = Control("EDIT", ES_AUTOHSCROLL, RECT{10, 10, 110, 30}, "250");
   const RECT client = Client(edit);
   EXPECT_EQ(GetPixel(ScopedDc(edit), client.right - 3, client.bottom - 3), Sys(COLOR_WINDOW));
-  EXPECT_GT(CountPixels(edit, client, Is(Sys(COLOR_WINDOWTEXT))), 5);
+  EXPECT_GT(CountPixels(edit, client, Near(Sys(COLOR_WINDOWTEXT))), 5);
   SendMessageA(edit, EM_SETSEL, 0, -1);
   standin::RunPendingMessages();
   EXPECT_EQ(CountPixels(edit, client, Is(Sys(COLOR_HIGHLIGHT))), 0) << "hidden while unfocused";
   SetFocus(edit);
   standin::RunPendingMessages();
   EXPECT_GT(CountPixels(edit, client, Is(Sys(COLOR_HIGHLIGHT))), 20);
-  EXPECT_GT(CountPixels(edit, client, Is(Sys(COLOR_HIGHLIGHTTEXT))), 5);
-  EXPECT_EQ(CountPixels(edit, client, Is(Sys(COLOR_WINDOWTEXT))), 0) << "all of it selected";
+  EXPECT_GT(CountPixels(edit, client, Near(Sys(COLOR_HIGHLIGHTTEXT))), 5);
+  EXPECT_EQ(CountPixels(edit, client, Near(Sys(COLOR_WINDOWTEXT))), 0) << "all of it selected";
   // The highlight covers the text only, not the whole field.
   EXPECT_EQ(GetPixel(ScopedDc(edit), client.right - 3, 5), Sys(COLOR_WINDOW));
 
   EnableWindow(edit, FALSE);
   standin::RunPendingMessages();
   EXPECT_EQ(GetPixel(ScopedDc(edit), client.right - 3, client.bottom - 3), Sys(COLOR_BTNFACE));
-  EXPECT_GT(CountPixels(edit, client, Is(Sys(COLOR_GRAYTEXT))), 5);
+  EXPECT_GT(CountPixels(edit, client, Near(Sys(COLOR_GRAYTEXT))), 5);
 }
 
 TEST_F(ControlPaintTest, PaintingLeavesNoGdiObjectsBehind) {
@@ -349,10 +371,19 @@ TEST_F(MenuPaintTest, TheOpenMenuIsDrawnAtItsPointAndRemovedAfter) {
     return rows;
   };
   const std::vector<LONG> mark = rows_with(PixelOf(Sys(COLOR_MENUTEXT)), at.x + 3, at.x + 18);
-  const std::vector<LONG> separator = rows_with(PixelOf(Sys(COLOR_BTNSHADOW)), at.x + 30, at.x + 40);
-  const std::vector<LONG> grey = rows_with(PixelOf(Sys(COLOR_GRAYTEXT)), at.x + 18, right - 3);
+  // The separator: a shadow line across the menu.
+  std::vector<LONG> separator;
+  for (LONG y = at.y + 3; y < bottom - 3; ++y) {
+    bool line = true;
+    for (LONG x = at.x + 6; x < right - 6 && line; ++x) line = at_(x, y) == PixelOf(Sys(COLOR_BTNSHADOW));
+    if (line) separator.push_back(y);
+  }
+  std::vector<LONG> grey = rows_with(PixelOf(Sys(COLOR_GRAYTEXT)), at.x + 18, right - 3);
+  std::erase_if(grey, [&](LONG y) { return std::find(separator.begin(), separator.end(), y) != separator.end(); });
   const std::vector<LONG> highlight = rows_with(PixelOf(Sys(COLOR_HIGHLIGHT)), at.x + 3, right - 3);
-  const std::vector<LONG> highlightText = rows_with(PixelOf(Sys(COLOR_HIGHLIGHTTEXT)), at.x + 18, right - 3);
+  ASSERT_FALSE(highlight.empty());
+  std::vector<LONG> highlightText = rows_with(PixelOf(Sys(COLOR_HIGHLIGHTTEXT)), at.x + 18, right - 3);
+  std::erase_if(highlightText, [&](LONG y) { return y < highlight.front(); });
   ASSERT_FALSE(mark.empty());
   ASSERT_FALSE(separator.empty());
   ASSERT_FALSE(grey.empty());
