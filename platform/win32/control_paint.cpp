@@ -32,11 +32,11 @@ HFONT control_font(HFONT set) {
   return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
-HBRUSH control_brush(HWND hwnd, HDC dc, UINT message, int fallback) {
+HBRUSH control_brush(HWND hwnd, HDC dc, UINT message, int fallback, HWND asked) {
   const bool edit = message == WM_CTLCOLOREDIT;
   SetTextColor(dc, GetSysColor(edit ? COLOR_WINDOWTEXT : COLOR_BTNTEXT));
   SetBkColor(dc, GetSysColor(fallback));
-  const HWND parent = GetParent(hwnd);
+  const HWND parent = asked != nullptr ? asked : GetParent(hwnd);
   if (parent != nullptr) {
     const auto answer = reinterpret_cast<HBRUSH>(
         SendMessageA(parent, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd)));

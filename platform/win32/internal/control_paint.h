@@ -57,8 +57,9 @@ HFONT control_font(HFONT set);
 // Asks the parent for the control's colours (message: one of the
 // WM_CTLCOLOR* messages) after presetting the DC's text and background
 // colours to the defaults. The parent's brush, or fallback (a COLOR_*
-// index) when the parent answers with none.
-HBRUSH control_brush(HWND hwnd, HDC dc, UINT message, int fallback);
+// index) when the parent answers with none. asked: who is asked instead of
+// the parent (a dialog asks itself).
+HBRUSH control_brush(HWND hwnd, HDC dc, UINT message, int fallback, HWND asked = nullptr);
 
 // The window's text.
 std::string window_text(HWND hwnd);

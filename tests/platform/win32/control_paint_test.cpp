@@ -4,6 +4,9 @@
 #include "platform/win32/gdi_test_support.h"
 
 #include "win32/button.h"
+#include "win32/dialog.h"
+#include "win32/message_box.h"
+#include "win32/module.h"
 #include "win32/edit.h"
 #include "win32/menu.h"
 #include "win32/message.h"
@@ -316,6 +319,40 @@ TEST_F(ControlPaintTest, PaintingLeavesNoGdiObjectsBehind) {
   }
   standin::RunPendingMessages();
   EXPECT_EQ(standin::LiveGdiObjectCount(), before);
+}
+
+HBRUSH g_dialogBrush = nullptr;
+
+INT_PTR CALLBACK ColouredDialogProc(HWND, UINT message, WPARAM, LPARAM) {
+  if (message == WM_INITDIALOG) return TRUE;
+  if (message == WM_CTLCOLORDLG && g_dialogBrush != nullptr) return reinterpret_cast<INT_PTR>(g_dialogBrush);
+  return FALSE;
+}
+
+TEST_F(ControlPaintTest, DialogsShowTheFaceColourOrWhatTheirProcedurePicks) {
+  UniqueObject<HBRUSH> red(CreateSolidBrush(kRed));
+  struct Row {
+    const char* name;
+    HBRUSH brush;
+    COLORREF background;
+  };
+  const Row rows[] = {{"default", nullptr, Sys(COLOR_BTNFACE)}, {"picked", red.get(), kRed}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    g_dialogBrush = row.brush;
+    HWND dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(700), m_parent, ColouredDialogProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    ShowWindow(dialog, SW_SHOW);
+    standin::RunPendingMessages();
+    const RECT client = Client(dialog);
+    EXPECT_EQ(GetPixel(ScopedDc(dialog), client.right - 3, client.bottom - 3), row.background);
+    // The OK button's caption shows on its face.
+    HWND ok = GetDlgItem(dialog, IDOK);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_GT(CountPixels(ok, Client(ok), Near(Sys(COLOR_BTNTEXT))), 5);
+    DestroyWindow(dialog);
+  }
+  g_dialogBrush = nullptr;
 }
 
 // The open menu as seen on the screen from the owner, while an item is
