@@ -7,9 +7,10 @@
 //                       exception, argError);
 //   }
 //
-// DispInvoke finds the member by id and kind (DISPATCH_METHOD and
-// DISPATCH_PROPERTYGET both match a method or a property get; a put needs
-// its value as the named argument DISPID_PROPERTYPUT), converts each
+// DispInvoke finds the member by id and kind (DISPATCH_METHOD matches a
+// method and DISPATCH_PROPERTYGET a property get, so a caller that does not
+// know which passes both; a put needs its value as the named argument
+// DISPID_PROPERTYPUT), converts each
 // argument with VariantChangeType to its parameter's type (an interface
 // parameter takes VT_DISPATCH or VT_UNKNOWN and is asked for the
 // interface's IID; a by-reference parameter takes the caller's VT_BYREF

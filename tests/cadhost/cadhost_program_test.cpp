@@ -799,13 +799,41 @@ TEST_F(CadhostProgram, TheCourtyardTourShowsEveryKindOfObjectAndTheOptions) {
 }
 
 // The module registers itself when it starts; the next run with the same
-// profile loads it as the host starts, without being asked.
+// profile loads it as the host starts, without being asked, until the user
+// uninstalls it (answering Yes), after which no run loads it.
 TEST_F(CadhostProgram, ARunWithTheSameProfileFindsTheModuleItRegisteredLastTime) {
   const std::string drawing = std::string(CADHOST_SOURCE_DIR) + "/tests/cadhost/fixtures/survey.dxf";
   const Result first = RunTyped("(vistamere 750)\n", {"--arxload", VISTAMERE_16_PATH, drawing});
   ASSERT_EQ(first.status, 0) << first.err;
-  const Result second = RunTyped("(vistamere)\n", {drawing});
+  const Result second = RunTyped("(vistamere)\n#answer box yes\nVistamereUninstall\n", {drawing});
   ASSERT_EQ(second.status, 0) << second.err;
   EXPECT_NE(second.out.find("Vistamere loaded."), std::string::npos) << second.out;
   EXPECT_NE(second.out.find("(750 1 0 1 1 0 -1)"), std::string::npos) << second.out;
+  const Result third = RunTyped("(vistamere)\n", {drawing});
+  ASSERT_EQ(third.status, 0) << third.err;
+  EXPECT_EQ(third.out.find("Vistamere loaded."), std::string::npos) << third.out;
+  EXPECT_NE(third.out.find("no function definition: VISTAMERE"), std::string::npos) << third.out;
+}
+
+// The add-on tour: objects of the architectural and civil add-ons made at
+// the command line and described by the popup.
+TEST_F(CadhostProgram, TheAddOnTourMakesAndDescribesArchitecturalAndCivilObjects) {
+  const std::string source = CADHOST_SOURCE_DIR;
+  const Result result = Run({"--arxload", AEC_ARCH_MODULE_PATH, "--arxload", AECC_CIVIL_MODULE_PATH, "--arxload",
+                             VISTAMERE_16_PATH, "--script", source + "/examples/addon-tour.txt",
+                             source + "/examples/courtyard.dxf"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const char* const seen[] = {
+      "| AEC_WALL\n", "| Width: 0.50  Height: 10.00\n| Style: Standard\n| [W-1]\n",
+      "| AEC_STAIR\n", "| Style: Straight  14 Risers  Open\n",
+      "| AEC_DOOR\n", "| Style: Hinged Single\n",
+      "| AECC_POINT\n", "| Point 7 (Benchmark/BM): 8.00N 210.50E @101.25\n",
+  };
+  std::size_t at = 0;
+  for (const char* text : seen) {
+    SCOPED_TRACE(text);
+    const std::size_t found = result.out.find(text, at);
+    ASSERT_NE(found, std::string::npos) << result.out.substr(at);
+    at = found + std::string(text).size();
+  }
 }

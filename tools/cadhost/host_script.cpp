@@ -1,6 +1,7 @@
 // Host scripts: reading the steps of a script and checking their arguments.
 #include "host_script.h"
 
+#include "automation_step.h"
 #include "dialog_answer.h"
 #include "menu_answer.h"
 
@@ -118,6 +119,16 @@ class StepParser {
     if (d == "#close") return Bare(StepKind::kClose, problem);
     if (d == "#document") return Count(StepKind::kDocument, 1, kMaxDocuments, "a document number", problem);
     if (d == "#answer") return Answer(problem);
+    if (d == "#com") {
+      ComStep com;
+      if (!ParseComStep(m_argument, com, problem)) {
+        problem = "#com: " + problem;
+        return false;
+      }
+      m_step.kind = StepKind::kCom;
+      m_step.com = std::make_shared<const ComStep>(std::move(com));
+      return true;
+    }
     if (d == "#echo") {
       m_step.kind = StepKind::kEcho;
       m_step.text = std::string(m_argument);

@@ -24,10 +24,13 @@
 //   #close                           closes the current drawing
 //   #document 2                      makes the second open drawing current
 //   #echo Now the arcs               prints the text
+//   #com create app Vistamere.Application   drives an automation object
+//                                    (automation_step.h)
 //   ; a comment
 //   anything else                    typed at the command line
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +43,8 @@
 #include "win32/win32_types.h"
 
 namespace cadhost {
+
+struct ComStep;  // automation_step.h
 
 enum class StepKind {
   kOpen,
@@ -66,6 +71,7 @@ enum class StepKind {
   kClose,
   kDocument,
   kEcho,
+  kCom,
 };
 
 struct ScriptStep {
@@ -82,6 +88,8 @@ struct ScriptStep {
   double world[4] = {0.0, 0.0, 0.0, 0.0};
   UINT virtualKey = 0;
   standin::MouseButton button = standin::MouseButton::kLeft;
+  // #com: what the automation client does.
+  std::shared_ptr<const ComStep> com;
   // #answer: the font the next font dialog is confirmed with, or cancel.
   // (The font dialog is the one question the host's platform asks.)
   bool answerCancel = false;

@@ -244,6 +244,7 @@ bool ScriptRunner::RunStep(const ScriptStep& step, std::string& problem) {
       return true;
     }
     case StepKind::kEcho: m_echo.PrintLines(step.text + "\n"); return true;
+    case StepKind::kCom: return m_automation.Run(*step.com, step.where, problem);
   }
   problem = "a step the host cannot run";
   return false;

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "automation_client.h"
 #include "host_script.h"
 #include "host_session.h"
 #include "menu_answer.h"
@@ -62,6 +63,9 @@ class ScriptRunner {
   std::size_t m_next = 0;
   bool m_finished = false;
   std::string m_error;
+  // Declared last: its objects go, and their sinks stop printing, before
+  // the echo does.
+  AutomationClient m_automation{[this](const std::string& lines) { m_echo.PrintLines(lines); }};
 };
 
 }  // namespace cadhost

@@ -97,7 +97,10 @@ HRESULT CoApplication::get_DefaultScopeFont(IFontDisp** pVal) noexcept {
   try {
     LOGFONTA font{};
     m_app->LoadFont(font);
-    return MakeFontObject(font, pVal, m_app->Popup()->Window());
+    // Reading the stored font makes no popup (see get_ScopeWindow): without
+    // one the desktop's resolution serves.
+    const ScopePopup* popup = m_app->ExistingPopup();
+    return MakeFontObject(font, pVal, popup != nullptr ? popup->Window() : nullptr);
   } catch (...) {
     return E_UNEXPECTED;
   }
@@ -105,6 +108,9 @@ HRESULT CoApplication::get_DefaultScopeFont(IFontDisp** pVal) noexcept {
 
 HRESULT CoApplication::put_DefaultScopeFont(IFontDisp* newVal) noexcept {
   if (m_app == nullptr) return E_FAIL;
+  // Saving applies the font to the popup, which only the started module
+  // has (see get_ScopeWindow).
+  if (m_app->ExistingPopup() == nullptr) return E_FAIL;
   try {
     // What the font object does not carry keeps the stored record's values.
     LOGFONTA font{};
@@ -194,6 +200,11 @@ HRESULT CoApplication::get_ScopeWindow(IScopeWindow** pVal) noexcept {
   if (pVal == nullptr) return E_POINTER;
   *pVal = nullptr;
   if (m_app == nullptr) return E_FAIL;
+  // Only the started module has a popup. One made before its start or after
+  // its unload message would outlive the module's teardown of its windows
+  // and be destroyed in its static destruction, after the popup's window
+  // procedure has lost its table.
+  if (m_app->ExistingPopup() == nullptr) return E_FAIL;
   return CoScopeWindow::Create(*m_app, pVal);
 }
 

@@ -49,10 +49,12 @@ class PopupMap {
   std::array<std::vector<std::pair<HWND, ScopePopup*>>, kBuckets> m_buckets;
 };
 
-PopupMap& Popups() {
-  static PopupMap map;
-  return map;
-}
+// Built before, and so destroyed after, every ordinary static object of the
+// module: the application object's popup leaves the map in static
+// destruction too.
+[[gnu::init_priority(1000)]] PopupMap s_popups;
+
+PopupMap& Popups() { return s_popups; }
 
 // The message and the class exist from the module's load to its unload.
 const UINT s_hideScopeMessage = RegisterWindowMessageA(kHideScopeMessageName);

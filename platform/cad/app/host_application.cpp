@@ -71,6 +71,10 @@ namespace {
 
 // Posted to the command-line window when input waits in the queue.
 constexpr UINT kCommandInputMessage = WM_USER + 1;
+// Posted to the main frame as the host starts: the applications registered
+// to load at start-up load once its message loop runs, after the host's
+// own start (and its first drawings), as the host does.
+constexpr UINT kLoadStartupApplicationsMessage = WM_USER + 2;
 
 using standin::internal::guarded_window_proc;
 using standin::internal::host_state;
@@ -114,6 +118,9 @@ LRESULT CALLBACK main_frame_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         return 0;
       case WM_COPYDATA:
         return standin::acceptCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+      case kLoadStartupApplicationsMessage:
+        standin::loadStartupApplications();
+        return 0;
       case WM_CLOSE:
         // Closing the frame ends the host's message loop; stopHost tears
         // the windows down.
@@ -257,8 +264,7 @@ bool startHost(const HostProfile& profile) {
   setCommandInputWindow(state.commandLine, kCommandInputMessage);
   // Picks convert the pickbox with the current view's scale.
   setViewScaleProvider(currentViewScale);
-  // The applications registered to load when the host starts.
-  loadStartupApplications();
+  PostMessageA(state.mainFrame, kLoadStartupApplicationsMessage, 0, 0);
   return true;
 }
 

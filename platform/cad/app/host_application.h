@@ -58,8 +58,9 @@ namespace standin {
 
 // Makes profile the host's profile and creates the host's windows, shown
 // and active, with no document open; the command-line input queue starts
-// empty. Then the applications registered under the product key to load at
-// start are loaded (see cad/rx/demand_loading.h). A host that is running is stopped first, so every start is clean.
+// empty. The applications registered under the product key to load at
+// start are loaded once the host's message loop first runs (see
+// cad/rx/demand_loading.h). A host that is running is stopped first, so every start is clean.
 // Returns false, with nothing left behind, when a window cannot be created.
 bool startHost(const HostProfile& profile);
 // Closes every document (each gets its kUnloadDwgMsg, as on start-up's

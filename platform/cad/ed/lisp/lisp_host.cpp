@@ -8,6 +8,7 @@
 #include "cad/ed/command_line.h"
 #include "cad/ed/editor.h"
 #include "cad/ed/internal/editor_events.h"
+#include "cad/ed/lisp/internal/com_values.h"
 #include "cad/ed/lisp/internal/interpreter.h"
 #include "cad/ed/lisp/internal/printer.h"
 #include "cad/ed/lisp/internal/reader.h"
@@ -79,5 +80,17 @@ bool evaluateLispInput(const std::string& text) {
 int lispOpenListCount(std::string_view text) noexcept { return internal::lisp::open_list_count(text); }
 
 void resetLispSession() { session().reset(); }
+
+bool setLispObject(std::string_view name, IDispatch* object) {
+  if (object == nullptr) return false;
+  try {
+    internal::lisp::Symbol* symbol = session()->symbols().intern(name);
+    if (symbol->constant) return false;
+    symbol->value = internal::lisp::make_object(ComPtr<IDispatch>(object));
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
 
 }  // namespace standin

@@ -17,13 +17,18 @@
 // not null atom listp numberp zerop minusp type); list, cons, car, cdr and
 // their compositions, nth, length, append, reverse, assoc, member, last;
 // strcat, strlen, substr, strcase, itoa, atoi, atof; princ, prin1, print;
-// getvar, setvar, rtos, angtos, command, arxload, arxunload; PI. Any other
+// getvar, setvar, rtos, angtos, command, arxload, arxunload; PI; the COM
+// bridge (vl-load-com, vlax-create-object, vlax-get-property,
+// vlax-put-property, vlax-invoke-method and their kin, variants,
+// vl-catch-all-apply: lisp/internal/builtins_com.cpp). Any other
 // name is "no function definition". Nesting deeper than 1000 evaluations
 // is an error, as is input over a megabyte.
 #pragma once
 
 #include <string>
 #include <string_view>
+
+struct IDispatch;
 
 namespace standin {
 
@@ -45,7 +50,14 @@ bool evaluateLispInput(const std::string& text);
 // that is complete (or has more closing parentheses than opening ones).
 int lispOpenListCount(std::string_view text) noexcept;
 
-// Forgets every symbol the session has set or defined (tests).
+// Forgets every symbol the session has set or defined, releasing the
+// automation objects it holds (tests; before CoUninitialize, which frees
+// their servers).
 void resetLispSession();
+
+// Sets the session's symbol `name` to a VLA-object for `object` (retained),
+// as the host hands its own automation objects to LISP. False for a null
+// object or a constant symbol (nothing changes then).
+bool setLispObject(std::string_view name, IDispatch* object);
 
 }  // namespace standin

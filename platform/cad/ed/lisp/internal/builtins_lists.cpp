@@ -190,6 +190,15 @@ Result fn_type(Interpreter& lisp, Arguments args) {
     case ValueKind::kSelectionSet:
       name = "PICKSET";
       break;
+    case ValueKind::kVlaObject:
+      name = "VLA-OBJECT";
+      break;
+    case ValueKind::kVariant:
+      name = "VARIANT";
+      break;
+    case ValueKind::kCaughtError:
+      name = "VL-CATCH-ALL-APPLY-ERROR";
+      break;
   }
   return Value::symbol(lisp.symbols().intern(name));
 }

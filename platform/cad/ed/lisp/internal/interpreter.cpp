@@ -34,9 +34,11 @@ Interpreter::Interpreter(Limits limits) : m_limits(limits) {
   m_blank->constant = true;
   // PI is an ordinary variable the host sets at start.
   m_symbols.intern("PI")->value = Value::real(3.14159265358979323846);
-  for (auto table : {number_builtins(), list_builtins(), string_builtins(), form_builtins(), host_builtins()}) {
+  for (auto table :
+       {number_builtins(), list_builtins(), string_builtins(), form_builtins(), host_builtins(), com_builtins()}) {
     for (const Builtin& builtin : table) m_symbols.intern(builtin.name)->value = Value::builtin(&builtin);
   }
+  define_com_symbols(m_symbols);
 }
 
 Interpreter::~Interpreter() = default;

@@ -69,7 +69,8 @@ struct Limits {
   // evaluation budget exhausted"; 0 means no limit (the host has none: the
   // user stops a runaway loop). The fuzz target sets one.
   std::uint64_t budget = 0;
-  // Whether command, arxload and arxunload reach the host.
+  // Whether command, arxload, arxunload and vlax-create-object (which
+  // loads server modules) reach the host.
   bool hostEffects = true;
 };
 
@@ -133,6 +134,10 @@ std::span<const Builtin> list_builtins();
 std::span<const Builtin> string_builtins();
 std::span<const Builtin> form_builtins();
 std::span<const Builtin> host_builtins();
+std::span<const Builtin> com_builtins();
+// The bridge's keywords (:vlax-true, :vlax-false, :vlax-null) and variant
+// type names (vlax-vbLong ...).
+void define_com_symbols(SymbolTable& symbols);
 
 // Makes a proper list from values.
 Value make_list(std::span<const Value> items);

@@ -6,19 +6,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "cad/ed/lisp/internal/com_values.h"
 #include "cad/ed/lisp/internal/interpreter.h"
 
 namespace standin::internal::lisp {
 namespace {
-
-// The names the host prints for objects with no readable form carry an
-// address; ours is the object's, cut to the host's 32 bits.
-std::string address_of(const void* p) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%08lx",
-                static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(p) & 0xffffffffu));
-  return buffer;
-}
 
 void append_string(std::string& out, const std::string& text, bool readable) {
   if (!readable) {
@@ -59,6 +51,12 @@ void append_string(std::string& out, const std::string& text, bool readable) {
   out += '"';
 }
 
+// "#<variant 3 5>": the type code, then the value as princ shows it.
+void append_variant(std::string& out, const Value& value) {
+  const VARIANT& variant = *as_variant(value);
+  out += "#<variant " + std::to_string(variant.vt) + " " + variant_text(variant) + ">";
+}
+
 void append_atom(std::string& out, const Value& value, bool readable) {
   switch (value.kind()) {
     case ValueKind::kNil:
@@ -74,7 +72,13 @@ void append_atom(std::string& out, const Value& value, bool readable) {
       append_string(out, value.string(), readable);
       return;
     case ValueKind::kSymbol:
-      out += value.symbol()->name;
+      // The bridge's keywords print in the small letters they were defined
+      // with (":vlax-true"); every other symbol in capitals.
+      if (value.symbol()->name.starts_with(":VLAX-")) {
+        for (const char c : value.symbol()->name) out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+      } else {
+        out += value.symbol()->name;
+      }
       return;
     case ValueKind::kBuiltin:
       out += "#<SUBR @" + address_of(value.builtin()) + " " + value.builtin()->name + ">";
@@ -99,6 +103,15 @@ void append_atom(std::string& out, const Value& value, bool readable) {
       out += buffer;
       return;
     }
+    case ValueKind::kVlaObject:
+      out += object_text(as_object(value)->interfaceName, as_object(value)->address);
+      return;
+    case ValueKind::kVariant:
+      append_variant(out, value);
+      return;
+    case ValueKind::kCaughtError:
+      out += "#<%catch-all-apply-error%>";
+      return;
     case ValueKind::kList:
       break;
   }
@@ -139,6 +152,13 @@ std::string print(const Value& value, bool readable) {
 }
 
 }  // namespace
+
+std::string address_of(const void* p) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%08lx",
+                static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(p) & 0xffffffffu));
+  return buffer;
+}
 
 std::string print_readable(const Value& value) { return print(value, true); }
 std::string print_plain(const Value& value) { return print(value, false); }

@@ -14,6 +14,9 @@ namespace standin::internal::lisp {
 std::string print_readable(const Value& value);
 // princ: as print_readable, but strings as they are.
 std::string print_plain(const Value& value);
+// The names the host prints for objects with no readable form carry an
+// address; ours is the object's, cut to the host's 32 bits ("0a1b2c3d").
+std::string address_of(const void* p);
 // A real as the host prints it.
 std::string format_real(double value);
 

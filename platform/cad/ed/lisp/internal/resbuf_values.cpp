@@ -92,6 +92,9 @@ Result add_atom(ChainBuilder& chain, const Value& value) {
     case ValueKind::kBuiltin:
     case ValueKind::kUserFunction:
     case ValueKind::kExternal:
+    case ValueKind::kVlaObject:
+    case ValueKind::kVariant:
+    case ValueKind::kCaughtError:
       return Result::error("bad argument type: " + print_readable(value));
   }
   if (rb == nullptr) return out_of_memory();

@@ -69,6 +69,13 @@ Value Value::name(ValueKind kind, std::intptr_t first, std::intptr_t second) {
   return v;
 }
 
+Value Value::boxed(ValueKind kind, std::shared_ptr<void> box) {
+  Value v;
+  v.m_kind = kind;
+  v.m_object = std::move(box);
+  return v;
+}
+
 bool Value::identical(const Value& other) const {
   if (m_kind != other.m_kind) return false;
   switch (m_kind) {
@@ -90,6 +97,9 @@ bool Value::identical(const Value& other) const {
     case ValueKind::kString:
     case ValueKind::kList:
     case ValueKind::kUserFunction:
+    case ValueKind::kVlaObject:
+    case ValueKind::kVariant:
+    case ValueKind::kCaughtError:
       return m_object == other.m_object;
   }
   return false;

@@ -29,6 +29,9 @@ enum class ValueKind {
   kExternal,      // EXRXSUBR: a function a module defined with acedDefun
   kEntityName,    // ENAME
   kSelectionSet,  // PICKSET
+  kVlaObject,     // VLA-OBJECT: an automation object (lisp/internal/com_values.h)
+  kVariant,       // VARIANT
+  kCaughtError,   // VL-CATCH-ALL-APPLY-ERROR: an error vl-catch-all-apply caught
 };
 
 class Value {
@@ -47,6 +50,9 @@ class Value {
   static Value external(std::string name);
   // An ads_name of an entity or a selection set.
   static Value name(ValueKind kind, std::intptr_t first, std::intptr_t second);
+  // A value of kind kVlaObject, kVariant or kCaughtError around the object
+  // that com_values.h gives it; copies share the object.
+  static Value boxed(ValueKind kind, std::shared_ptr<void> box);
 
   ValueKind kind() const { return m_kind; }
   bool isNil() const { return m_kind == ValueKind::kNil; }
@@ -70,6 +76,8 @@ class Value {
   // The name of an external function.
   const std::string& externalName() const { return string(); }
   const std::intptr_t* name() const { return m_scalar.name; }
+  // The object of a boxed value.
+  void* box() const { return m_object.get(); }
 
   // The same object: the same cell, string or function; equal numbers,
   // symbols and names.
@@ -86,7 +94,7 @@ class Value {
     const Builtin* builtin;
     std::intptr_t name[2];
   } m_scalar{};
-  // The string, cell or function of the value.
+  // The string, cell, function or box of the value.
   std::shared_ptr<void> m_object;
 };
 
