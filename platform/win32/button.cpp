@@ -1,14 +1,14 @@
 // The system "BUTTON" class: push buttons, check boxes, radio buttons and
 // group boxes, driven by mouse and keyboard, notifying the parent.
 //
-// Status: picture buttons (BS_BITMAP with a bitmap set) are drawn
-// (button_paint.cpp). FIXME: text buttons, check boxes and radio buttons
-// draw nothing yet (WM_PAINT validates the window).
+// Status: all types but BS_USERBUTTON and BS_OWNERDRAW paint themselves
+// (button_paint.cpp); BS_ICON images are not drawn.
 #include "win32/button.h"
 
 #include "win32/gdi.h"
 #include "win32/input.h"
 #include "win32/internal/button_paint.h"
+#include "win32/internal/control_paint.h"
 #include "win32/internal/window_system.h"
 #include "win32/message.h"
 #include "win32/update.h"
@@ -28,6 +28,7 @@ struct ButtonState {
   bool trackingKey = false;
   WPARAM imageType = 0;
   LPARAM image = 0;
+  HFONT font = nullptr;
 };
 
 std::unordered_map<HWND, ButtonState>& states() {
@@ -118,6 +119,18 @@ bool paint_picture(HWND hwnd) {
   if (dc != nullptr) paint_bitmap_button(hwnd, dc, look);
   EndPaint(hwnd, &ps);
   return true;
+}
+
+void paint_text(HWND hwnd) {
+  const auto it = states().find(hwnd);
+  if (it == states().end()) return;
+  TextButtonState state;
+  state.check = it->second.check;
+  state.pushed = it->second.pushed;
+  state.focused = it->second.focused;
+  state.font = it->second.font;
+  PaintCycle cycle(hwnd);
+  if (cycle.dc() != nullptr) paint_text_button(hwnd, cycle.dc(), state);
 }
 
 bool point_inside(HWND hwnd, LPARAM lParam) {
@@ -238,8 +251,16 @@ LRESULT CALLBACK button_window_proc(HWND hwnd, UINT message, WPARAM wParam, LPAR
       return r;
     }
     case WM_PAINT:
-      if (paint_picture(hwnd)) return 0;
-      return DefWindowProcA(hwnd, message, wParam, lParam);
+      if (!paint_picture(hwnd)) paint_text(hwnd);
+      return 0;
+    case WM_SETFONT:
+      states()[hwnd].font = reinterpret_cast<HFONT>(wParam);
+      if (LOWORD(lParam) != 0) InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
+    case WM_GETFONT: {
+      const auto it = states().find(hwnd);
+      return it != states().end() ? reinterpret_cast<LRESULT>(it->second.font) : 0;
+    }
     case BM_GETCHECK:
       return is_checkable(type) ? states()[hwnd].check : BST_UNCHECKED;
     case BM_SETCHECK:

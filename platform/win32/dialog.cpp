@@ -9,6 +9,7 @@
 #include "win32/gdi.h"
 #include "win32/hook.h"
 #include "win32/input.h"
+#include "win32/internal/control_paint.h"
 #include "win32/internal/dialog_template.h"
 #include "win32/internal/guard.h"
 #include "win32/last_error.h"
@@ -706,6 +707,14 @@ extern "C" LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM 
                                 : GetNextDlgTabItem(dialog, focus_in(dialog), wParam != 0);
       set_dialog_focus(dialog, target);
       return 0;
+    }
+    case WM_ERASEBKGND: {
+      // The dialog's own procedure picks the background through WM_CTLCOLORDLG.
+      RECT client{};
+      GetClientRect(dialog, &client);
+      const HDC dc = reinterpret_cast<HDC>(wParam);
+      FillRect(dc, &client, standin::internal::control_brush(dialog, dc, WM_CTLCOLORDLG, COLOR_BTNFACE, dialog));
+      return TRUE;
     }
     case WM_HELP: {
       // Passed up to the owner, as for any top-level window.

@@ -4,10 +4,13 @@
 // Status: single-line editing only (ES_MULTILINE behaves as single-line).
 // Double-byte characters are inserted and deleted as a whole.
 // FIXME: a click puts the caret at the end of the text, as character
-// positions need font metrics; edit controls draw nothing yet (GDI).
+// positions need font metrics. The text and selection are drawn
+// (edit_paint.cpp), without scrolling to the caret and without the caret.
 #include "win32/edit.h"
 
 #include "win32/input.h"
+#include "win32/internal/control_paint.h"
+#include "win32/internal/edit_paint.h"
 #include "win32/internal/window_system.h"
 #include "win32/message.h"
 #include "win32/update.h"
@@ -32,6 +35,8 @@ struct EditState {
   // The first half of a double-byte character typed as two WM_CHAR
   // messages; it is inserted together with the second half.
   int pendingLead = -1;
+  bool focused = false;
+  HFONT font = nullptr;
 };
 
 std::unordered_map<HWND, EditState>& states() {
@@ -164,6 +169,7 @@ void move_caret(HWND hwnd, UINT vk) {
   } else {
     s.selStart = s.selEnd = caret;
   }
+  InvalidateRect(hwnd, nullptr, FALSE);
 }
 
 }  // namespace
@@ -208,11 +214,38 @@ LRESULT CALLBACK edit_window_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
       return 0;
     }
     case WM_SETFOCUS:
+      states()[hwnd].focused = true;
+      InvalidateRect(hwnd, nullptr, FALSE);
       notify(hwnd, EN_SETFOCUS);
       return 0;
     case WM_KILLFOCUS:
+      states()[hwnd].focused = false;
+      InvalidateRect(hwnd, nullptr, FALSE);
       notify(hwnd, EN_KILLFOCUS);
       return 0;
+    case WM_PAINT: {
+      EditLook look;
+      if (const auto it = states().find(hwnd); it != states().end()) {
+        look.font = it->second.font;
+        look.selStart = it->second.selStart;
+        look.selEnd = it->second.selEnd;
+        look.focused = it->second.focused;
+      }
+      PaintCycle cycle(hwnd);
+      if (cycle.dc() != nullptr) paint_edit(hwnd, cycle.dc(), look);
+      return 0;
+    }
+    case WM_ENABLE:
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return DefWindowProcA(hwnd, message, wParam, lParam);
+    case WM_SETFONT:
+      states()[hwnd].font = reinterpret_cast<HFONT>(wParam);
+      if (LOWORD(lParam) != 0) InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
+    case WM_GETFONT: {
+      const auto it = states().find(hwnd);
+      return it != states().end() ? reinterpret_cast<LRESULT>(it->second.font) : 0;
+    }
     case EM_GETSEL: {
       const EditState& s = states()[hwnd];
       if (wParam != 0) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(s.selStart);
@@ -223,6 +256,7 @@ LRESULT CALLBACK edit_window_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     case EM_SETSEL:
       set_selection(states()[hwnd], text_of(hwnd), static_cast<LONG_PTR>(static_cast<int>(wParam)),
                     static_cast<LONG_PTR>(static_cast<int>(lParam)));
+      InvalidateRect(hwnd, nullptr, FALSE);
       return 0;
     case EM_REPLACESEL: {
       const auto* insert = reinterpret_cast<LPCSTR>(lParam);

@@ -3,11 +3,13 @@
 //
 // Status: popup menus of string items and separators, by command or by
 // position. Submenus, bitmap and owner-drawn items fail with
-// ERROR_CALL_NOT_IMPLEMENTED; the menu is not drawn on the screen.
+// ERROR_CALL_NOT_IMPLEMENTED. While TrackPopupMenu is open the menu is
+// drawn over every window (menu_paint.cpp), its chosen item highlighted.
 #include "win32/menu.h"
 
 #include "win32/input.h"
 #include "win32/internal/guard.h"
+#include "win32/internal/menu_paint.h"
 #include "win32/internal/window_system.h"
 #include "win32/last_error.h"
 #include "win32/message.h"
@@ -182,8 +184,13 @@ BOOL track_popup_menu(HMENU handle, UINT flags, int x, int y, HWND owner) {
 
   // The owner may have changed or destroyed the menu while it was told.
   std::optional<UINT> chosen;
+  int chosenRow = -1;
+  standin::internal::MenuOnScreen onScreen;
+  std::optional<standin::ShownMenu> drawn;
   if (const Menu* menu = find_menu(handle)) {
     standin::ShownMenu shown = snapshot(*menu, owner, x, y, flags);
+    onScreen.Show(shown, -1);
+    drawn = shown;
     if (!all.answers.empty()) {
       const standin::MenuAnswer answer = all.answers.front();
       all.answers.pop_front();
@@ -193,6 +200,7 @@ BOOL track_popup_menu(HMENU handle, UINT flags, int x, int y, HWND owner) {
                                [&](const Item& item) { return names_item(answer, item); });
         if (it != menu->items.end() && is_choosable(*it)) {
           chosen = it->id;
+          chosenRow = static_cast<int>(it - menu->items.begin());
         } else {
           shown.answerMissed = true;
         }
@@ -202,8 +210,11 @@ BOOL track_popup_menu(HMENU handle, UINT flags, int x, int y, HWND owner) {
     all.shown.push_back(std::move(shown));
   }
 
+  // The chosen item is highlighted while its selection is told.
+  if (drawn && chosenRow >= 0) onScreen.Show(*drawn, chosenRow);
   if (IsWindow(owner) && chosen)
     SendMessageA(owner, WM_MENUSELECT, MAKEWPARAM(*chosen, 0), reinterpret_cast<LPARAM>(handle));
+  onScreen.Hide();
   if (IsWindow(owner)) SendMessageA(owner, WM_MENUSELECT, MAKEWPARAM(0, MF_MENU_CLOSED), 0);
   if (IsWindow(owner)) SendMessageA(owner, WM_EXITMENULOOP, TRUE, 0);
 

@@ -162,6 +162,13 @@ ScreenPicture CaptureScreen() {
   }
   const std::vector<HWND> tops = desktop.children;
   for (auto it = tops.rbegin(); it != tops.rend(); ++it) paint_tree(picture, *it, screen);
+  for (const ScreenOverlay& overlay : screen_overlays()) {
+    const LONG width = overlay.rect.right - overlay.rect.left;
+    for (LONG y = std::max<LONG>(0, overlay.rect.top); y < std::min<LONG>(picture.picture.height, overlay.rect.bottom); ++y)
+      for (LONG x = std::max<LONG>(0, overlay.rect.left); x < std::min<LONG>(picture.picture.width, overlay.rect.right); ++x)
+        picture.picture.pixels[static_cast<std::size_t>(y) * picture.picture.width + x] =
+            overlay.pixels[static_cast<std::size_t>(y - overlay.rect.top) * width + (x - overlay.rect.left)];
+  }
   return std::move(picture.picture);
 }
 

@@ -1,11 +1,13 @@
 // The system "STATIC" class: labels and pictures, transparent to the mouse
 // unless SS_NOTIFY asks for click notifications.
 //
-// Status: behaviour and state only. FIXME: static controls draw nothing yet;
-// their painting belongs with GDI.
+// Status: text, rectangles, frames, etched lines and bitmaps are drawn
+// (static_paint.cpp); icons and SS_OWNERDRAW are not.
 #include "win32/static_control.h"
 
 #include "win32/button.h"
+#include "win32/internal/control_paint.h"
+#include "win32/internal/static_paint.h"
 #include "win32/internal/window_system.h"
 #include "win32/message.h"
 #include "win32/update.h"
@@ -20,6 +22,7 @@ namespace {
 struct StaticState {
   LPARAM image = 0;
   WPARAM imageType = 0;
+  HFONT font = nullptr;
 };
 
 std::unordered_map<HWND, StaticState>& states() {
@@ -78,6 +81,25 @@ LRESULT CALLBACK static_window_proc(HWND hwnd, UINT message, WPARAM wParam, LPAR
       const LRESULT r = DefWindowProcA(hwnd, message, wParam, lParam);
       InvalidateRect(hwnd, nullptr, TRUE);
       return r;
+    }
+    case WM_PAINT: {
+      StaticLook look;
+      if (const auto it = states().find(hwnd); it != states().end()) {
+        look.font = it->second.font;
+        look.imageType = it->second.imageType;
+        look.image = it->second.image;
+      }
+      PaintCycle cycle(hwnd);
+      if (cycle.dc() != nullptr) paint_static(hwnd, cycle.dc(), look);
+      return 0;
+    }
+    case WM_SETFONT:
+      states()[hwnd].font = reinterpret_cast<HFONT>(wParam);
+      if (LOWORD(lParam) != 0) InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
+    case WM_GETFONT: {
+      const auto it = states().find(hwnd);
+      return it != states().end() ? reinterpret_cast<LRESULT>(it->second.font) : 0;
     }
     case STM_SETIMAGE:
       return set_image(hwnd, wParam, lParam);

@@ -16,6 +16,11 @@ void sync_surface(Window& w) {
   s.pixels.assign(static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height), 0);
 }
 
+std::vector<ScreenOverlay>& screen_overlays() {
+  static auto* overlays = new std::vector<ScreenOverlay>();
+  return *overlays;
+}
+
 WindowSurface* window_surface(HWND hwnd) {
   Window* w = find_window(hwnd);
   if (w == nullptr) return nullptr;

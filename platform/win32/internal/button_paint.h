@@ -1,4 +1,4 @@
-// Drawing of the "BUTTON" class's picture buttons (button_paint.cpp).
+// Drawing of the "BUTTON" class (button_paint.cpp).
 #pragma once
 
 #include "win32/win32_types.h"
@@ -15,5 +15,17 @@ struct ButtonLook {
 // Paints the button's face, its raised (or, pushed or checked, sunken) edge
 // and the bitmap centred on it, moved one pixel right and down while sunken.
 void paint_bitmap_button(HWND hwnd, HDC dc, const ButtonLook& look);
+
+// The state a text button is drawn in.
+struct TextButtonState {
+  UINT check = 0;        // BST_UNCHECKED, BST_CHECKED or BST_INDETERMINATE
+  bool pushed = false;
+  bool focused = false;
+  HFONT font = nullptr;  // from WM_SETFONT; nullptr: the default GUI font
+};
+
+// Paints a push button, check box, radio button or group box with its
+// caption as the classic look shows it, by the window's style and state.
+void paint_text_button(HWND hwnd, HDC dc, const TextButtonState& state);
 
 }  // namespace standin::internal

@@ -28,6 +28,16 @@ struct WindowSurface {
 // invalid handle.
 WindowSurface* window_surface(HWND hwnd);
 
+// A picture shown over every window, as an open popup menu is: screen
+// pixels in rect, row by row from the top.
+struct ScreenOverlay {
+  std::uint64_t id = 0;
+  RECT rect{};
+  std::vector<std::uint32_t> pixels;
+};
+// The overlays shown now, bottom first. Screen pictures draw them last.
+std::vector<ScreenOverlay>& screen_overlays();
+
 // The update region in client coordinates, or nullptr for an invalid handle.
 const Region* update_region(HWND hwnd);
 // Whether the update region still asks for its background to be erased.
