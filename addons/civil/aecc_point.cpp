@@ -150,7 +150,8 @@ class PointObject final : public standin::AutomationObject {
 
   HRESULT STDMETHODCALLTYPE get_Application(IDispatch** application) override {
     if (application != nullptr) *application = nullptr;
-    const HRESULT hr = addons::ReadOpenObject<AeccDbPoint>(objectId(), addons::kCivilFaultApplication, [](const AeccDbPoint&) { return S_OK; });
+    const HRESULT hr = addons::ReadOpenObject<AeccDbPoint>(objectId(), addons::kCivilFaultApplication,
+                                                           [](const AeccDbPoint&) { return S_OK; });
     if (FAILED(hr)) return hr;
     return AutomationObject::get_Application(application);
   }
