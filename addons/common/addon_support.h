@@ -101,7 +101,7 @@ class ObjectFacet : public Facet<Interface> {
 // A counted object answering one interface (and IUnknown, IDispatch), with
 // IDispatch's methods E_NOTIMPL; it counts among LiveComObjects.
 template <typename Interface>
-class SimpleObject : public Interface {
+class SimpleObject : public standin::UntypedDispatch<Interface> {
  public:
   SimpleObject(const IID& iid) : m_iid(iid) {}
   virtual ~SimpleObject() = default;
@@ -118,18 +118,6 @@ class SimpleObject : public Interface {
     const ULONG left = --m_references;
     if (left == 0) delete this;
     return left;
-  }
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
-    if (count != nullptr) *count = 0;
-    return E_NOTIMPL;
-  }
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
-    if (info != nullptr) *info = nullptr;
-    return E_NOTIMPL;
-  }
-  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-    return E_NOTIMPL;
   }
 
  private:
