@@ -1,6 +1,7 @@
 // What the stand-in add-on modules share: the LISP function that makes an
 // object (its arguments as a keyword list), appending to the current
-// drawing, and the reference counting of their automation objects' parts.
+// drawing, and the parts of their automation objects: counting, the host's
+// base object through the owner, reading a property of the open object.
 #pragma once
 
 #include <map>
