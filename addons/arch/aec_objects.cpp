@@ -191,41 +191,12 @@ using addons::GiveText;
 
 class AecAutomationObject;
 
-// Reads one property of the open entity; E_FAIL when the entity cannot be
-// opened or the property is one of its faults.
-template <typename Read>
-HRESULT ReadProperty(AcDbObjectId id, int fault, Read read) {
-  AecDbEntity* entity = nullptr;
-  if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) return E_FAIL;
-  HRESULT hr = E_FAIL;
-  if ((entity->faults() & fault) == 0) hr = read(*entity);
-  entity->close();
-  return hr;
-}
-
 // The parts of an interface every architectural facet answers the same:
-// IDispatch and the base object through the owner, and the display name.
+// the base object through the owner, and the display name.
 template <typename Interface>
-class AecFacet : public addons::Facet<Interface> {
+class AecFacet : public addons::ObjectFacet<Interface> {
  public:
-  explicit AecFacet(standin::AutomationObject& owner) : addons::Facet<Interface>(owner), m_object(owner) {}
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override { return m_object.GetTypeInfoCount(count); }
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override {
-    return m_object.GetTypeInfo(index, locale, info);
-  }
-  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override {
-    return m_object.GetIDsOfNames(iid, names, count, locale, ids);
-  }
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* params,
-                                   VARIANT* result, EXCEPINFO* exception, UINT* argumentError) override {
-    return m_object.Invoke(id, iid, locale, flags, params, result, exception, argumentError);
-  }
-  HRESULT STDMETHODCALLTYPE get_Handle(BSTR* handle) override { return m_object.get_Handle(handle); }
-  HRESULT STDMETHODCALLTYPE get_ObjectName(BSTR* name) override { return m_object.get_ObjectName(name); }
-  HRESULT STDMETHODCALLTYPE get_ObjectID(LONG_PTR* id) override { return m_object.get_ObjectID(id); }
-  HRESULT STDMETHODCALLTYPE get_Application(IDispatch** application) override {
-    return m_object.get_Application(application);
-  }
+  using addons::ObjectFacet<Interface>::ObjectFacet;
   HRESULT STDMETHODCALLTYPE get_DisplayName(BSTR* name) override {
     if (name != nullptr) *name = nullptr;
     return Read(addons::kFaultName, [&](const AecDbEntity& e) { return GiveText(name, e.displayName()); });
@@ -234,7 +205,7 @@ class AecFacet : public addons::Facet<Interface> {
  protected:
   template <typename ReadFn>
   HRESULT Read(int fault, ReadFn read) {
-    return ReadProperty(m_object.objectId(), fault, read);
+    return addons::ReadOpenObject<AecDbEntity>(this->objectId(), fault, read);
   }
   HRESULT Real(double* out, int fault, double (AecDbEntity::*get)() const) {
     if (out != nullptr) *out = 0.0;
@@ -244,9 +215,6 @@ class AecFacet : public addons::Facet<Interface> {
     if (out != nullptr) *out = nullptr;
     return Read(addons::kFaultStyle, [&](const AecDbEntity& e) { return GiveText(out, e.styleName()); });
   }
-
- private:
-  standin::AutomationObject& m_object;
 };
 
 class EntityFacet final : public AecFacet<IAecEntity> {

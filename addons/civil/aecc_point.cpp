@@ -112,36 +112,9 @@ namespace {
 using addons::Give;
 using addons::GiveText;
 
-template <typename Read>
-HRESULT ReadPoint(AcDbObjectId id, int fault, Read read) {
-  AeccDbPoint* point = nullptr;
-  if (acdbOpenObject(point, id, AcDb::kForRead) != Acad::eOk) return E_FAIL;
-  HRESULT hr = E_FAIL;
-  if ((point->faults() & fault) == 0) hr = read(*point);
-  point->close();
-  return hr;
-}
-
-class PointFacet final : public addons::Facet<IAeccPoint> {
+class PointFacet final : public addons::ObjectFacet<IAeccPoint> {
  public:
-  explicit PointFacet(standin::AutomationObject& owner) : Facet(owner), m_object(owner) {}
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override { return m_object.GetTypeInfoCount(count); }
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override {
-    return m_object.GetTypeInfo(index, locale, info);
-  }
-  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override {
-    return m_object.GetIDsOfNames(iid, names, count, locale, ids);
-  }
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* params,
-                                   VARIANT* result, EXCEPINFO* exception, UINT* argumentError) override {
-    return m_object.Invoke(id, iid, locale, flags, params, result, exception, argumentError);
-  }
-  HRESULT STDMETHODCALLTYPE get_Handle(BSTR* handle) override { return m_object.get_Handle(handle); }
-  HRESULT STDMETHODCALLTYPE get_ObjectName(BSTR* name) override { return m_object.get_ObjectName(name); }
-  HRESULT STDMETHODCALLTYPE get_ObjectID(LONG_PTR* id) override { return m_object.get_ObjectID(id); }
-  HRESULT STDMETHODCALLTYPE get_Application(IDispatch** application) override {
-    return m_object.get_Application(application);
-  }
+  using ObjectFacet::ObjectFacet;
   HRESULT STDMETHODCALLTYPE get_Easting(double* easting) override {
     if (easting != nullptr) *easting = 0.0;
     return Read(addons::kCivilFaultEasting, [&](const AeccDbPoint& p) { return Give(easting, p.location().x); });
@@ -166,9 +139,8 @@ class PointFacet final : public addons::Facet<IAeccPoint> {
  private:
   template <typename ReadFn>
   HRESULT Read(int fault, ReadFn read) {
-    return ReadPoint(m_object.objectId(), fault, read);
+    return addons::ReadOpenObject<AeccDbPoint>(objectId(), fault, read);
   }
-  standin::AutomationObject& m_object;
 };
 
 class PointObject final : public standin::AutomationObject {
@@ -178,7 +150,8 @@ class PointObject final : public standin::AutomationObject {
 
   HRESULT STDMETHODCALLTYPE get_Application(IDispatch** application) override {
     if (application != nullptr) *application = nullptr;
-    const HRESULT hr = ReadPoint(objectId(), addons::kCivilFaultApplication, [](const AeccDbPoint&) { return S_OK; });
+    const HRESULT hr = addons::ReadOpenObject<AeccDbPoint>(objectId(), addons::kCivilFaultApplication,
+                                                           [](const AeccDbPoint&) { return S_OK; });
     if (FAILED(hr)) return hr;
     return AutomationObject::get_Application(application);
   }

@@ -1,6 +1,7 @@
 // What the stand-in add-on modules share: the LISP function that makes an
 // object (its arguments as a keyword list), appending to the current
-// drawing, and the reference counting of their automation objects' parts.
+// drawing, and the parts of their automation objects: counting, the host's
+// base object through the owner, reading a property of the open object.
 #pragma once
 
 #include <map>
@@ -8,6 +9,7 @@
 
 #include "cad/ax/ax_object.h"
 #include "cad/base/ads_types.h"
+#include "cad/db/objects/object.h"
 #include "cad/ge/point3d.h"
 
 class AcDbEntity;
@@ -53,10 +55,54 @@ class Facet : public Interface {
   IUnknown& m_owner;
 };
 
+// Reads one property of the object id names, opened for read as an Object
+// (a class with faults()); E_FAIL when it cannot be opened or the property
+// is one of its faults.
+template <typename Object, typename Read>
+HRESULT ReadOpenObject(AcDbObjectId id, int fault, Read read) {
+  Object* object = nullptr;
+  if (acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk) return E_FAIL;
+  HRESULT hr = E_FAIL;
+  if ((object->faults() & fault) == 0) hr = read(*object);
+  object->close();
+  return hr;
+}
+
+// A facet of a database object's automation object: IDispatch and the
+// host's base object answered by the owner.
+template <typename Interface>
+class ObjectFacet : public Facet<Interface> {
+ public:
+  explicit ObjectFacet(standin::AutomationObject& owner) : Facet<Interface>(owner), m_object(owner) {}
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override { return m_object.GetTypeInfoCount(count); }
+  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override {
+    return m_object.GetTypeInfo(index, locale, info);
+  }
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override {
+    return m_object.GetIDsOfNames(iid, names, count, locale, ids);
+  }
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* params,
+                                   VARIANT* result, EXCEPINFO* exception, UINT* argumentError) override {
+    return m_object.Invoke(id, iid, locale, flags, params, result, exception, argumentError);
+  }
+  HRESULT STDMETHODCALLTYPE get_Handle(BSTR* handle) override { return m_object.get_Handle(handle); }
+  HRESULT STDMETHODCALLTYPE get_ObjectName(BSTR* name) override { return m_object.get_ObjectName(name); }
+  HRESULT STDMETHODCALLTYPE get_ObjectID(LONG_PTR* id) override { return m_object.get_ObjectID(id); }
+  HRESULT STDMETHODCALLTYPE get_Application(IDispatch** application) override {
+    return m_object.get_Application(application);
+  }
+
+ protected:
+  AcDbObjectId objectId() const { return m_object.objectId(); }
+
+ private:
+  standin::AutomationObject& m_object;
+};
+
 // A counted object answering one interface (and IUnknown, IDispatch), with
 // IDispatch's methods E_NOTIMPL; it counts among LiveComObjects.
 template <typename Interface>
-class SimpleObject : public Interface {
+class SimpleObject : public standin::UntypedDispatch<Interface> {
  public:
   SimpleObject(const IID& iid) : m_iid(iid) {}
   virtual ~SimpleObject() = default;
@@ -73,18 +119,6 @@ class SimpleObject : public Interface {
     const ULONG left = --m_references;
     if (left == 0) delete this;
     return left;
-  }
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
-    if (count != nullptr) *count = 0;
-    return E_NOTIMPL;
-  }
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
-    if (info != nullptr) *info = nullptr;
-    return E_NOTIMPL;
-  }
-  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-    return E_NOTIMPL;
   }
 
  private:

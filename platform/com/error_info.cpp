@@ -4,6 +4,7 @@
 #include "com/com_ptr.h"
 #include "com/internal/com_guard.h"
 #include "com/internal/error_slot.h"
+#include "com/internal/ref_count.h"
 
 #include <new>
 
@@ -15,25 +16,17 @@ namespace {
 class ErrorObject final : public ICreateErrorInfo, public IErrorInfo {
  public:
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) noexcept override {
-    if (object == nullptr) return E_POINTER;
+    IUnknown* found = nullptr;
     if (iid == IID_IUnknown || iid == IID_ICreateErrorInfo) {
-      *object = static_cast<ICreateErrorInfo*>(this);
+      found = static_cast<ICreateErrorInfo*>(this);
     } else if (iid == IID_IErrorInfo) {
-      *object = static_cast<IErrorInfo*>(this);
-    } else {
-      *object = nullptr;
-      return E_NOINTERFACE;
+      found = static_cast<IErrorInfo*>(this);
     }
-    AddRef();
-    return S_OK;
+    return standin::internal::answer_query(found, object);
   }
   // The two bases share one count.
-  ULONG STDMETHODCALLTYPE AddRef() noexcept override { return ++m_references; }
-  ULONG STDMETHODCALLTYPE Release() noexcept override {
-    const ULONG left = --m_references;
-    if (left == 0) delete this;
-    return left;
-  }
+  ULONG STDMETHODCALLTYPE AddRef() noexcept override { return m_references.add(); }
+  ULONG STDMETHODCALLTYPE Release() noexcept override { return m_references.release([this] { delete this; }); }
 
   HRESULT STDMETHODCALLTYPE SetGUID(REFGUID guid) noexcept override {
     m_guid = guid;
@@ -89,7 +82,7 @@ class ErrorObject final : public ICreateErrorInfo, public IErrorInfo {
   }
 
   standin::LiveComObject m_live;
-  ULONG m_references = 1;
+  standin::internal::RefCount m_references;
   GUID m_guid = GUID_NULL;
   standin::UniqueBstr m_source;
   standin::UniqueBstr m_description;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "com/internal/com_guard.h"
+#include "com/internal/ref_count.h"
 #include "com/internal/text.h"
 #include "win32/gdi.h"
 
@@ -64,24 +65,16 @@ class FontObject final : public IFont, public IFontDisp {
 
   // IUnknown, shared by both bases; the identity is the IFont pointer.
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) noexcept override {
-    if (object == nullptr) return E_POINTER;
+    IUnknown* found = nullptr;
     if (iid == IID_IUnknown || iid == IID_IFont) {
-      *object = static_cast<IFont*>(this);
+      found = static_cast<IFont*>(this);
     } else if (iid == IID_IDispatch || iid == IID_IFontDisp) {
-      *object = static_cast<IFontDisp*>(this);
-    } else {
-      *object = nullptr;
-      return E_NOINTERFACE;
+      found = static_cast<IFontDisp*>(this);
     }
-    AddRef();
-    return S_OK;
+    return standin::internal::answer_query(found, object);
   }
-  ULONG STDMETHODCALLTYPE AddRef() noexcept override { return ++m_references; }
-  ULONG STDMETHODCALLTYPE Release() noexcept override {
-    const ULONG left = --m_references;
-    if (left == 0) delete this;
-    return left;
-  }
+  ULONG STDMETHODCALLTYPE AddRef() noexcept override { return m_references.add(); }
+  ULONG STDMETHODCALLTYPE Release() noexcept override { return m_references.release([this] { delete this; }); }
 
   HRESULT STDMETHODCALLTYPE get_Name(BSTR* name) noexcept override {
     if (name == nullptr) return E_POINTER;
@@ -377,7 +370,7 @@ class FontObject final : public IFont, public IFontDisp {
   }
 
   standin::LiveComObject m_live;
-  ULONG m_references = 1;
+  standin::internal::RefCount m_references;
   FontProperties m_properties;
   LONG m_ratioLogical = 1;
   LONG m_ratioHimetric = 1;

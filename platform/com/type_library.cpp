@@ -61,8 +61,9 @@ std::string read_default(HKEY root, const std::string& path) {
 }
 
 // The registered path: exact major, best minor not below `minor`, the locale
-// then its primary language then neutral, this platform's system first.
-HRESULT registered_path(REFGUID guid, WORD major, WORD minor, LCID lcid, std::string* path) {
+// then its primary language then neutral, this platform's system first;
+// *path as UTF-16 text.
+HRESULT registered_path(REFGUID guid, WORD major, WORD minor, LCID lcid, std::u16string* path) {
   const std::string lib = typelib_key(guid);
   HKEY key = nullptr;
   if (RegOpenKeyExA(HKEY_CLASSES_ROOT, lib.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
@@ -92,7 +93,7 @@ HRESULT registered_path(REFGUID guid, WORD major, WORD minor, LCID lcid, std::st
     for (const char* system : {sizeof(void*) == 8 ? "win64" : "win32", "win32"}) {
       const std::string found = read_default(HKEY_CLASSES_ROOT, version + "\\" + hex(candidate) + "\\" + system);
       if (!found.empty()) {
-        *path = found;
+        *path = standin::internal::ansi_to_utf16(found);
         return S_OK;
       }
     }
@@ -151,12 +152,11 @@ HRESULT QueryPathOfRegTypeLib(REFGUID guid, WORD major, WORD minor, LCID lcid, B
   }
   *path = nullptr;
   return com_guarded([&]() -> HRESULT {
-    std::string found;
-    const HRESULT result = registered_path(guid, major, minor, lcid, &found);
+    std::u16string text;
+    const HRESULT result = registered_path(guid, major, minor, lcid, &text);
     if (FAILED(result)) {
       return result;
     }
-    const std::u16string text = standin::internal::ansi_to_utf16(found);
     *path = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
     return *path ? S_OK : E_OUTOFMEMORY;
   });
@@ -168,12 +168,11 @@ HRESULT LoadRegTypeLib(REFGUID guid, WORD major, WORD minor, LCID lcid, ITypeLib
   }
   *lib = nullptr;
   return com_guarded([&]() -> HRESULT {
-    std::string found;
-    const HRESULT result = registered_path(guid, major, minor, lcid, &found);
+    std::u16string path;
+    const HRESULT result = registered_path(guid, major, minor, lcid, &path);
     if (FAILED(result)) {
       return result;
     }
-    const std::u16string path = standin::internal::ansi_to_utf16(found);
     return LoadTypeLibEx(path.c_str(), REGKIND_NONE, lib);
   });
 }

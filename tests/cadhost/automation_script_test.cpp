@@ -11,24 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "program_run.h"
+
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string Quoted(const std::string& arg) {
-  std::string quoted = "'";
-  for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
+using cadhost_test::Quoted;
+using cadhost_test::ReadFile;
+using cadhost_test::Result;
 
 // A build of the module and the host release it is loaded into.
 struct Build {
@@ -69,13 +58,7 @@ class CadhostAutomation : public ::testing::Test {
   Result Run(const std::vector<std::string>& args) const {
     std::string command = Quoted(CADHOST_PATH);
     for (const std::string& arg : args) command += " " + Quoted(arg);
-    command += " </dev/null >" + Quoted(m_folder + "/out") + " 2>" + Quoted(m_folder + "/err");
-    Result result;
-    const int raw = std::system(command.c_str());
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    result.out = ReadFile(m_folder + "/out");
-    result.err = ReadFile(m_folder + "/err");
-    return result;
+    return cadhost_test::RunCommand(command + " </dev/null", m_folder);
   }
 
   std::string m_folder;

@@ -18,25 +18,13 @@
 #include "cad/db/database.h"
 #include "cad/db/tables/block_table.h"
 #include "cad/dxf/dxf_reader.h"
+#include "program_run.h"
 
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string Quoted(const std::string& arg) {
-  std::string quoted = "'";
-  for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
+using cadhost_test::Quoted;
+using cadhost_test::ReadFile;
+using cadhost_test::Result;
 
 class CadhostProgram : public ::testing::Test {
  protected:
@@ -60,13 +48,7 @@ class CadhostProgram : public ::testing::Test {
                           Quoted(CADHOST_PATH) + " --profile " + Quoted(m_folder + "/profile");
     for (const std::string& arg : args) command += " " + Quoted(arg);
     if (input.empty()) command += " </dev/null";
-    command += " >" + Quoted(m_folder + "/out") + " 2>" + Quoted(m_folder + "/err");
-    Result result;
-    const int raw = std::system(command.c_str());
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    result.out = ReadFile(m_folder + "/out");
-    result.err = ReadFile(m_folder + "/err");
-    return result;
+    return cadhost_test::RunCommand(command, m_folder);
   }
 
   Result RunScript(const std::string& script, std::vector<std::string> args = {}) const {

@@ -44,7 +44,7 @@ std::string prog_id_of(BSTR text) {
 
 // The application object: one for the life of the process, so that the
 // reference taken without counting (acedGetIDispatch(false)) stays good.
-class HostApplication final : public IAcadApplication {
+class HostApplication final : public UntypedDispatch<IAcadApplication> {
  public:
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
     if (object == nullptr) return E_POINTER;
@@ -57,18 +57,6 @@ class HostApplication final : public IAcadApplication {
   }
   ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
   ULONG STDMETHODCALLTYPE Release() override { return 1; }
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
-    if (count != nullptr) *count = 0;
-    return E_NOTIMPL;
-  }
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
-    if (info != nullptr) *info = nullptr;
-    return E_NOTIMPL;
-  }
-  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-    return E_NOTIMPL;
-  }
   HRESULT STDMETHODCALLTYPE GetInterfaceObject(BSTR progId, IDispatch** object) override {
     if (object == nullptr) return E_POINTER;
     *object = nullptr;
@@ -154,22 +142,6 @@ ULONG AutomationObject::Release() {
   const ULONG left = --m_references;
   if (left == 0) delete this;
   return left;
-}
-
-HRESULT AutomationObject::GetTypeInfoCount(UINT* count) {
-  if (count != nullptr) *count = 0;
-  return E_NOTIMPL;
-}
-
-HRESULT AutomationObject::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
-  if (info != nullptr) *info = nullptr;
-  return E_NOTIMPL;
-}
-
-HRESULT AutomationObject::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return E_NOTIMPL; }
-
-HRESULT AutomationObject::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) {
-  return E_NOTIMPL;
 }
 
 HRESULT AutomationObject::get_Handle(BSTR* handle) {

@@ -56,29 +56,8 @@ struct IAcadObject : IDispatch {
 };
 
 struct IAcadApplication : IDispatch {
-  STANDIN_AX_RESERVED(7)
-  STANDIN_AX_RESERVED(8)
-  STANDIN_AX_RESERVED(9)
-  STANDIN_AX_RESERVED(10)
-  STANDIN_AX_RESERVED(11)
-  STANDIN_AX_RESERVED(12)
-  STANDIN_AX_RESERVED(13)
-  STANDIN_AX_RESERVED(14)
-  STANDIN_AX_RESERVED(15)
-  STANDIN_AX_RESERVED(16)
-  STANDIN_AX_RESERVED(17)
-  STANDIN_AX_RESERVED(18)
-  STANDIN_AX_RESERVED(19)
-  STANDIN_AX_RESERVED(20)
-  STANDIN_AX_RESERVED(21)
-  STANDIN_AX_RESERVED(22)
-  STANDIN_AX_RESERVED(23)
-  STANDIN_AX_RESERVED(24)
-  STANDIN_AX_RESERVED(25)
-  STANDIN_AX_RESERVED(26)
-  STANDIN_AX_RESERVED(27)
-  STANDIN_AX_RESERVED(28)
-  STANDIN_AX_RESERVED(29)
+  // 7 to 29
+  STANDIN_AX_RESERVED_10(7) STANDIN_AX_RESERVED_10(17) STANDIN_AX_RESERVED_3(27)
   // 30: the object another program offers under progId ("Aecc.Application"),
   // as IDispatch. Failure: E_POINTER; E_INVALIDARG for a null or empty
   // progId; REGDB_E_CLASSNOTREG when no loaded module offers it; *object
@@ -115,11 +94,30 @@ using InterfaceObjectFactory = HRESULT (*)(IDispatch* application, IDispatch** r
 bool registerInterfaceObject(const char* progId, InterfaceObjectFactory factory);
 void unregisterInterfaceObject(const char* progId);
 
+// IDispatch's methods for an automation object without type information:
+// each answers E_NOTIMPL (with a count of 0 and no type information).
+template <typename Interface>
+class UntypedDispatch : public Interface {
+ public:
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+    if (count != nullptr) *count = 0;
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
+    if (info != nullptr) *info = nullptr;
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+    return E_NOTIMPL;
+  }
+};
+
 // A base for the automation objects of database objects: reference
 // counting and IAcadObject over the object's id, the IDispatch methods
 // E_NOTIMPL. Each counts among LiveComObjects while it lives. A module's object derives from it and answers its own
 // interfaces in queryInterface.
-class AutomationObject : public IAcadObject {
+class AutomationObject : public UntypedDispatch<IAcadObject> {
  public:
   AutomationObject(AcDbObjectId id, IDispatch* application);
   virtual ~AutomationObject();
@@ -129,12 +127,6 @@ class AutomationObject : public IAcadObject {
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
   ULONG STDMETHODCALLTYPE AddRef() override;
   ULONG STDMETHODCALLTYPE Release() override;
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override;
-  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale,
-                                          DISPID* ids) override;
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* params,
-                                   VARIANT* result, EXCEPINFO* exception, UINT* argumentError) override;
   HRESULT STDMETHODCALLTYPE get_Handle(BSTR* handle) override;
   HRESULT STDMETHODCALLTYPE get_ObjectName(BSTR* name) override;
   HRESULT STDMETHODCALLTYPE get_ObjectID(LONG_PTR* id) override;

@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "com/internal/ref_count.h"
 #include "com/unknown.h"
 
 namespace standin::internal {
@@ -22,21 +23,11 @@ class SnapshotEnumerator final : public Interface {
       : m_iid(iid), m_items(std::move(items)), m_position(position) {}
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) noexcept override {
-    if (object == nullptr) return E_POINTER;
-    if (!(iid == IID_IUnknown) && !(iid == m_iid)) {
-      *object = nullptr;
-      return E_NOINTERFACE;
-    }
-    *object = static_cast<Interface*>(this);
-    AddRef();
-    return S_OK;
+    const bool known = iid == IID_IUnknown || iid == m_iid;
+    return answer_query(known ? static_cast<Interface*>(this) : nullptr, object);
   }
-  ULONG STDMETHODCALLTYPE AddRef() noexcept override { return ++m_references; }
-  ULONG STDMETHODCALLTYPE Release() noexcept override {
-    const ULONG left = --m_references;
-    if (left == 0) delete this;
-    return left;
-  }
+  ULONG STDMETHODCALLTYPE AddRef() noexcept override { return m_references.add(); }
+  ULONG STDMETHODCALLTYPE Release() noexcept override { return m_references.release([this] { delete this; }); }
 
   HRESULT STDMETHODCALLTYPE Next(ULONG count, typename Traits::Out* items, ULONG* fetched) noexcept override {
     if (items == nullptr || (fetched == nullptr && count != 1)) return E_POINTER;
@@ -70,7 +61,7 @@ class SnapshotEnumerator final : public Interface {
   ~SnapshotEnumerator() = default;
 
   LiveComObject m_live;
-  ULONG m_references = 1;
+  RefCount m_references;
   IID m_iid;
   std::shared_ptr<const Snapshot> m_items;
   std::size_t m_position;

@@ -5,6 +5,7 @@
 #include "com/disp_invoke.h"
 #include "com/internal/com_guard.h"
 #include "com/internal/guid_text.h"
+#include "com/internal/ref_count.h"
 #include "com/internal/text.h"
 #include "com/internal/typelib_reader.h"
 #include "com/type_library.h"
@@ -76,25 +77,11 @@ class TypeLibObject final : public ITypeLib {
   const std::u16string& path() const { return m_path; }
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (!object) {
-      return E_POINTER;
-    }
-    if (iid == IID_IUnknown || iid == IID_ITypeLib) {
-      *object = static_cast<ITypeLib*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
+    const bool known = iid == IID_IUnknown || iid == IID_ITypeLib;
+    return answer_query(known ? static_cast<ITypeLib*>(this) : nullptr, object);
   }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++m_refs; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --m_refs;
-    if (left == 0) {
-      delete this;
-    }
-    return left;
-  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return m_refs.add(); }
+  ULONG STDMETHODCALLTYPE Release() override { return m_refs.release([this] { delete this; }); }
 
   UINT STDMETHODCALLTYPE GetTypeInfoCount() override { return static_cast<UINT>(m_data->types.size()); }
   HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, ITypeInfo** info) override;
@@ -229,7 +216,7 @@ class TypeLibObject final : public ITypeLib {
   HRESULT importedLibrary(const TlbImport& import, ITypeLib** lib);
 
  private:
-  std::atomic<ULONG> m_refs{1};
+  RefCount m_refs;
   std::unique_ptr<TlbLibrary> m_data;
   std::u16string m_path;
   std::map<std::string, ITypeLib*> m_imports;  // by library GUID text, retained
@@ -252,25 +239,11 @@ class TypeInfoObject final : public ITypeInfo {
   ~TypeInfoObject() { m_lib->Release(); }
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (!object) {
-      return E_POINTER;
-    }
-    if (iid == IID_IUnknown || iid == IID_ITypeInfo) {
-      *object = static_cast<ITypeInfo*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
+    const bool known = iid == IID_IUnknown || iid == IID_ITypeInfo;
+    return answer_query(known ? static_cast<ITypeInfo*>(this) : nullptr, object);
   }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++m_refs; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --m_refs;
-    if (left == 0) {
-      delete this;
-    }
-    return left;
-  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return m_refs.add(); }
+  ULONG STDMETHODCALLTYPE Release() override { return m_refs.release([this] { delete this; }); }
 
   HRESULT STDMETHODCALLTYPE GetTypeAttr(TYPEATTR** attr) override {
     if (!attr) {
@@ -627,7 +600,7 @@ class TypeInfoObject final : public ITypeInfo {
     return slots;
   }
 
-  std::atomic<ULONG> m_refs{1};
+  RefCount m_refs;
   TypeLibObject* m_lib;
   std::size_t m_index;
   bool m_vtableSide;
