@@ -275,7 +275,25 @@ class Reader {
   bool value(std::int32_t encoded, VARIANT* out) {
     VariantInit(out);
     if (encoded < 0) {
-      out->vt = static_cast<VARTYPE>((static_cast<std::uint32_t>(encoded) >> 26) & 0x1F);
+      // Only small numbers are held in place; any other type here would
+      // make the value's bits a string or an object to free later.
+      const auto vt = static_cast<VARTYPE>((static_cast<std::uint32_t>(encoded) >> 26) & 0x1F);
+      switch (vt) {
+        case VT_I1:
+        case VT_UI1:
+        case VT_I2:
+        case VT_UI2:
+        case VT_BOOL:
+        case VT_I4:
+        case VT_UI4:
+        case VT_INT:
+        case VT_UINT:
+        case VT_ERROR:
+          break;
+        default:
+          return false;
+      }
+      out->vt = vt;
       out->lVal = encoded & 0x03FFFFFF;
       return true;
     }
@@ -329,7 +347,7 @@ class Reader {
         break;
       }
       default:
-        break;  // a value this platform does not carry stays VT_EMPTY
+        return true;  // a value this platform does not carry stays VT_EMPTY
     }
     out->vt = vt;
     return true;

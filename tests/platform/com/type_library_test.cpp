@@ -476,6 +476,9 @@ TEST(TypeLibrary, RefusesWhatIsNotAWholeTypeLibrary) {
   };
   const Case kCases[] = {
       {"no such file", u"/no/such/library.tlb", TYPE_E_CANTLOADLIBRARY},
+      // Found by the fuzzer: a constant held in place whose type says
+      // object, so that its bits would be released as an interface.
+      {"a constant in place claiming to be an object", u"" COM_DAMAGED_CONSTANT_TYPELIB, TYPE_E_INVDATAREAD},
       {"module without that resource", kModule + u"/2", TYPE_E_CANTLOADLIBRARY},
       {"not a library", write("text.tlb", std::vector<char>(300, 'x')), TYPE_E_UNSUPFORMAT},
       {"header cut short", write("header.tlb", std::vector<char>(good.begin(), good.begin() + 0x40)),

@@ -13,4 +13,5 @@ set_target_properties(com_calculator_module PROPERTIES
 add_dependencies(${AREA_TEST_TARGET} com_calculator_module)
 target_compile_definitions(${AREA_TEST_TARGET} PRIVATE
   COM_CALCULATOR_MODULE="$<TARGET_FILE:com_calculator_module>"
-  COM_CALCULATOR_TYPELIB="${com_calculator_TYPELIB_FILE}")
+  COM_CALCULATOR_TYPELIB="${com_calculator_TYPELIB_FILE}"
+  COM_DAMAGED_CONSTANT_TYPELIB="${CMAKE_CURRENT_LIST_DIR}/fixture/constant_claiming_an_object.tlb")
