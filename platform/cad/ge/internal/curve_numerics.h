@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 #include <vector>
 
 #include "cad/ge/internal/quadrature.h"
@@ -59,49 +61,64 @@ double numeric_param_at_length(const Curve& curve, double datum, double length, 
   return -solve_increasing(g, dg, -datum, -lo, tol);
 }
 
-// The parameter in [lo, hi] of the curve point nearest to point: the best of
-// a sampling of every smooth span, polished by Newton steps on
-// (C(t) - p) . C'(t) = 0.
+// The parameter in [lo, hi] of the curve point nearest to point: every
+// local minimum of a sampling of each smooth span, polished by Newton steps
+// on (C(t) - p) . C'(t) = 0 between its neighbouring samples, and the best
+// of those. Polishing only the best sample is not enough: on a flat curve
+// (a thin ellipse) the far side can lie nearer a sample than the near side.
 template <class VectorArray, class Curve, class Point>
 double numeric_closest_param(const Curve& curve, const Point& point, double lo, double hi,
                              const std::vector<double>& breaks) {
   const std::vector<double> cuts = span_cuts(lo, hi, breaks);
   constexpr int kSamples = 16;
-  double best = lo;
-  double bestDistance = curve.evalPoint(lo).distanceTo(point);
-  size_t bestSpan = 0;
-  for (size_t s = 0; s + 1 < cuts.size(); ++s) {
-    for (int i = 1; i <= kSamples; ++i) {
-      const double t = cuts[s] + (cuts[s + 1] - cuts[s]) * i / kSamples;
-      const double distance = curve.evalPoint(t).distanceTo(point);
-      if (distance < bestDistance) {
-        bestDistance = distance;
-        best = t;
-        bestSpan = s;
+  std::vector<double> params{lo};
+  for (size_t s = 0; s + 1 < cuts.size(); ++s)
+    for (int i = 1; i <= kSamples; ++i) params.push_back(cuts[s] + (cuts[s + 1] - cuts[s]) * i / kSamples);
+  std::vector<double> distances;
+  distances.reserve(params.size());
+  for (double t : params) distances.push_back(curve.evalPoint(t).distanceTo(point));
+  // Newton from sample i, kept between its neighbours.
+  auto polish = [&](size_t i) {
+    const double a = params[i > 0 ? i - 1 : 0];
+    const double b = params[std::min(i + 1, params.size() - 1)];
+    double t = params[i];
+    double distance = distances[i];
+    for (int step = 0; step < 50; ++step) {
+      VectorArray d;
+      const Point c = curve.evalPoint(t, 2, d);
+      const auto offset = c - point;
+      const double f = offset.dotProduct(d[0]);
+      const double df = d[0].dotProduct(d[0]) + offset.dotProduct(d[1]);
+      if (!(df > 0.0)) break;
+      // A step that overshoots (far from the minimum Newton's model is
+      // poor) is halved until it gets nearer.
+      double next = std::clamp(t - f / df, a, b);
+      double nextDistance = curve.evalPoint(next).distanceTo(point);
+      for (int halving = 0; nextDistance > distance && halving < 40; ++halving) {
+        next = 0.5 * (t + next);
+        nextDistance = curve.evalPoint(next).distanceTo(point);
       }
-    }
-  }
-  // Newton may cross into the neighbouring span when the minimum lies on
-  // the sample at a span end, so it is kept to the two spans around it.
-  const double a = cuts[bestSpan > 0 ? bestSpan - 1 : 0];
-  const double b = cuts[std::min(bestSpan + 2, cuts.size() - 1)];
-  double t = best;
-  for (int i = 0; i < 50; ++i) {
-    VectorArray d;
-    const Point c = curve.evalPoint(t, 2, d);
-    const auto offset = c - point;
-    const double f = offset.dotProduct(d[0]);
-    const double df = d[0].dotProduct(d[0]) + offset.dotProduct(d[1]);
-    if (!(df > 0.0)) break;
-    double next = std::clamp(t - f / df, a, b);
-    if (curve.evalPoint(next).distanceTo(point) > curve.evalPoint(t).distanceTo(point)) break;
-    if (std::fabs(next - t) <= 1e-15 * (1.0 + std::fabs(t))) {
+      if (nextDistance > distance) break;
+      const bool settled = std::fabs(next - t) <= 1e-15 * (1.0 + std::fabs(t));
       t = next;
-      break;
+      distance = nextDistance;
+      if (settled) break;
     }
-    t = next;
+    return std::pair{t, distance};
+  };
+  double best = lo;
+  double bestDistance = std::numeric_limits<double>::infinity();
+  for (size_t i = 0; i < params.size(); ++i) {
+    const bool notAbove = (i == 0 || distances[i] <= distances[i - 1]) &&
+                          (i + 1 == params.size() || distances[i] <= distances[i + 1]);
+    if (!notAbove) continue;
+    const auto [t, distance] = polish(i);
+    if (distance < bestDistance) {
+      best = t;
+      bestDistance = distance;
+    }
   }
-  return t;
+  return best;
 }
 
 // Widens [minimum, maximum] (per coordinate, dims of them) by the curve over

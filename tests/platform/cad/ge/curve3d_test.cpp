@@ -151,6 +151,21 @@ TEST(AcGeEllipArc3d, RigidMotionKeepsLengthAndArea) {
   EXPECT_TRUE(arc.isOn(motion * mid));
 }
 
+TEST(AcGeEllipArc3d, EveryPointOfAFlatEllipseIsItsOwnNearestPoint) {
+  // On a flat ellipse the far side comes close to any point near the ends
+  // of the major axis: the nearest point must still be the point itself.
+  const AcGeEllipArc3d flat({10, -5, 0}, AcGeVector3d(1, 0, 0), AcGeVector3d(0, 1, 0), 80.0, 16.0);
+  for (int i = 0; i < 720; ++i) {
+    const double t = 2.0 * kPi * i / 720;
+    SCOPED_TRACE(t);
+    const AcGePoint3d on = flat.evalPoint(t);
+    EXPECT_LT(flat.closestPointTo(on).distanceTo(on), 1e-9);
+    // And a point just outside the curve finds the curve beside it.
+    const AcGePoint3d off = on + AcGeVector3d(std::cos(t) / 80.0, std::sin(t) / 16.0, 0).normal() * 0.01;
+    EXPECT_NEAR(flat.closestPointTo(off).distanceTo(off), 0.01, 1e-7);
+  }
+}
+
 TEST(AcGeNurbCurve3d, ClosestPointAndBoundsOfASpline) {
   // A planar cubic arch in the XZ plane, raised: its top is at t = 1/2.
   const AcGeNurbCurve3d arch = Spline(3, {0, 0, 0, 0, 1, 1, 1, 1}, {{0, 5, 0}, {1, 5, 2}, {2, 5, 2}, {3, 5, 0}});
