@@ -12,15 +12,7 @@
 #include <random>
 
 #include "cad/app/paint/drawing_painter.h"
-#include "cad/db/database.h"
-#include "cad/db/entities/arc.h"
-#include "cad/db/entities/block_reference.h"
-#include "cad/db/entities/circle.h"
-#include "cad/db/entities/line.h"
-#include "cad/db/entities/point.h"
-#include "cad/db/entities/polyline.h"
-#include "cad/db/entities/text.h"
-#include "cad/db/tables/block_table.h"
+#include "mixed_drawing.h"
 
 namespace {
 
@@ -29,63 +21,14 @@ constexpr int kHeight = 636;
 // Entities per square unit: 100 units square hold 10000 entities.
 constexpr double kDensity = 1.0;
 
-bool append(AcDbBlockTableRecord& block, AcDbEntity* entity) {
-  AcDbObjectId id;
-  if (block.appendAcDbEntity(id, entity) != Acad::eOk) {
-    delete entity;
-    return false;
-  }
-  entity->close();
-  return true;
-}
-
-// Lines, circles, arcs, polylines with an arc, texts, points and references
-// to a small block, spread evenly over a square of count / kDensity units.
+// The mixed drawing over a square of count / kDensity units.
 std::unique_ptr<AcDbDatabase> make_drawing(int count, double& side) {
   auto db = std::make_unique<AcDbDatabase>();
   side = std::sqrt(count / kDensity);
   std::mt19937 random(7);
-  std::uniform_real_distribution<double> where(0.0, side), size(0.2, 2.0), angle(0.0, 6.283);
-  AcDbBlockTable* table = nullptr;
-  if (db->getBlockTable(table, AcDb::kForWrite) != Acad::eOk) return nullptr;
-  auto* part = new AcDbBlockTableRecord();
-  part->setName("PART");
-  AcDbObjectId partId;
-  if (table->add(partId, part) != Acad::eOk) return nullptr;
-  append(*part, new AcDbCircle(AcGePoint3d::kOrigin, AcGeVector3d::kZAxis, 1.0));
-  append(*part, new AcDbLine({-1, 0, 0}, {1, 0, 0}));
-  part->close();
-  table->close();
-  AcDbBlockTableRecord* space = nullptr;
-  if (acdbOpenObject(space, db->modelSpaceId(), AcDb::kForWrite) != Acad::eOk) return nullptr;
-  for (int i = 0; i < count; ++i) {
-    const AcGePoint3d p(where(random), where(random), 0.0);
-    const double s = size(random);
-    AcDbEntity* entity = nullptr;
-    switch (i % 7) {
-      case 0: entity = new AcDbLine(p, p + AcGeVector3d(s, s / 2, 0)); break;
-      case 1: entity = new AcDbCircle(p, AcGeVector3d::kZAxis, s / 2); break;
-      case 2: entity = new AcDbArc(p, s, angle(random), angle(random)); break;
-      case 3: {
-        auto* pline = new AcDbPolyline();
-        pline->addVertexAt(0, AcGePoint2d(p.x, p.y));
-        pline->addVertexAt(1, AcGePoint2d(p.x + s, p.y));
-        pline->addVertexAt(2, AcGePoint2d(p.x + s, p.y + s), 0.5);
-        entity = pline;
-        break;
-      }
-      case 4: entity = new AcDbText(p, "LABEL", AcDbObjectId::kNull, s / 4); break;
-      case 5: entity = new AcDbPoint(p); break;
-      case 6: {
-        auto* ref = new AcDbBlockReference(p, partId);
-        ref->setScaleFactors(AcGeScale3d(s / 2));
-        entity = ref;
-        break;
-      }
-    }
-    append(*space, entity);
-  }
-  space->close();
+  bench::MixedDrawing shape;
+  shape.side = side;
+  if (!bench::add_mixed_entities(*db, count, shape, random, [](int, const AcGePoint3d&, double) {})) return nullptr;
   return db;
 }
 

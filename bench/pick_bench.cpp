@@ -8,17 +8,9 @@
 #include <random>
 #include <vector>
 
-#include "cad/db/database.h"
-#include "cad/db/entities/arc.h"
-#include "cad/db/entities/block_reference.h"
-#include "cad/db/entities/circle.h"
-#include "cad/db/entities/line.h"
-#include "cad/db/entities/point.h"
-#include "cad/db/entities/polyline.h"
-#include "cad/db/entities/text.h"
-#include "cad/db/tables/block_table.h"
 #include "cad/ed/internal/pick_engine.h"
 #include "cad/ed/selection.h"
+#include "mixed_drawing.h"
 
 namespace {
 
@@ -34,69 +26,24 @@ struct Drawing {
   std::vector<AcGePoint3d> cursors;
 };
 
-bool append(AcDbBlockTableRecord& block, AcDbEntity* entity) {
-  AcDbObjectId id;
-  if (block.appendAcDbEntity(id, entity) != Acad::eOk) {
-    delete entity;
-    return false;
-  }
-  entity->close();
-  return true;
-}
-
-// Lines, circles, arcs, polylines, texts, points and references to a small
-// block, spread evenly, built through the database's own calls.
+// The mixed drawing of kEntities over kSide units, with the cursors: half
+// on its lines, half anywhere.
 std::unique_ptr<Drawing> make_drawing() {
   auto drawing = std::make_unique<Drawing>();
-  AcDbDatabase& db = *drawing->db;
   std::mt19937 random(1);
-  std::uniform_real_distribution<double> where(0.0, kSide), size(0.5, 5.0), angle(0.0, 6.283);
-
-  AcDbBlockTable* table = nullptr;
-  if (db.getBlockTable(table, AcDb::kForWrite) != Acad::eOk) return nullptr;
-  auto* part = new AcDbBlockTableRecord();
-  part->setName("PART");
-  AcDbObjectId partId;
-  if (table->add(partId, part) != Acad::eOk) return nullptr;
-  append(*part, new AcDbCircle(AcGePoint3d::kOrigin, AcGeVector3d::kZAxis, 1.0));
-  append(*part, new AcDbLine({-1, 0, 0}, {1, 0, 0}));
-  append(*part, new AcDbLine({0, -1, 0}, {0, 1, 0}));
-  part->close();
-  table->close();
-
-  AcDbBlockTableRecord* space = nullptr;
-  if (acdbOpenObject(space, db.modelSpaceId(), AcDb::kForWrite) != Acad::eOk) return nullptr;
-  for (int i = 0; i < kEntities; ++i) {
-    const AcGePoint3d p(where(random), where(random), 0.0);
-    const double s = size(random);
-    AcDbEntity* entity = nullptr;
-    switch (i % 7) {
-      case 0:
-        entity = new AcDbLine(p, p + AcGeVector3d(s, s / 2, 0));
-        if (i % 2 == 0) drawing->cursors.push_back(p + AcGeVector3d(s / 2, s / 4, 0));
-        break;
-      case 1: entity = new AcDbCircle(p, AcGeVector3d::kZAxis, s); break;
-      case 2: entity = new AcDbArc(p, s, angle(random), angle(random)); break;
-      case 3: {
-        auto* pline = new AcDbPolyline();
-        pline->addVertexAt(0, AcGePoint2d(p.x, p.y));
-        pline->addVertexAt(1, AcGePoint2d(p.x + s, p.y));
-        pline->addVertexAt(2, AcGePoint2d(p.x + s, p.y + s), 0.5);
-        entity = pline;
-        break;
-      }
-      case 4: entity = new AcDbText(p, "LABEL", AcDbObjectId::kNull, s / 5); break;
-      case 5: entity = new AcDbPoint(p); break;
-      case 6: {
-        auto* ref = new AcDbBlockReference(p, partId);
-        ref->setScaleFactors(AcGeScale3d(s / 2));
-        entity = ref;
-        break;
-      }
-    }
-    append(*space, entity);
-  }
-  space->close();
+  bench::MixedDrawing shape;
+  shape.side = kSide;
+  shape.minSize = 0.5;
+  shape.maxSize = 5.0;
+  shape.circleRadius = 1.0;
+  shape.textHeight = 0.2;
+  const bool made = bench::add_mixed_entities(*drawing->db, kEntities, shape, random,
+                                              [&](int i, const AcGePoint3d& p, double s) {
+                                                if (i % 7 == 0 && i % 2 == 0)
+                                                  drawing->cursors.push_back(p + AcGeVector3d(s / 2, s / 4, 0));
+                                              });
+  if (!made) return nullptr;
+  std::uniform_real_distribution<double> where(0.0, kSide);
   for (std::size_t i = drawing->cursors.size(); i-- > drawing->cursors.size() / 2;)
     drawing->cursors[i] = AcGePoint3d(where(random), where(random), 0.0);
   return drawing;
